@@ -1,0 +1,76 @@
+#include "app/appsetup.h"
+
+#include "core/datapaths.h"
+#include "core/globalhelper.h"
+#include "core/schema.h"
+#include "masterdata/importtemplates.h"
+#include "printing/standardtemplates.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+QString firstInstalled(const QStringList& families)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& f : families)
+        if (installed.contains(f, Qt::CaseInsensitive))
+            return f;
+    return QString();
+}
+}
+
+namespace AppSetup {
+
+void InstallLanguageAndFonts(QApplication& app)
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+
+    // Template fonts print with installed stand-ins; AR PL fonts keep Chinese text
+    // copyable out of a PDF.
+    const QString song = firstInstalled({QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW")});
+    const QString kai = firstInstalled({QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UKai TW")});
+    const QString hei = firstInstalled({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC")});
+    const QString arial = firstInstalled({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    for (const char* name : {"宋体", "新宋体", "@新宋体", "SimSun", "NSimSun"})
+        if (!song.isEmpty())
+            QFont::insertSubstitution(QString::fromUtf8(name), song);
+    for (const char* name : {"楷体", "楷体_GB2312", "KaiTi"})
+        if (!kai.isEmpty())
+            QFont::insertSubstitution(QString::fromUtf8(name), kai);
+    for (const char* name : {"黑体", "SimHei", "微软雅黑"})
+        if (!hei.isEmpty())
+            QFont::insertSubstitution(QString::fromUtf8(name), hei);
+    if (!arial.isEmpty())
+        QFont::insertSubstitution(QStringLiteral("Arial"), arial);
+
+    // The window font is set explicitly, or it would depend on the machine's locale.
+    const QString ui = firstInstalled({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("AR PL UMing CN"),
+                                       QStringLiteral("WenQuanYi Micro Hei")});
+    if (!ui.isEmpty()) {
+        QFont font(ui);
+        font.setPointSize(10);
+        QApplication::setFont(font);
+    }
+    GlobalHelper::InstallErrorReporter();
+}
+
+bool PrepareDataFolder(const QString& folder, QString* error)
+{
+    if (!Schema::PrepareDataFolder(folder, error))
+        return false;
+    // Missing templates or workbooks do not stop the program; they are written anew
+    // at the next start.
+    Printing::WriteStandardTemplates(DataPaths::TemplateFolder());
+    MasterData::WriteImportTemplates(DataPaths::DataFolder());
+    return true;
+}
+
+} // namespace AppSetup

@@ -1,0 +1,287 @@
+#include "app/tfrmmain.h"
+
+#include "core/globalhelper.h"
+#include "core/inihelper.h"
+#include "core/myhelper.h"
+#include "core/secondarywindow.h"
+#include "delivery/deliverypage.h"
+#include "delivery/tfrmdeliveryno.h"
+#include "maintenance/skinmenu.h"
+#include "maintenance/tfrmdatabasebackup.h"
+#include "maintenance/tfrmdatabaserestore.h"
+#include "maintenance/tfrmhelp.h"
+#include "masterdata/tfrmbaseform.h"
+#include "masterdata/tfrmcustomer.h"
+#include "masterdata/tfrmimportcustomer.h"
+#include "masterdata/tfrmimportproduct.h"
+#include "masterdata/tfrmproduct.h"
+#include "masterdata/tfrmproductunit.h"
+#include "masterdata/tfrmremark.h"
+#include "printing/printdelivery.h"
+#include "printing/tfrmprintsetting.h"
+#include "printing/tfrmtemplate.h"
+#include "stats/tfrmstatdelivery.h"
+#include "stats/tfrmstatsale.h"
+#include "users/tfrmuser.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+const QString kMain = QStringLiteral("Main");
+const QString kDefaultBackupFolderName = QStringLiteral("沃岚票宝自由版（备份目录）");
+
+QString defaultBackupFolder()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("D:\\") + kDefaultBackupFolderName;
+#else
+    return QDir::home().filePath(kDefaultBackupFolderName);
+#endif
+}
+}
+
+TfrmMain::TfrmMain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    resize(1180, 760);
+    buildMenus();
+    page = new DeliveryPage(this);
+    page->setObjectName(QStringLiteral("page"));
+    page->setPrintHandler([this](const QString& no, const QString& templateName, bool preview) {
+        Printing::PrintDelivery(this, no, templateName, preview);
+    });
+    setCentralWidget(page);
+    FormCreate();
+}
+
+void TfrmMain::buildMenus()
+{
+    mm1 = menuBar();
+    mm1->setObjectName(QStringLiteral("mm1"));
+
+    mniSystem = mm1->addMenu(QStringLiteral("系统功能"));
+    mniSystem->setObjectName(QStringLiteral("mniSystem"));
+    for (const char* caption : {"用户管理", "备份数据", "还原数据", "打开备份目录"})
+        mniSystem->addAction(QString::fromUtf8(caption));
+    connect(mniSystem, &QMenu::triggered, this, &TfrmMain::mniSystemClick);
+
+    mniBaseData = mm1->addMenu(QStringLiteral("基础资料"));
+    mniBaseData->setObjectName(QStringLiteral("mniBaseData"));
+    for (const char* caption : {"客户信息", "产品信息", "产品单位", "送货单号", "备注信息"})
+        mniBaseData->addAction(QString::fromUtf8(caption));
+    mniBaseData->addSeparator();
+    for (const char* caption : {"批量导入客户信息", "批量导入产品信息"})
+        mniBaseData->addAction(QString::fromUtf8(caption));
+    connect(mniBaseData, &QMenu::triggered, this, &TfrmMain::mniBaseDataClick);
+
+    // Two items of the menu bar itself.
+    mniPrintSetting = mm1->addAction(QStringLiteral("打印设置"));
+    mniPrintSetting->setObjectName(QStringLiteral("mniPrintSetting"));
+    connect(mniPrintSetting, &QAction::triggered, this, [this] { mniSystemClick(mniPrintSetting); });
+    mniTemplate = mm1->addAction(QStringLiteral("打印模板"));
+    mniTemplate->setObjectName(QStringLiteral("mniTemplate"));
+    connect(mniTemplate, &QAction::triggered, this, &TfrmMain::mniTemplateClick);
+
+    mniStat = mm1->addMenu(QStringLiteral("销售统计"));
+    mniStat->setObjectName(QStringLiteral("mniStat"));
+    for (const char* caption : {"单据统计", "销量统计"})
+        mniStat->addAction(QString::fromUtf8(caption));
+    connect(mniStat, &QMenu::triggered, this, &TfrmMain::mniStatClick);
+
+    mniSkin = mm1->addMenu(QStringLiteral("界面样式"));
+    mniSkin->setObjectName(QStringLiteral("mniSkin"));
+    skinMenu = new SkinMenu(mniSkin, this);
+
+    mniHelper = mm1->addMenu(QStringLiteral("帮助"));
+    mniHelper->setObjectName(QStringLiteral("mniHelper"));
+    mniHelper->addAction(QStringLiteral("帮助"));
+    mniHelper->addSeparator();
+    mniHelper->addAction(QStringLiteral("沃岚软件官网"));
+    connect(mniHelper, &QMenu::triggered, this, &TfrmMain::mniHelperClick);
+
+    // Qt has no title bar that takes items: the two items sit at the right end of the
+    // menu bar instead.
+    auto* corner = new QWidget(mm1);
+    auto* cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 0, 8, 0);
+    tlbrCalculator = new QToolButton(corner);
+    tlbrCalculator->setObjectName(QStringLiteral("tlbrCalculator"));
+    tlbrCalculator->setText(QStringLiteral("计算器"));
+    tlbrCalculator->setToolTip(QStringLiteral("打开系统计算器"));
+    tlbrCalculator->setAutoRaise(true);
+    connect(tlbrCalculator, &QToolButton::clicked, this, &TfrmMain::tlbr1Items0Click);
+    tlbrCurrentUser = new QLabel(QStringLiteral("当前用户："), corner);
+    tlbrCurrentUser->setObjectName(QStringLiteral("tlbrCurrentUser"));
+    cornerLayout->addWidget(tlbrCalculator);
+    cornerLayout->addSpacing(12);
+    cornerLayout->addWidget(tlbrCurrentUser);
+    mm1->setCornerWidget(corner, Qt::TopRightCorner);
+}
+
+void TfrmMain::FormCreate()
+{
+    if (skinMenu)
+        skinMenu->RestoreSkin();
+    SetCaption();
+    if (IniHelper::ReadInteger(kMain, QStringLiteral("WindowState"), 0) != 0)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TfrmMain::SetCaption() { setWindowTitle(Caption()); }
+
+void TfrmMain::CreateWindows()
+{
+    frmBaseForm = new TfrmBaseForm(this);
+    frmProduct = new TfrmProduct(this);
+    frmProductUnit = new TfrmProductUnit(this);
+    frmRemark = new TfrmRemark(this);
+    frmPrintSetting = new TfrmPrintSetting(this);
+    frmUser = new TfrmUser(this);
+    frmDeliveryNO = new TfrmDeliveryNO(this);
+    frmStatSale = new TfrmStatSale(this);
+    frmStatDelivery = new TfrmStatDelivery(this);
+    frmTemplate = new TfrmTemplate(this);
+    frmCustomer = new TfrmCustomer(this);
+    frmImportCustomer = new TfrmImportCustomer(frmCustomer, this);
+    frmHelp = new TfrmHelp(this);
+    frmImportProduct = new TfrmImportProduct(frmProduct, this);
+    frmDatabaseBackup = new TfrmDatabaseBackup(this);
+    frmDatabaseRestore = new TfrmDatabaseRestore(this);
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrmMain::FormShow()
+{
+    tlbrCurrentUser->setText(QStringLiteral("当前用户：") + MyHelper::CurrentRealName + QStringLiteral(" [ ")
+                             + MyHelper::CurrentPower + QStringLiteral(" ]"));
+    MyHelper::BackupFolder = IniHelper::ReadString(kMain, QStringLiteral("DatabaseBackupPath"), defaultBackupFolder());
+    page->FormShow();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TfrmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        FormResize();
+}
+
+void TfrmMain::FormResize()
+{
+    if (!m_shown)
+        return;
+    if (isMinimized())
+        return;
+    IniHelper::WriteInteger(kMain, QStringLiteral("WindowState"), isMaximized() ? 1 : 0);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmMain::FormClose()
+{
+    if (!MyHelper::SkipExitBackup && frmDatabaseBackup)
+        frmDatabaseBackup->Backup(true);
+}
+
+void TfrmMain::showWindow(QWidget* window)
+{
+    if (auto* secondary = qobject_cast<SecondaryWindow*>(window))
+        secondary->showWindow();
+    else if (window)
+        window->show();
+}
+
+void TfrmMain::tlbr1Items0Click()
+{
+    if (!GlobalHelper::shell().startCalculator())
+        GlobalHelper::ShowInfo(QStringLiteral("没有找到系统计算器，请先安装计算器程序。"));
+}
+
+void TfrmMain::mniSystemClick(QAction* item)
+{
+    const QString caption = item->text();
+    if (caption == QLatin1String("用户管理")) {
+        showWindow(frmUser);
+    } else if (caption == QLatin1String("备份数据")) {
+        showWindow(frmDatabaseBackup);
+    } else if (caption == QLatin1String("还原数据")) {
+        showWindow(frmDatabaseRestore);
+    } else if (caption == QLatin1String("打开备份目录")) {
+        if (QDir(MyHelper::BackupFolder).exists() && !MyHelper::BackupFolder.isEmpty())
+            GlobalHelper::shell().openFolder(MyHelper::BackupFolder);
+        else
+            GlobalHelper::ShowInfo(QStringLiteral("尚未备份，目录不存在！"));
+    } else if (caption == QLatin1String("打印设置")) {
+        showWindow(frmPrintSetting);
+    }
+}
+
+void TfrmMain::mniBaseDataClick(QAction* item)
+{
+    const QString caption = item->text();
+    if (caption == QLatin1String("客户信息"))
+        showWindow(frmCustomer);
+    else if (caption == QLatin1String("产品信息"))
+        showWindow(frmProduct);
+    else if (caption == QLatin1String("产品单位"))
+        showWindow(frmProductUnit);
+    else if (caption == QLatin1String("送货单号"))
+        showWindow(frmDeliveryNO);
+    else if (caption == QLatin1String("备注信息"))
+        showWindow(frmRemark);
+    else if (caption == QLatin1String("批量导入客户信息"))
+        showWindow(frmImportCustomer);
+    else if (caption == QLatin1String("批量导入产品信息"))
+        showWindow(frmImportProduct);
+}
+
+void TfrmMain::mniStatClick(QAction* item)
+{
+    const QString caption = item->text();
+    if (caption == QLatin1String("单据统计"))
+        showWindow(frmStatDelivery);
+    else if (caption == QLatin1String("销量统计"))
+        showWindow(frmStatSale);
+}
+
+void TfrmMain::mniTemplateClick() { showWindow(frmTemplate); }
+
+void TfrmMain::mniHelperClick(QAction* item)
+{
+    const QString caption = item->text();
+    if (caption == QLatin1String("帮助")) {
+        showWindow(frmHelp);
+    } else if (caption == QLatin1String("沃岚软件官网")) {
+        const QString address = IniHelper::ReadString(kMain, QStringLiteral("HomePage"),
+                                                      QStringLiteral("https://www.example.com/"));
+        GlobalHelper::shell().openUrl(QUrl(address));
+    }
+}

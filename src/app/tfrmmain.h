@@ -1,0 +1,94 @@
+#pragma once
+#include <QMainWindow>
+
+class DeliveryPage;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolButton;
+class SkinMenu;
+class TfrmBaseForm;
+class TfrmCustomer;
+class TfrmDatabaseBackup;
+class TfrmDatabaseRestore;
+class TfrmDeliveryNO;
+class TfrmHelp;
+class TfrmImportCustomer;
+class TfrmImportProduct;
+class TfrmPrintSetting;
+class TfrmProduct;
+class TfrmProductUnit;
+class TfrmRemark;
+class TfrmStatDelivery;
+class TfrmStatSale;
+class TfrmTemplate;
+class TfrmUser;
+
+// The main window: caption, the two title-bar items, the menus, and the delivery
+// page as its working area. It only wires the parts together.
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+
+    // Creates every secondary window once, in the fixed order, after sign-in.
+    void CreateWindows();
+    void SetCaption();
+
+    static QString Caption() { return QStringLiteral("沃岚票宝自由版 V20160524"); }
+
+    QMenuBar* mm1 = nullptr;
+    QToolButton* tlbrCalculator = nullptr; // title-bar item 0
+    QLabel* tlbrCurrentUser = nullptr;     // title-bar item 1
+    QMenu* mniSystem = nullptr;
+    QMenu* mniBaseData = nullptr;
+    QAction* mniPrintSetting = nullptr;
+    QAction* mniTemplate = nullptr;
+    QMenu* mniStat = nullptr;
+    QMenu* mniSkin = nullptr;
+    QMenu* mniHelper = nullptr;
+    DeliveryPage* page = nullptr;
+    SkinMenu* skinMenu = nullptr;
+
+    TfrmBaseForm* frmBaseForm = nullptr;
+    TfrmProduct* frmProduct = nullptr;
+    TfrmProductUnit* frmProductUnit = nullptr;
+    TfrmRemark* frmRemark = nullptr;
+    TfrmPrintSetting* frmPrintSetting = nullptr;
+    TfrmUser* frmUser = nullptr;
+    TfrmDeliveryNO* frmDeliveryNO = nullptr;
+    TfrmStatSale* frmStatSale = nullptr;
+    TfrmStatDelivery* frmStatDelivery = nullptr;
+    TfrmTemplate* frmTemplate = nullptr;
+    TfrmCustomer* frmCustomer = nullptr;
+    TfrmImportCustomer* frmImportCustomer = nullptr;
+    TfrmHelp* frmHelp = nullptr;
+    TfrmImportProduct* frmImportProduct = nullptr;
+    TfrmDatabaseBackup* frmDatabaseBackup = nullptr;
+    TfrmDatabaseRestore* frmDatabaseRestore = nullptr;
+
+public Q_SLOTS:
+    void tlbr1Items0Click();
+    void mniSystemClick(QAction* item);
+    void mniBaseDataClick(QAction* item);
+    void mniStatClick(QAction* item);
+    void mniTemplateClick();
+    void mniHelperClick(QAction* item);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void FormClose();
+    void buildMenus();
+    static void showWindow(QWidget* window);
+
+    bool m_shown = false;
+};

@@ -1,0 +1,306 @@
+#include "core/adohelper.h"
+
+#include "core/datapaths.h"
+#include "core/inihelper.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kConnectionName = QStringLiteral("piaobao");
+
+ADOHelper::ErrorReporter& reporterRef()
+{
+    static ADOHelper::ErrorReporter reporter = [](const QString& report) {
+        qWarning().noquote() << report;
+    };
+    return reporter;
+}
+
+QString sqlErrorClass(const QSqlError& error)
+{
+    switch (error.type()) {
+    case QSqlError::ConnectionError: return QStringLiteral("EDatabaseConnectionError");
+    case QSqlError::StatementError: return QStringLiteral("ESqlStatementError");
+    case QSqlError::TransactionError: return QStringLiteral("ETransactionError");
+    default: return QStringLiteral("EDatabaseError");
+    }
+}
+
+QString sqlErrorMessage(const QSqlError& error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    return text;
+}
+
+// Only the file database is served; a server kind gets its text but no connection yet.
+bool checkKind(const QString& functionName, const QString& kind)
+{
+    if (kind == ADOHelper::kAccess) {
+        if (ADOHelper::IsOpen())
+            return true;
+        ADOHelper::ReportError(functionName, QStringLiteral("EDatabaseConnectionError"),
+                               QStringLiteral("数据库未打开。"));
+        return false;
+    }
+    const QString conn = ADOHelper::GetConnString(kind);
+    ADOHelper::ReportError(functionName, QStringLiteral("EOleException"),
+                           conn.isEmpty() ? QStringLiteral("连接字符串为空，无法连接数据库。")
+                                          : QStringLiteral("不支持该数据库类型：%1").arg(kind));
+    return false;
+}
+
+bool prepareAndRun(QSqlQuery& query, const QString& sql, const QVariantList& params)
+{
+    if (!query.prepare(sql))
+        return false;
+    for (int i = 0; i < params.size(); ++i)
+        query.bindValue(i, params.at(i));
+    return query.exec();
+}
+
+} // namespace
+
+namespace ADOHelper {
+
+QString ErrorText(const QString& functionName, const QString& className, const QString& message)
+{
+    return QStringLiteral("函数名：") + functionName + QLatin1Char('\r') + QStringLiteral("异常类名：") + className
+           + QLatin1Char('\r') + QStringLiteral("异常信息：") + message;
+}
+
+void SetErrorReporter(ErrorReporter reporter) { reporterRef() = std::move(reporter); }
+
+void ReportError(const QString& functionName, const QString& className, const QString& message)
+{
+    if (reporterRef())
+        reporterRef()(ErrorText(functionName, className, message));
+}
+
+QString DatabasePassword()
+{
+    return IniHelper::ReadString(QStringLiteral("Main"), QStringLiteral("DatabasePassword"),
+                                 QStringLiteral("wl*20160"));
+}
+
+QString DefaultKey()
+{
+    return IniHelper::ReadString(QStringLiteral("Main"), QStringLiteral("DecryptKey"),
+                                 QStringLiteral("WoLanPiaoBao1"));
+}
+
+QString BuildConnString(const QString& kind, const QString& databaseFile, const QString& databasePassword,
+                        const ServerSettings& s)
+{
+    if (kind == kAccess) {
+        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + QDir::toNativeSeparators(databaseFile)
+               + QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=\"") + databasePassword
+               + QStringLiteral("\";");
+    }
+    const QString folded = kind.toLower();
+    if (folded == QLatin1String("mssql")) {
+        return QStringLiteral("Provider= SQLOLEDB.1; PassWord = ") + s.password
+               + QStringLiteral(";Persist Security Info = True; User ID = ") + s.userId
+               + QStringLiteral("; Initial Catalog = ") + s.database + QStringLiteral("; Data Source = ")
+               + s.dataSource + QStringLiteral(";");
+    }
+    if (folded == QLatin1String("sybase_oledb")) {
+        return QStringLiteral("Provider=Sybase.ASEOLEDBProvider;Data Source=") + s.dataSource
+               + QStringLiteral(";Password=") + s.password + QStringLiteral(";User ID=") + s.userId
+               + QStringLiteral(";Connect Timeout=60;");
+    }
+    if (folded == QLatin1String("sybase_odbc")) {
+        return QStringLiteral("prodiver={Sybase ASE ODBC Driver};dsn=") + s.dataSource + QStringLiteral(";uid=")
+               + s.userId + QStringLiteral(";pwd=") + s.password;
+    }
+    return QString();
+}
+
+QString GetConnString(const QString& kind)
+{
+    if (kind == kAccess)
+        return BuildConnString(kind, DataPaths::DatabaseFile(), DatabasePassword(), {});
+    // Only ASCII letters fold, as the section names are ASCII.
+    QString section;
+    for (QChar c : kind)
+        section += (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ? QChar(c.unicode() + 32) : c;
+    ServerSettings s;
+    s.dataSource = IniHelper::ReadString(section, QStringLiteral("DataSource"), QString());
+    s.database = IniHelper::ReadString(section, QStringLiteral("Database"), QString());
+    s.userId = IniHelper::ReadString(section, QStringLiteral("UserID"), QString());
+    const QString password = IniHelper::ReadString(section, QStringLiteral("Password"), QString());
+    if (!password.trimmed().isEmpty())
+        DecryptString(password, DefaultKey(), s.password);
+    return BuildConnString(section, QString(), QString(), s);
+}
+
+bool Open(const QString& databaseFile)
+{
+    Close();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
+    db.setDatabaseName(databaseFile);
+    if (!db.open()) {
+        ReportError(QStringLiteral("GetQuery"), sqlErrorClass(db.lastError()), sqlErrorMessage(db.lastError()));
+        return false;
+    }
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    pragma.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    return true;
+}
+
+void Close()
+{
+    if (!QSqlDatabase::contains(kConnectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(kConnectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(kConnectionName);
+}
+
+bool IsOpen()
+{
+    return QSqlDatabase::contains(kConnectionName) && QSqlDatabase::database(kConnectionName, false).isOpen();
+}
+
+QSqlDatabase Database() { return QSqlDatabase::database(kConnectionName, false); }
+
+QString Lines(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+bool GetQuery(QSqlQuery& query, const QString& sql, const QVariantList& params, const QString& kind)
+{
+    if (!checkKind(QStringLiteral("GetQuery"), kind))
+        return false;
+    query = QSqlQuery(Database());
+    query.setForwardOnly(false);
+    if (!prepareAndRun(query, sql, params)) {
+        ReportError(QStringLiteral("GetQuery"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
+        return false;
+    }
+    query.first();
+    return true;
+}
+
+QStringList GetList(const QString& sql, const QVariantList& params, const QString& kind)
+{
+    QStringList list;
+    QSqlQuery query;
+    if (!GetQuery(query, sql, params, kind))
+        return list;
+    if (!query.isValid())
+        return list;
+    do
+        list << query.value(0).toString();
+    while (query.next());
+    return list;
+}
+
+bool ExecSql(const QString& sql, const QVariantList& params, const QString& kind)
+{
+    if (!checkKind(QStringLiteral("ExecSql"), kind))
+        return false;
+    QSqlQuery query(Database());
+    if (!prepareAndRun(query, sql, params)) {
+        ReportError(QStringLiteral("ExecSql"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
+        return false;
+    }
+    return query.numRowsAffected() > 0;
+}
+
+bool ExecInsert(const QString& sql, const QVariantList& params, const QString& kind) { return ExecSql(sql, params, kind); }
+bool ExecUpdate(const QString& sql, const QVariantList& params, const QString& kind) { return ExecSql(sql, params, kind); }
+bool ExecDelete(const QString& sql, const QVariantList& params, const QString& kind) { return ExecSql(sql, params, kind); }
+
+bool ExecStatement(const QString& sql, const QVariantList& params)
+{
+    if (!checkKind(QStringLiteral("ExecSql"), kAccess))
+        return false;
+    QSqlQuery query(Database());
+    if (!prepareAndRun(query, sql, params)) {
+        ReportError(QStringLiteral("ExecSql"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
+        return false;
+    }
+    return true;
+}
+
+bool Exists(const QString& table, const QString& column, const QString& value, bool caseInsensitive)
+{
+    QString sql;
+    QString bound = value;
+    if (caseInsensitive) {
+        // lower() of the database folds ASCII letters only; fold the value the same way.
+        for (QChar& c : bound)
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + 32);
+        sql = Lines({QStringLiteral(" select ") + column, QStringLiteral(" from ") + table,
+                     QStringLiteral(" where lower(") + column + QStringLiteral(") = ?"), QStringLiteral(" limit 1")});
+    } else {
+        sql = Lines({QStringLiteral(" select ") + column, QStringLiteral(" from ") + table,
+                     QStringLiteral(" where ") + column + QStringLiteral(" = ?"), QStringLiteral(" limit 1")});
+    }
+    if (!checkKind(QStringLiteral("Exists"), kAccess))
+        return false;
+    QSqlQuery query(Database());
+    query.setForwardOnly(true);
+    if (!prepareAndRun(query, sql, {bound})) {
+        ReportError(QStringLiteral("Exists"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
+        return false;
+    }
+    return query.next();
+}
+
+bool DecryptString(const QString& text, const QString& key, QString& plain)
+{
+    auto hexPair = [&](int pos, bool* ok) { return text.mid(pos, 2).toInt(ok, 16); };
+    if (text.length() < 3 || key.isEmpty()) {
+        ReportError(QStringLiteral("DecryptString"), QStringLiteral("EConvertError"),
+                    QStringLiteral("'%1' is not a valid scrambled text").arg(text));
+        return false;
+    }
+    bool ok = false;
+    int offset = hexPair(0, &ok);
+    if (!ok || text.at(0) == QLatin1Char('+') || text.at(0) == QLatin1Char('-')) {
+        ReportError(QStringLiteral("DecryptString"), QStringLiteral("EConvertError"),
+                    QStringLiteral("'%1' is not a valid integer value").arg(text.mid(0, 2)));
+        return false;
+    }
+    QString result;
+    int keyPos = 0;
+    for (int pos = 2; pos + 1 < text.length(); pos += 2) {
+        const QString pair = text.mid(pos, 2);
+        const int v = pair.toInt(&ok, 16);
+        if (!ok || pair.at(0) == QLatin1Char('+') || pair.at(0) == QLatin1Char('-')) {
+            ReportError(QStringLiteral("DecryptString"), QStringLiteral("EConvertError"),
+                        QStringLiteral("'%1' is not a valid integer value").arg(pair));
+            return false;
+        }
+        int t = v ^ key.at(keyPos).unicode();
+        if (t <= offset)
+            t = t + 255 - offset;
+        else
+            t = t - offset;
+        result += QChar(t);
+        offset = v;
+        keyPos = (keyPos + 1) % key.length();
+    }
+    plain = result;
+    return true;
+}
+
+} // namespace ADOHelper

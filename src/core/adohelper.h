@@ -1,0 +1,64 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+// The one way the program reaches its database. One connection stays open for the
+// life of the process (reopened after a restore). Every value travels as a bound
+// parameter; table and column names come only from code. Failures are reported in
+// one text ("函数名：…\r异常类名：…\r异常信息：…") and turned into neutral results.
+namespace ADOHelper {
+
+inline const QString kAccess = QStringLiteral("access");
+
+// Settings of a server database kind, as read from its section of Config.ini.
+struct ServerSettings {
+    QString dataSource;
+    QString database;
+    QString userId;
+    QString password; // already unscrambled
+};
+
+// The connection text for a kind, from its inputs alone.
+QString BuildConnString(const QString& kind, const QString& databaseFile, const QString& databasePassword,
+                        const ServerSettings& server);
+// Reads what BuildConnString needs (the Data folder, Config.ini) and builds it.
+QString GetConnString(const QString& kind);
+// The database password and scrambling key, kept as settings with the shipped defaults.
+QString DatabasePassword();
+QString DefaultKey();
+
+bool Open(const QString& databaseFile);
+void Close();
+bool IsOpen();
+QSqlDatabase Database();
+
+// Statement text: every line followed by CR LF.
+QString Lines(const QStringList& lines);
+
+bool GetQuery(QSqlQuery& query, const QString& sql, const QVariantList& params = {},
+              const QString& kind = kAccess);
+QStringList GetList(const QString& sql, const QVariantList& params = {}, const QString& kind = kAccess);
+// True when one or more rows were affected.
+bool ExecSql(const QString& sql, const QVariantList& params = {}, const QString& kind = kAccess);
+bool ExecInsert(const QString& sql, const QVariantList& params = {}, const QString& kind = kAccess);
+bool ExecUpdate(const QString& sql, const QVariantList& params = {}, const QString& kind = kAccess);
+bool ExecDelete(const QString& sql, const QVariantList& params = {}, const QString& kind = kAccess);
+// Runs a statement that may affect no row (schema, pragmas); true unless it failed.
+bool ExecStatement(const QString& sql, const QVariantList& params = {});
+// Is there a row whose column equals the value (lower-cased on both sides when asked)?
+bool Exists(const QString& table, const QString& column, const QString& value, bool caseInsensitive);
+
+bool DecryptString(const QString& text, const QString& key, QString& plain);
+
+// The error report. Windows install a reporter that shows a message box; the default
+// only warns on the console, and tests install their own.
+using ErrorReporter = std::function<void(const QString& report)>;
+void SetErrorReporter(ErrorReporter reporter);
+void ReportError(const QString& functionName, const QString& className, const QString& message);
+QString ErrorText(const QString& functionName, const QString& className, const QString& message);
+
+} // namespace ADOHelper

@@ -1,0 +1,169 @@
+#include "core/inihelper.h"
+
+#include "core/datapaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+// Values are UTF-8 bytes throughout: no character conversion is needed.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+namespace {
+
+// The file is read as raw bytes so a missing file is simply empty, and written
+// through a temporary file so a failed write never leaves half a file behind.
+bool load(CSimpleIniA& ini, const QString& path)
+{
+    ini.SetUnicode(true);
+    ini.SetMultiKey(false);
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return ini.LoadData(bytes.constData(), size_t(bytes.size())) >= 0;
+}
+
+bool save(const CSimpleIniA& ini, const QString& path)
+{
+    std::string out;
+    if (ini.Save(out) < 0)
+        return false;
+    const QString temp = path + QStringLiteral(".tmp");
+    QFile file(temp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(out.data(), qint64(out.size())) == qint64(out.size());
+    file.close();
+    if (!written) {
+        QFile::remove(temp);
+        return false;
+    }
+    QFile::remove(path);
+    return QFile::rename(temp, path);
+}
+
+bool readRaw(const QString& section, const QString& key, const QString& fileName, QString* value)
+{
+    CSimpleIniA ini;
+    if (!load(ini, IniHelper::ResolveFile(fileName)))
+        return false;
+    const QByteArray s = section.toUtf8();
+    const QByteArray k = key.toUtf8();
+    const char* raw = ini.GetValue(s.constData(), k.constData(), nullptr);
+    if (!raw)
+        return false;
+    *value = QString::fromUtf8(raw);
+    return true;
+}
+
+bool parseInteger(const QString& text, int* value)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (ok)
+        *value = v;
+    return ok;
+}
+
+} // namespace
+
+namespace IniHelper {
+
+QString ResolveFile(const QString& fileName)
+{
+    if (fileName == kDefaultFile)
+        return DataPaths::ConfigFile();
+    return fileName;
+}
+
+bool ParseBoolText(const QString& text, bool* ok)
+{
+    const QString t = text.trimmed();
+    int number = 0;
+    if (parseInteger(t, &number)) {
+        *ok = true;
+        return number != 0;
+    }
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        *ok = true;
+        return true;
+    }
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+        *ok = true;
+        return false;
+    }
+    *ok = false;
+    return false;
+}
+
+QString ReadString(const QString& section, const QString& key, const QString& defaultValue,
+                   const QString& fileName)
+{
+    try {
+        QString value;
+        return readRaw(section, key, fileName, &value) ? value : defaultValue;
+    } catch (...) {
+        return QString();
+    }
+}
+
+int ReadInteger(const QString& section, const QString& key, int defaultValue, const QString& fileName)
+{
+    try {
+        QString text;
+        if (!readRaw(section, key, fileName, &text))
+            return defaultValue;
+        int value = 0;
+        return parseInteger(text, &value) ? value : defaultValue;
+    } catch (...) {
+        return -1;
+    }
+}
+
+bool ReadBool(const QString& section, const QString& key, bool defaultValue, const QString& fileName)
+{
+    try {
+        QString text;
+        if (!readRaw(section, key, fileName, &text))
+            return defaultValue;
+        int value = 0;
+        return parseInteger(text, &value) ? value != 0 : defaultValue;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool WriteString(const QString& section, const QString& key, const QString& value, const QString& fileName)
+{
+    try {
+        const QString path = ResolveFile(fileName);
+        if (!QFileInfo(path).absoluteDir().exists())
+            return false;
+        CSimpleIniA ini;
+        if (!load(ini, path))
+            return false;
+        const QByteArray s = section.toUtf8();
+        const QByteArray k = key.toUtf8();
+        const QByteArray v = value.toUtf8();
+        if (ini.SetValue(s.constData(), k.constData(), v.constData()) < 0)
+            return false;
+        return save(ini, path);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool WriteInteger(const QString& section, const QString& key, int value, const QString& fileName)
+{
+    return WriteString(section, key, QString::number(value), fileName);
+}
+
+bool WriteBool(const QString& section, const QString& key, bool value, const QString& fileName)
+{
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"), fileName);
+}
+
+} // namespace IniHelper

@@ -1,0 +1,36 @@
+#include "core/passwordhash.h"
+
+#include <sodium.h>
+
+namespace {
+bool ready()
+{
+    static const bool ok = sodium_init() >= 0;
+    return ok;
+}
+}
+
+namespace PasswordHash {
+
+QString Hash(const QString& password)
+{
+    if (!ready())
+        return QString();
+    const QByteArray bytes = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, bytes.constData(), quint64(bytes.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return QString();
+    return QString::fromLatin1(out);
+}
+
+bool Verify(const QString& hash, const QString& password)
+{
+    if (!ready() || hash.isEmpty())
+        return false;
+    const QByteArray h = hash.toLatin1();
+    const QByteArray p = password.toUtf8();
+    return crypto_pwhash_str_verify(h.constData(), p.constData(), quint64(p.size())) == 0;
+}
+
+} // namespace PasswordHash

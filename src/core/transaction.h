@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+
+// All or nothing: work done between construction and commit() is undone when the
+// object goes out of scope without a successful commit().
+class Transaction
+{
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool isActive() const { return m_active; }
+    bool commit();
+    void rollback();
+    QString errorText() const { return m_error; }
+
+private:
+    bool m_active = false;
+    QString m_error;
+};
+
+// A named step inside a transaction that can be undone alone (one imported row, say).
+class Savepoint
+{
+public:
+    Savepoint();
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    bool isActive() const { return m_active; }
+    bool release();
+    void rollback();
+
+private:
+    QString m_name;
+    bool m_active = false;
+};

@@ -1,0 +1,5 @@
+#include "delivery/notenumber.h"
+
+namespace MyHelper {
+QString GetNextDeliveryNO() { return QString(); }
+}

@@ -1,0 +1,2 @@
+#pragma once
+// Backup and restore of the database (to come).

@@ -1,0 +1,5 @@
+#include "masterdata/importtemplates.h"
+
+namespace MasterData {
+bool WriteImportTemplates(const QString& dataFolder) { return true; }
+}

@@ -1,0 +1,8 @@
+#include "masterdata/tfrmbaseform.h"
+
+TfrmBaseForm::TfrmBaseForm(QWidget* parent)
+    : SecondaryWindow(parent)
+{
+    setObjectName(QStringLiteral("frmBaseForm"));
+    setWindowTitle(QStringLiteral(""));
+}

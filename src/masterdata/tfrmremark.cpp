@@ -1,0 +1,8 @@
+#include "masterdata/tfrmremark.h"
+
+TfrmRemark::TfrmRemark(QWidget* parent)
+    : SecondaryWindow(parent)
+{
+    setObjectName(QStringLiteral("frmRemark"));
+    setWindowTitle(QStringLiteral("备注信息"));
+}

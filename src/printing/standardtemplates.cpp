@@ -1,0 +1,5 @@
+#include "printing/standardtemplates.h"
+
+namespace Printing {
+bool WriteStandardTemplates(const QString& templateFolder) { return true; }
+}

@@ -1,0 +1,2 @@
+#pragma once
+// Statistics queries (to come).

@@ -1,0 +1,8 @@
+#include "stats/tfrmstatsale.h"
+
+TfrmStatSale::TfrmStatSale(QWidget* parent)
+    : SecondaryWindow(parent)
+{
+    setObjectName(QStringLiteral("frmStatSale"));
+    setWindowTitle(QStringLiteral("销量统计"));
+}

@@ -1,0 +1,204 @@
+#include "users/tfrmlogin.h"
+
+#include "core/combohelper.h"
+#include "core/globalhelper.h"
+#include "core/myhelper.h"
+#include "users/accountstore.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QShortcut>
+
+namespace {
+
+const QSize kPanelSize(379, 277);
+
+QPixmap panelPicture()
+{
+    QPixmap pix(kPanelSize);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, kPanelSize.height());
+    g.setColorAt(0, QColor(38, 110, 178));
+    g.setColorAt(1, QColor(18, 62, 118));
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0.5, 0.5, kPanelSize.width() - 1, kPanelSize.height() - 1), 10, 10);
+    p.fillPath(path, g);
+    p.setPen(QPen(QColor(255, 255, 255, 90), 1));
+    p.drawPath(path);
+    QFont f = p.font();
+    f.setPixelSize(24);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 18, kPanelSize.width(), 40), Qt::AlignCenter, QStringLiteral("票宝 · 送货单"));
+    return pix;
+}
+
+QPixmap buttonPicture(const QString& text, const QColor& colour, const QSize& size)
+{
+    QPixmap pix(size);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colour);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(0, 0, size.width(), size.height()), 6, 6);
+    QFont f = p.font();
+    f.setPixelSize(16);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(pix.rect(), Qt::AlignCenter, text);
+    return pix;
+}
+
+} // namespace
+
+TfrmLogin::TfrmLogin(QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("登录"));
+    setStyleSheet(QStringLiteral("#frmLogin { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                 " stop:0 #dfe9f5, stop:1 #9fb8d6); }"));
+
+    imgBackground = new QLabel(this);
+    imgBackground->setObjectName(QStringLiteral("imgBackground"));
+    imgBackground->setScaledContents(true);
+
+    spnlLoginUI = new QFrame(this);
+    spnlLoginUI->setObjectName(QStringLiteral("spnlLoginUI"));
+    spnlLoginUI->setFixedSize(kPanelSize);
+
+    imgLoginUI = new QLabel(spnlLoginUI);
+    imgLoginUI->setObjectName(QStringLiteral("imgLoginUI"));
+    imgLoginUI->setGeometry(0, 0, kPanelSize.width(), kPanelSize.height());
+    imgLoginUI->setPixmap(panelPicture());
+
+    sLabel1 = new QLabel(QStringLiteral("最高管理员: admin   默认无密码"), spnlLoginUI);
+    sLabel1->setObjectName(QStringLiteral("sLabel1"));
+    sLabel1->setStyleSheet(QStringLiteral("color: white;"));
+    sLabel1->setGeometry(60, 70, 280, 22);
+
+    sLabel2 = new QLabel(QStringLiteral("用户名:"), spnlLoginUI);
+    sLabel2->setObjectName(QStringLiteral("sLabel2"));
+    sLabel2->setStyleSheet(QStringLiteral("color: white;"));
+    sLabel2->setGeometry(60, 108, 60, 26);
+    cbUserName = new QComboBox(spnlLoginUI);
+    cbUserName->setObjectName(QStringLiteral("cbUserName"));
+    cbUserName->setEditable(true);
+    cbUserName->setInsertPolicy(QComboBox::NoInsert);
+    cbUserName->setGeometry(125, 108, 190, 28);
+
+    sLabel3 = new QLabel(QStringLiteral("密   码:"), spnlLoginUI);
+    sLabel3->setObjectName(QStringLiteral("sLabel3"));
+    sLabel3->setStyleSheet(QStringLiteral("color: white;"));
+    sLabel3->setGeometry(60, 152, 60, 26);
+    edtPWD = new QLineEdit(spnlLoginUI);
+    edtPWD->setObjectName(QStringLiteral("edtPWD"));
+    edtPWD->setEchoMode(QLineEdit::Password);
+    edtPWD->setToolTip(QStringLiteral("初始密码为空"));
+    edtPWD->setPlaceholderText(QStringLiteral("初始密码为空"));
+    edtPWD->setGeometry(125, 152, 190, 28);
+
+    imgLogin = new QLabel(spnlLoginUI);
+    imgLogin->setObjectName(QStringLiteral("imgLogin"));
+    imgLogin->setPixmap(buttonPicture(QStringLiteral("登 录"), QColor(46, 160, 67), QSize(100, 36)));
+    imgLogin->setToolTip(QStringLiteral("登录"));
+    imgLogin->setCursor(Qt::PointingHandCursor);
+    imgLogin->setGeometry(85, 205, 100, 36);
+    imgLogin->installEventFilter(this);
+
+    imgExit = new QLabel(spnlLoginUI);
+    imgExit->setObjectName(QStringLiteral("imgExit"));
+    imgExit->setPixmap(buttonPicture(QStringLiteral("关 闭"), QColor(190, 70, 60), QSize(100, 36)));
+    imgExit->setToolTip(QStringLiteral("关闭"));
+    imgExit->setCursor(Qt::PointingHandCursor);
+    imgExit->setGeometry(200, 205, 100, 36);
+    imgExit->installEventFilter(this);
+
+    // Enter signs in and Esc ends the program wherever the focus is (key preview).
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), this);
+        connect(enter, &QShortcut::activated, this, &TfrmLogin::actLoginExecute);
+    }
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, &TfrmLogin::imgExitClick);
+
+    FormCreate();
+}
+
+void TfrmLogin::FormCreate()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    setGeometry(0, 0, area.width(), area.height());
+}
+
+void TfrmLogin::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    imgBackground->setGeometry(rect());
+    spnlLoginUI->move((width() - spnlLoginUI->width()) / 2, (height() - spnlLoginUI->height()) / 2);
+}
+
+void TfrmLogin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmLogin::FormShow()
+{
+    MyHelper::BindValidUserNames(cbUserName);
+    edtPWD->setFocus();
+}
+
+bool TfrmLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == imgLogin) {
+            actLoginExecute();
+            return true;
+        }
+        if (watched == imgExit) {
+            imgExitClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmLogin::actLoginExecute()
+{
+    const auto account = AccountStore::SignIn(cbUserName->currentText(), edtPWD->text());
+    if (!account) {
+        GlobalHelper::ShowInfo(QStringLiteral("登录失败，可能存在以下原因：\r\r1、用户名或密码错误；\r2、帐号失效。"));
+        edtPWD->clear();
+        edtPWD->setFocus();
+        return;
+    }
+    MyHelper::CurrentUserName = account->userName;
+    MyHelper::CurrentRealName = account->realName;
+    MyHelper::CurrentPower = account->power;
+    accept();
+}
+
+void TfrmLogin::imgExitClick() { reject(); }
+
+bool ShowLoginForm()
+{
+    TfrmLogin login;
+    return login.exec() == QDialog::Accepted;
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QFrame;
+
+// The first window of every run: a borderless full-screen window with the sign-in box
+// in its centre. Accepted only when a valid account signed in.
+class TfrmLogin : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmLogin(QWidget* parent = nullptr);
+
+    QLabel* imgBackground = nullptr;
+    QFrame* spnlLoginUI = nullptr;
+    QLabel* imgLoginUI = nullptr;
+    QLabel* sLabel1 = nullptr;
+    QLabel* sLabel2 = nullptr;
+    QComboBox* cbUserName = nullptr;
+    QLabel* sLabel3 = nullptr;
+    QLineEdit* edtPWD = nullptr;
+    QLabel* imgLogin = nullptr;
+    QLabel* imgExit = nullptr;
+
+public Q_SLOTS:
+    void actLoginExecute();
+    void imgExitClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+};
+
+// Shows the sign-in window modally; true only after a successful sign-in.
+bool ShowLoginForm();
