@@ -61,13 +61,21 @@ bool prepareAndRun(QSqlQuery& query, const QString& sql, const QVariantList& par
     if (!query.prepare(sql))
         return false;
     for (int i = 0; i < params.size(); ++i)
-        query.bindValue(i, params.at(i));
+        query.bindValue(i, ADOHelper::BindableValue(params.at(i)));
     return query.exec();
 }
 
 } // namespace
 
 namespace ADOHelper {
+
+QVariant BindableValue(const QVariant& value)
+{
+    // A null QString would be stored as NULL; text columns hold the empty text instead.
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return value;
+}
 
 QString ErrorText(const QString& functionName, const QString& className, const QString& message)
 {
@@ -137,6 +145,9 @@ QString GetConnString(const QString& kind)
     const QString password = IniHelper::ReadString(section, QStringLiteral("Password"), QString());
     if (!password.trimmed().isEmpty())
         DecryptString(password, DefaultKey(), s.password);
+    // A folded "access" is no server kind: it gets no connection text.
+    if (section == kAccess)
+        return QString();
     return BuildConnString(section, QString(), QString(), s);
 }
 
@@ -301,6 +312,28 @@ bool DecryptString(const QString& text, const QString& key, QString& plain)
     }
     plain = result;
     return true;
+}
+
+QString EncryptString(const QString& plain, const QString& key, int startOffset)
+{
+    if (key.isEmpty() || startOffset < 0 || startOffset > 255)
+        return QString();
+    QString text = QStringLiteral("%1").arg(startOffset, 2, 16, QLatin1Char('0')).toUpper();
+    int offset = startOffset;
+    int keyPos = 0;
+    for (QChar c : plain) {
+        const int t = c.unicode();
+        if (t < 1 || t > 255)
+            return QString();
+        const int x = t + offset <= 255 ? t + offset : t + offset - 255;
+        const int v = x ^ key.at(keyPos).unicode();
+        if (v > 255)
+            return QString();
+        text += QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper();
+        offset = v;
+        keyPos = (keyPos + 1) % key.length();
+    }
+    return text;
 }
 
 } // namespace ADOHelper

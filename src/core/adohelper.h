@@ -36,6 +36,9 @@ void Close();
 bool IsOpen();
 QSqlDatabase Database();
 
+// A value as it is bound: a null text becomes the empty text.
+QVariant BindableValue(const QVariant& value);
+
 // Statement text: every line followed by CR LF.
 QString Lines(const QStringList& lines);
 
@@ -53,6 +56,9 @@ bool ExecStatement(const QString& sql, const QVariantList& params = {});
 bool Exists(const QString& table, const QString& column, const QString& value, bool caseInsensitive);
 
 bool DecryptString(const QString& text, const QString& key, QString& plain);
+// The inverse, for whoever prepares a server password for Config.ini. Characters
+// above U+00FF cannot be scrambled; the result is then empty.
+QString EncryptString(const QString& plain, const QString& key, int startOffset);
 
 // The error report. Windows install a reporter that shows a message box; the default
 // only warns on the console, and tests install their own.

@@ -99,7 +99,7 @@ bool run(const QString& sql, const QVariantList& params, QString* error)
     QSqlQuery query(ADOHelper::Database());
     query.prepare(sql);
     for (int i = 0; i < params.size(); ++i)
-        query.bindValue(i, params.at(i));
+        query.bindValue(i, ADOHelper::BindableValue(params.at(i)));
     if (query.exec())
         return true;
     if (error)
@@ -165,7 +165,11 @@ bool CreateTables(QString* error)
                  error))
             return false;
     }
-    if (!run(QStringLiteral("insert or ignore into tb_PrintSetting(id,Logo,DeliveryTitle,BottomRemark,ReceiptTitle,RightRemark)"
+    QSqlQuery settings(ADOHelper::Database());
+    const bool hasSettingsRow = settings.exec(QStringLiteral("select count(*) from tb_PrintSetting where id = 1"))
+                                && settings.next() && settings.value(0).toInt() > 0;
+    if (!hasSettingsRow
+        && !run(QStringLiteral("insert into tb_PrintSetting(id,Logo,DeliveryTitle,BottomRemark,ReceiptTitle,RightRemark)"
                             " values(1,?,?,?,?,?)"),
              {QString(), QStringLiteral("送货单"), QStringLiteral("地址：\r\n电话："), QStringLiteral("送货单"),
               QStringLiteral("①存根 ②客户 ③财务")},

@@ -1,0 +1,126 @@
+#include "common/testdatafolder.h"
+#include "core/adohelper.h"
+#include "core/datapaths.h"
+#include "core/inihelper.h"
+#include "core/passwordhash.h"
+#include "core/schema.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+}
+
+class TestSchema : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { ADOHelper::SetErrorReporter([](const QString&) {}); }
+
+    void freshFolderHoldsEverything()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(Schema::HasOurTables());
+        QVERIFY(QDir(data.path() + "/Template").exists());
+
+        QSqlQuery q;
+        QVERIFY(ADOHelper::GetQuery(q, "select UserName, PWD, Power, Status from tb_User"));
+        QCOMPARE(q.value(0).toString(), QStringLiteral("admin"));
+        QVERIFY(q.value(1).toString().startsWith("$argon2id$"));
+        QVERIFY(PasswordHash::Verify(q.value(1).toString(), QString()));
+        QVERIFY(!PasswordHash::Verify(q.value(1).toString(), "x"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral("管理员"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("有效"));
+        QVERIFY(!q.next());
+
+        QVERIFY(ADOHelper::GetQuery(q, "select id, DeliveryTitle, ReceiptTitle, RightRemark from tb_PrintSetting"));
+        QCOMPARE(q.value(0).toInt(), 1);
+        QVERIFY(!q.value(1).toString().isEmpty());
+        QVERIFY(!q.value(2).toString().isEmpty());
+        QVERIFY(!q.value(3).toString().isEmpty());
+
+        QCOMPARE(IniHelper::ReadString("Main", "DeliveryNOPreDate", "x"), QStringLiteral("0"));
+        QCOMPARE(IniHelper::ReadString("Main", "DeliveryNOBeginNum", "x"), QStringLiteral("0000001"));
+
+        // The reserved column and the indexes later queries need.
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_DeliveryDetail(\"index\", DeliveryNO) values(?, ?)", {1, "N1"}));
+        const QStringList indexes = ADOHelper::GetList("select name from sqlite_master where type = 'index'");
+        for (const char* name : {"ix_DeliveryMain_DeliveryNO", "ix_DeliveryDetail_DeliveryNO", "ix_DeliveryMain_DeliveryDate"})
+            QVERIFY2(indexes.contains(QString::fromLatin1(name)), name);
+    }
+
+    void preparingAgainKeepsData()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Data");
+        QString error;
+        QVERIFY(Schema::PrepareDataFolder(folder, &error));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {"kept"}));
+        QVERIFY(IniHelper::WriteString("Main", "DeliveryNOBeginNum", "0000042"));
+        ADOHelper::Close();
+        QVERIFY(Schema::PrepareDataFolder(folder, &error));
+        QCOMPARE(ADOHelper::GetList("select Name from tb_Remark"), QStringList{"kept"});
+        QCOMPARE(ADOHelper::GetList("select count(*) from tb_User"), QStringList{"1"});
+        QCOMPARE(IniHelper::ReadString("Main", "DeliveryNOBeginNum", ""), QStringLiteral("0000042"));
+        ADOHelper::Close();
+    }
+
+    void foreignFilesAreRefusedUntouched_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::newRow("text file") << QByteArray("text");
+        QTest::newRow("another program's SQLite") << QByteArray("sqlite");
+    }
+    void foreignFilesAreRefusedUntouched()
+    {
+        QFETCH(QByteArray, kind);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Data");
+        QVERIFY(QDir().mkpath(folder));
+        const QString db = folder + "/Data.db";
+        if (kind == "text") {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a database at all\n");
+        } else {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+            other.setDatabaseName(db);
+            QVERIFY(other.open());
+            QSqlQuery(other).exec("create table invoices (id integer, amount real)");
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other");
+        const QByteArray before = digest(db);
+        QString error;
+        QVERIFY(!Schema::PrepareDataFolder(folder, &error));
+        QVERIFY(error.contains(QStringLiteral("不是本程序的数据库")));
+        QCOMPARE(digest(db), before);
+        QVERIFY(!ADOHelper::IsOpen());
+    }
+
+    void uncreatableFolderFails()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QString error;
+        QVERIFY(!Schema::PrepareDataFolder(dir.filePath("file/Data"), &error));
+        QVERIFY(error.contains(QStringLiteral("无法创建数据目录")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"
