@@ -1,5 +1,159 @@
 #include "delivery/notenumber.h"
 
-namespace MyHelper {
-QString GetNextDeliveryNO() { return QString(); }
+#include "core/adohelper.h"
+#include "core/clock.h"
+#include "core/inihelper.h"
+
+#include <limits>
+
+namespace {
+const QString kMain = QStringLiteral("Main");
+const QString kPreCustom = QStringLiteral("DeliveryNOPreCustom");
+const QString kPreDate = QStringLiteral("DeliveryNOPreDate");
+const QString kBeginNum = QStringLiteral("DeliveryNOBeginNum");
+
+// Searching past this many taken numbers means the scheme is pointed at a region
+// that is full; the operator has to choose another start.
+constexpr int kSearchLimit = 1000000;
 }
+
+namespace MyHelper {
+
+namespace NoteNumber {
+
+QString DatePart(const QDate& date) { return date.toString(QStringLiteral("yyMMdd")); }
+
+bool DatePrefixOn(const QString& storedFlag)
+{
+    bool ok = false;
+    const bool on = IniHelper::ParseBoolText(storedFlag, &ok);
+    return ok && on;
+}
+
+bool IsRunningNumber(const QString& running)
+{
+    if (running.isEmpty())
+        return false;
+    for (QChar c : running)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    bool ok = false;
+    running.toLongLong(&ok);
+    return ok;
+}
+
+bool Advance(const QString& running, QString* next)
+{
+    if (!IsRunningNumber(running))
+        return false;
+    const qint64 value = running.toLongLong();
+    if (value == std::numeric_limits<qint64>::max())
+        return false;
+    *next = QStringLiteral("%1").arg(value + 1, int(running.size()), 10, QLatin1Char('0'));
+    return true;
+}
+
+QString Compose(const QString& prefix, bool withDate, const QDate& date, const QString& running)
+{
+    return prefix + (withDate ? DatePart(date) : QString()) + running;
+}
+
+QString BadRunningNumberMessage(const QString& running)
+{
+    QString why;
+    if (running.isEmpty())
+        why = QStringLiteral("起始数为空");
+    else if (IsRunningNumber(running))
+        why = QStringLiteral("起始数“%1”已到最大值").arg(running);
+    else
+        why = QStringLiteral("起始数“%1”不是数字").arg(running);
+    return QStringLiteral("无法生成送货单号：") + why + QStringLiteral("。\r\r")
+           + QStringLiteral("请在“送货单号”窗口（基础资料 → 送货单号）中设置自定义起始数（只能是数字）。");
+}
+
+} // namespace NoteNumber
+
+QString GetDeliveryNOBeginNum() { return IniHelper::ReadString(kMain, kBeginNum, QString()); }
+
+bool GetNextDeliveryNO(QString* number, QString* error)
+{
+    const QString running = GetDeliveryNOBeginNum();
+    if (!NoteNumber::IsRunningNumber(running)) {
+        if (error)
+            *error = NoteNumber::BadRunningNumberMessage(running);
+        number->clear();
+        return false;
+    }
+    *number = NoteNumber::Compose(IniHelper::ReadString(kMain, kPreCustom, QString()),
+                                  NoteNumber::DatePrefixOn(IniHelper::ReadString(kMain, kPreDate, QString())),
+                                  Clock::Now().date(), running);
+    return true;
+}
+
+QString GetNextDeliveryNO()
+{
+    QString number;
+    GetNextDeliveryNO(&number, nullptr);
+    return number;
+}
+
+bool AdvanceDeliveryNO(QString* error)
+{
+    const QString running = GetDeliveryNOBeginNum();
+    QString next;
+    if (!NoteNumber::Advance(running, &next)) {
+        if (error)
+            *error = NoteNumber::BadRunningNumberMessage(running);
+        return false;
+    }
+    if (!IniHelper::WriteString(kMain, kBeginNum, next)) {
+        if (error)
+            *error = QStringLiteral("无法写入配置文件，送货单号的起始数没有增加。");
+        return false;
+    }
+    return true;
+}
+
+bool DeliveryNOExists(const QString& number)
+{
+    return ADOHelper::Exists(QStringLiteral("tb_DeliveryMain"), QStringLiteral("DeliveryNO"), number, true);
+}
+
+bool FindFreeDeliveryNO(QString* number, QString* error)
+{
+    QString running = GetDeliveryNOBeginNum();
+    if (!NoteNumber::IsRunningNumber(running)) {
+        if (error)
+            *error = NoteNumber::BadRunningNumberMessage(running);
+        return false;
+    }
+    const QString prefix = IniHelper::ReadString(kMain, kPreCustom, QString());
+    const bool withDate = NoteNumber::DatePrefixOn(IniHelper::ReadString(kMain, kPreDate, QString()));
+    const QDate today = Clock::Now().date();
+    const QString stored = running;
+    for (int i = 0; i < kSearchLimit; ++i) {
+        const QString candidate = NoteNumber::Compose(prefix, withDate, today, running);
+        if (!DeliveryNOExists(candidate)) {
+            if (running != stored && !IniHelper::WriteString(kMain, kBeginNum, running)) {
+                if (error)
+                    *error = QStringLiteral("无法写入配置文件，送货单号的起始数没有更新。");
+                return false;
+            }
+            *number = candidate;
+            return true;
+        }
+        QString next;
+        if (!NoteNumber::Advance(running, &next)) {
+            if (error)
+                *error = NoteNumber::BadRunningNumberMessage(running);
+            return false;
+        }
+        running = next;
+    }
+    if (error)
+        *error = QStringLiteral("从起始数“%1”往后的送货单号都已被使用。\r\r请在“送货单号”窗口（基础资料 → 送货单号）中重新设置。")
+                     .arg(stored);
+    return false;
+}
+
+} // namespace MyHelper

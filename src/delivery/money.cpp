@@ -1,0 +1,136 @@
+#include "delivery/money.h"
+
+#include <QLocale>
+
+namespace {
+
+using Wide = __int128;
+
+Wide powerOfTen(int n)
+{
+    Wide p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// value / 10^scale to fen, half away from zero; scale may be up to 36.
+Money::Status roundToFen(Wide value, int scale, qint64* fen)
+{
+    const bool negative = value < 0;
+    Wide magnitude = negative ? -value : value;
+    if (scale <= 2) {
+        magnitude *= powerOfTen(2 - scale);
+    } else {
+        const Wide divisor = powerOfTen(scale - 2);
+        const Wide remainder = magnitude % divisor;
+        magnitude /= divisor;
+        if (remainder * 2 >= divisor)
+            ++magnitude;
+    }
+    if (magnitude > Money::kMaxFen)
+        return Money::Status::OutOfRange;
+    *fen = qint64(negative ? -magnitude : magnitude);
+    return Money::Status::Ok;
+}
+
+} // namespace
+
+namespace Money {
+
+Status ParseDecimal(const QString& text, Decimal* out)
+{
+    const QString t = text.trimmed();
+    int pos = 0;
+    bool negative = false;
+    if (pos < t.size() && (t.at(pos) == QLatin1Char('-') || t.at(pos) == QLatin1Char('+'))) {
+        negative = t.at(pos) == QLatin1Char('-');
+        ++pos;
+    }
+    QString integerPart, fractionPart;
+    bool point = false;
+    for (; pos < t.size(); ++pos) {
+        const QChar c = t.at(pos);
+        if (c == QLatin1Char('.')) {
+            if (point)
+                return Status::NotANumber;
+            point = true;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            (point ? fractionPart : integerPart) += c;
+        } else {
+            return Status::NotANumber;
+        }
+    }
+    if (integerPart.isEmpty() && fractionPart.isEmpty())
+        return Status::NotANumber;
+    // Zeros that carry no value do not count against the digit limit.
+    while (integerPart.startsWith(QLatin1Char('0')))
+        integerPart.remove(0, 1);
+    while (fractionPart.endsWith(QLatin1Char('0')))
+        fractionPart.chop(1);
+    QString digits = integerPart + fractionPart;
+    while (digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.size() > 18)
+        return Status::OutOfRange;
+    qint64 value = 0;
+    for (QChar c : digits)
+        value = value * 10 + (c.unicode() - '0');
+    out->digits = negative ? -value : value;
+    out->scale = int(fractionPart.size());
+    return Status::Ok;
+}
+
+Status ToFen(const Decimal& value, qint64* fen) { return roundToFen(Wide(value.digits), value.scale, fen); }
+
+Status ParseFen(const QString& text, qint64* fen)
+{
+    Decimal d;
+    const Status s = ParseDecimal(text, &d);
+    return s == Status::Ok ? ToFen(d, fen) : s;
+}
+
+Status MultiplyToFen(const Decimal& a, const Decimal& b, qint64* fen)
+{
+    // 18 digits times 18 digits stays below 10^36, well inside 128 bits.
+    return roundToFen(Wide(a.digits) * Wide(b.digits), a.scale + b.scale, fen);
+}
+
+QString FormatFen(qint64 fen)
+{
+    const bool negative = fen < 0;
+    const quint64 magnitude = negative ? quint64(-(fen + 1)) + 1 : quint64(fen);
+    QString text = QString::number(magnitude / 100) + QLatin1Char('.');
+    const int cents = int(magnitude % 100);
+    text += QLatin1Char(char('0' + cents / 10));
+    text += QLatin1Char(char('0' + cents % 10));
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+Status FenFromVariant(const QVariant& value, qint64* fen)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // The shortest text that reads back as the same double is the decimal the
+        // value was stored from ("12.35", not 12.3499999…).
+        return ParseFen(QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest), fen);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return ParseFen(QString::number(value.toLongLong()), fen);
+    default:
+        if (value.isNull())
+            return Status::NotANumber;
+        return ParseFen(value.toString(), fen);
+    }
+}
+
+QString TwoDecimals(const QVariant& value)
+{
+    qint64 fen = 0;
+    return FenFromVariant(value, &fen) == Status::Ok ? FormatFen(fen) : QStringLiteral("0.00");
+}
+
+} // namespace Money

@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+
+// Exact decimal money. Quantities and prices are read from their text digit by digit,
+// multiplied as integers and rounded half away from zero to fen (0.01), so 0.125 gives
+// 0.13 and 2.675 gives 2.68. No binary floating point touches an amount.
+namespace Money {
+
+// The largest amount the program writes: twelve integer places, the reach of the
+// capital text (999 999 999 999.99).
+constexpr qint64 kMaxFen = 99999999999999LL;
+
+enum class Status { Ok, NotANumber, OutOfRange };
+
+// A decimal number exactly as written: value = digits / 10^scale.
+struct Decimal {
+    qint64 digits = 0;
+    int scale = 0;
+};
+
+// Reads "12", "-0.125", "+3.", ".5" (blanks around are ignored). No grouping, no
+// exponent, at most 18 significant digits.
+Status ParseDecimal(const QString& text, Decimal* out);
+inline bool IsNumber(const QString& text)
+{
+    Decimal d;
+    return ParseDecimal(text, &d) == Status::Ok;
+}
+
+// Rounds to fen, half away from zero.
+Status ToFen(const Decimal& value, qint64* fen);
+// Text to fen in one step.
+Status ParseFen(const QString& text, qint64* fen);
+// The exact product of two decimals, rounded once to fen.
+Status MultiplyToFen(const Decimal& a, const Decimal& b, qint64* fen);
+
+// The two-decimal text: optional "-", integer digits, ".", two decimals ("-0.13").
+QString FormatFen(qint64 fen);
+
+// A value read back from a numeric column (integer, real or text) as fen. Reals are
+// taken at their shortest decimal form (12.35 stays 12.35), then rounded.
+Status FenFromVariant(const QVariant& value, qint64* fen);
+// The same as two-decimal text; an unreadable value gives "0.00".
+QString TwoDecimals(const QVariant& value);
+
+} // namespace Money

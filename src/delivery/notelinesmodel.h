@@ -1,0 +1,54 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QString>
+#include <QVector>
+#include <array>
+
+// The fifty lines of the note being written, as the cells of the editor grid show them:
+// column 0 the line number, 1 name and specification, 2 unit, 3 quantity, 4 unit
+// price, 5 amount (computed), 6 line remark. Texts are kept as typed.
+class NoteLinesModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { ColNumber, ColProduct, ColUnit, ColQuantity, ColPrice, ColAmount, ColRemark, ColumnCount };
+    static constexpr int kLineCount = 50;
+
+    explicit NoteLinesModel(QObject* parent = nullptr);
+
+    static QString columnTitle(int column);
+    static int columnWidth(int column);
+    static Qt::Alignment columnAlignment(int column);
+
+    // Cell text of a line (row 0 … 49).
+    QString cell(int row, int column) const;
+    // Written by the program; the grid's own edits arrive through setData.
+    void setCell(int row, int column, const QString& text);
+    // Writes several cells of a line at once.
+    void setLine(int row, const QStringList& cellsFromProduct);
+    void clearLine(int row);
+    void clearAll();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+Q_SIGNALS:
+    // The operator changed a cell through the grid.
+    void cellEdited(int row, int column);
+
+private:
+    std::array<std::array<QString, ColumnCount>, kLineCount> m_cells;
+};
+
+namespace MyHelper {
+// Recomputes after an edit at (row, column): when the column is the quantity or the
+// price and both read as numbers, the line amount is their exact product rounded to
+// fen; then the total is the sum of every amount cell. Text that is not (yet) a number
+// leaves the line's last amount alone. A price of just "-" changes nothing at all.
+// totalBox receives the total's two-decimal text.
+void RecalcAmounts(NoteLinesModel& lines, int row, int column, QString& totalBox);
+}

@@ -1,1 +1,0 @@
-#include "maintenance/backup.h"

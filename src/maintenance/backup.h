@@ -1,2 +1,0 @@
-#pragma once
-// Backup and restore of the database (to come).

@@ -1,2 +1,0 @@
-#pragma once
-// Statistics queries (to come).
