@@ -1,0 +1,161 @@
+#include "stats/statchartbuilder.h"
+
+#include "stats/statdecimal.h"
+#include "stats/statsettings.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+namespace {
+
+const QString kSeriesName = QStringLiteral("TotalMoney");
+const QString kAmountTitle = QStringLiteral("金额（元）");
+
+// Values are written on the chart only while they still fit.
+constexpr int kLabelledPoints = 16;
+
+double yuan(qint64 fen) { return StatDecimal::ToDouble(fen, StatDecimal::kMoneyScale); }
+
+void addAxes(QChart* chart, QAbstractSeries* series, const StatChartBuilder::Spec& spec, double minimum, double maximum)
+{
+    auto* x = new QBarCategoryAxis(chart);
+    QStringList categories;
+    for (const StatChartPoint& p : spec.points)
+        categories << p.label;
+    x->append(categories);
+    x->setTitleText(spec.categoryTitle);
+    // Many or long labels are turned so they do not overlap.
+    if (categories.size() > 8)
+        x->setLabelsAngle(-60);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+
+    auto* y = new QValueAxis(chart);
+    y->setTitleText(kAmountTitle);
+    y->setRange(qMin(0.0, minimum), maximum > 0 ? maximum * 1.1 : 1.0);
+    y->applyNiceNumbers();
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+}
+
+} // namespace
+
+namespace StatChartBuilder {
+
+QChart* Build(const Spec& spec)
+{
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    QFont titleFont = chart->titleFont();
+    titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
+    titleFont.setBold(true);
+    chart->setTitleFont(titleFont);
+    chart->setTitle(spec.points.isEmpty() ? spec.title + QStringLiteral("（没有符合条件的数据）") : spec.title);
+    if (spec.points.isEmpty())
+        return chart;
+
+    double minimum = 0, maximum = 0;
+    for (const StatChartPoint& p : spec.points) {
+        minimum = qMin(minimum, yuan(p.fen));
+        maximum = qMax(maximum, yuan(p.fen));
+    }
+    const bool labelled = spec.points.size() <= kLabelledPoints;
+
+    switch (spec.style) {
+    case StatSettings::Pie: {
+        auto* series = new QPieSeries(chart);
+        series->setObjectName(kSeriesName);
+        series->setName(kAmountTitle);
+        qint64 total = 0;
+        for (const StatChartPoint& p : spec.points)
+            total += qMax<qint64>(0, p.fen);
+        // A slice cannot be negative or empty: such entries are left out of the pie.
+        for (const StatChartPoint& p : spec.points) {
+            if (p.fen <= 0)
+                continue;
+            const double share = total > 0 ? 100.0 * double(p.fen) / double(total) : 0;
+            auto* slice = series->append(p.label, yuan(p.fen));
+            slice->setLabel(QStringLiteral("%1：%2元（%3%）")
+                                .arg(p.label, StatDecimal::FenText(p.fen), QString::number(share, 'f', 1)));
+            slice->setLabelVisible(labelled || share >= 3.0);
+        }
+        series->setPieSize(0.6);
+        chart->addSeries(series);
+        chart->legend()->setAlignment(Qt::AlignRight);
+        // The legend shows the names; the slices carry the figures.
+        const auto markers = chart->legend()->markers(series);
+        for (int i = 0; i < markers.size() && i < series->slices().size(); ++i)
+            markers.at(i)->setLabel(series->slices().at(i)->label().section(QStringLiteral("："), 0, 0));
+        break;
+    }
+    case StatSettings::Line:
+    case StatSettings::Area:
+    case StatSettings::Point: {
+        QXYSeries* points = nullptr;
+        if (spec.style == StatSettings::Point) {
+            auto* scatter = new QScatterSeries(chart);
+            scatter->setMarkerSize(10);
+            points = scatter;
+        } else {
+            points = new QLineSeries(chart);
+        }
+        for (int i = 0; i < spec.points.size(); ++i)
+            points->append(i, yuan(spec.points.at(i).fen));
+        QAbstractSeries* series = points;
+        if (spec.style == StatSettings::Area) {
+            auto* area = new QAreaSeries(static_cast<QLineSeries*>(points));
+            area->setParent(chart);
+            area->setPointLabelsVisible(labelled);
+            area->setPointLabelsFormat(QStringLiteral("@yPoint"));
+            series = area;
+        } else {
+            points->setPointsVisible(true);
+            points->setPointLabelsVisible(labelled);
+            points->setPointLabelsFormat(QStringLiteral("@yPoint"));
+        }
+        series->setObjectName(kSeriesName);
+        series->setName(kAmountTitle);
+        chart->addSeries(series);
+        addAxes(chart, series, spec, minimum, maximum);
+        chart->legend()->hide();
+        break;
+    }
+    default: {
+        auto* set = new QBarSet(kAmountTitle);
+        for (const StatChartPoint& p : spec.points)
+            *set << yuan(p.fen);
+        auto* series = new QBarSeries(chart);
+        series->setObjectName(kSeriesName);
+        series->setName(kAmountTitle);
+        series->append(set);
+        series->setLabelsVisible(labelled);
+        series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        series->setLabelsPrecision(15);
+        chart->addSeries(series);
+        addAxes(chart, series, spec, minimum, maximum);
+        chart->legend()->hide();
+        break;
+    }
+    }
+    return chart;
+}
+
+void Show(QChartView* view, const Spec& spec)
+{
+    QChart* old = view->chart();
+    view->setChart(Build(spec));
+    delete old;
+}
+
+} // namespace StatChartBuilder

@@ -1,0 +1,25 @@
+#pragma once
+#include "stats/statsquery.h"
+
+#include <QString>
+#include <QVector>
+
+class QChart;
+class QChartView;
+
+// Draws statistics as Qt charts: one series titled "TotalMoney" in the chosen style
+// (bar, pie, line, area or point), amounts in yuan, Chinese titles and labels.
+namespace StatChartBuilder {
+
+struct Spec {
+    int style = 1;               // a chart position of the display style list (1 … 5)
+    QString title;
+    QString categoryTitle;       // what the categories are ("日期", "产品")
+    QVector<StatChartPoint> points;
+};
+
+QChart* Build(const Spec& spec);
+// Replaces the chart of the view (the old one is deleted).
+void Show(QChartView* view, const Spec& spec);
+
+} // namespace StatChartBuilder

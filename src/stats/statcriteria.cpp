@@ -1,0 +1,73 @@
+#include "stats/statcriteria.h"
+
+#include <QStringList>
+
+namespace {
+
+// Folds ASCII letters only, the way the database's lower() does.
+QString foldAscii(QString text)
+{
+    for (QChar& c : text)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return text;
+}
+
+// The typed text as a LIKE pattern that matches it literally anywhere.
+QString containsPattern(const QString& text)
+{
+    QString escaped;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+} // namespace
+
+QString StatCriteria::whereClause(QVariantList& params, const QString& alias) const
+{
+    const QString p = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    QStringList terms;
+    if (limitsDate()) {
+        // Stored as 'yyyy-MM-dd HH:mm:ss', so text order is time order; the end day
+        // is included whole by comparing below the start of the next day.
+        terms << p + QStringLiteral("DeliveryDate >= ?") << p + QStringLiteral("DeliveryDate < ?");
+        params << begin.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")
+               << end.addDays(1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    }
+    if (limitsNumber()) {
+        terms << QStringLiteral("lower(") + p + QStringLiteral("DeliveryNO) like ? escape '\\'");
+        params << containsPattern(foldAscii(number.trimmed()));
+    }
+    if (limitsCustomer()) {
+        terms << p + QStringLiteral("CustomerName = ?");
+        params << customer;
+    }
+    if (limitsMaker()) {
+        terms << p + QStringLiteral("CreateRealName = ?");
+        params << maker;
+    }
+    if (terms.isEmpty())
+        return QString();
+    return QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
+}
+
+QString StatCriteria::describe() const
+{
+    QStringList parts;
+    if (limitsDate())
+        parts << QStringLiteral("送货日期：%1 至 %2")
+                     .arg(begin.toString(QStringLiteral("yyyy/MM/dd")), end.toString(QStringLiteral("yyyy/MM/dd")));
+    if (limitsNumber())
+        parts << QStringLiteral("送货单号包含：%1").arg(number.trimmed());
+    if (limitsCustomer())
+        parts << QStringLiteral("客户名称：%1").arg(customer);
+    if (limitsMaker())
+        parts << QStringLiteral("制单人员：%1").arg(maker);
+    if (parts.isEmpty())
+        return QStringLiteral("统计条件：全部送货单");
+    return QStringLiteral("统计条件：") + parts.join(QStringLiteral("；"));
+}

@@ -1,0 +1,128 @@
+#include "stats/statdecimal.h"
+
+#include <cmath>
+
+namespace {
+
+// Digits of |value| / scale with exactly `decimals` places.
+QString scaledText(qint64 value, qint64 scale, int decimals)
+{
+    const bool negative = value < 0;
+    // Work in unsigned so the smallest qint64 does not overflow when negated.
+    const quint64 magnitude = negative ? quint64(0) - quint64(value) : quint64(value);
+    const quint64 whole = magnitude / quint64(scale);
+    quint64 fraction = magnitude % quint64(scale);
+    int places = 0;
+    for (qint64 s = scale; s > 1; s /= 10)
+        ++places;
+    QString digits = QString::number(fraction).rightJustified(places, QLatin1Char('0'));
+    digits.truncate(decimals);
+    QString text = QString::number(whole);
+    if (decimals > 0)
+        text += QLatin1Char('.') + digits;
+    if (negative && magnitude != 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+} // namespace
+
+namespace StatDecimal {
+
+qint64 ToScaled(const QVariant& value, qint64 scale)
+{
+    if (!value.isValid() || value.isNull())
+        return 0;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return value.toLongLong() * scale;
+    case QMetaType::Double: {
+        // Stored values have at most as many decimals as the scale, so rounding the
+        // scaled double recovers them exactly.
+        const double scaled = value.toDouble() * double(scale);
+        return std::isfinite(scaled) ? qint64(std::llround(scaled)) : 0;
+    }
+    default:
+        break;
+    }
+    // Text: parse the digits exactly rather than through a double.
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return 0;
+    int pos = 0;
+    bool negative = false;
+    if (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+')) {
+        negative = text.at(0) == QLatin1Char('-');
+        ++pos;
+    }
+    qint64 whole = 0;
+    bool any = false;
+    while (pos < text.size() && text.at(pos).isDigit() && text.at(pos).unicode() < 128) {
+        whole = whole * 10 + (text.at(pos).unicode() - '0');
+        ++pos;
+        any = true;
+    }
+    qint64 fraction = 0;
+    qint64 place = scale;
+    int roundDigit = 0;
+    if (pos < text.size() && text.at(pos) == QLatin1Char('.')) {
+        ++pos;
+        while (pos < text.size() && text.at(pos).isDigit() && text.at(pos).unicode() < 128) {
+            const int d = text.at(pos).unicode() - '0';
+            if (place > 1) {
+                place /= 10;
+                fraction += d * place;
+            } else if (roundDigit == 0) {
+                // Only the first digit past the scale decides the rounding.
+                roundDigit = d >= 5 ? 1 : -1;
+            }
+            ++pos;
+            any = true;
+        }
+    }
+    if (!any || pos != text.size()) {
+        // Something like "1e3": let the database's own reading decide.
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        return ok ? ToScaled(QVariant(d), scale) : 0;
+    }
+    qint64 result = whole * scale + fraction + (roundDigit > 0 ? 1 : 0);
+    return negative ? -result : result;
+}
+
+QString FenText(qint64 fen) { return scaledText(fen, kMoneyScale, 2); }
+
+QString QuantityText(qint64 quantity)
+{
+    int decimals = 4;
+    qint64 rest = quantity % kQuantityScale;
+    while (decimals > 2 && rest % 10 == 0) {
+        rest /= 10;
+        --decimals;
+    }
+    return scaledText(quantity, kQuantityScale, decimals);
+}
+
+bool UnitPriceFen(qint64 amountFen, qint64 quantity, qint64* priceFen)
+{
+    if (quantity == 0)
+        return false;
+    // price (fen) = amountFen × scale ÷ quantity; 128 bits keep the product exact.
+    __int128 numerator = __int128(amountFen) * kQuantityScale;
+    __int128 denominator = quantity;
+    const bool negative = (numerator < 0) != (denominator < 0);
+    if (numerator < 0)
+        numerator = -numerator;
+    if (denominator < 0)
+        denominator = -denominator;
+    __int128 q = numerator / denominator;
+    if ((numerator % denominator) * 2 >= denominator)
+        ++q;
+    *priceFen = qint64(negative ? -q : q);
+    return true;
+}
+
+} // namespace StatDecimal

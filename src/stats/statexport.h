@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// A grid as it goes to a workbook: the column titles of the window, one row per grid
+// row, a summary row, and the criteria in words on the first row.
+struct StatExportTable {
+    struct Column {
+        enum Kind { Text, Integer, Money, Quantity };
+        QString title;
+        Kind kind = Text;
+        int widthPixels = 100;
+    };
+    QString sheetName;
+    QString heading;
+    QVector<Column> columns;
+    QVector<QStringList> rows;  // every column, the row number included
+    QStringList summary;
+};
+
+namespace StatExport {
+
+// Writes the table as an .xlsx file. Numeric columns become numbers (two decimals for
+// money, two to four for quantities). The file is written beside the target and moved
+// over it only when complete, so a failure never leaves a broken or half-replaced file.
+// On failure `error` holds a message for the user.
+bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error);
+
+} // namespace StatExport

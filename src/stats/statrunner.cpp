@@ -1,0 +1,94 @@
+#include "stats/statrunner.h"
+
+#include "core/datapaths.h"
+
+#include <QAtomicInt>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace {
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("piaobao-stats-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// A connection that lives exactly as long as one run.
+class RunConnection
+{
+public:
+    explicit RunConnection(const QString& file)
+        : m_name(nextConnectionName())
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (db.open()) {
+            // A fresh connection starts with an empty page cache; mapping the file lets
+            // it read what the system already holds in memory without copying.
+            QSqlQuery pragma(db);
+            pragma.exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+            pragma.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+        }
+    }
+    ~RunConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+};
+
+} // namespace
+
+StatRunner::StatRunner(QObject* parent)
+    : QObject(parent)
+{
+}
+
+StatRunner::~StatRunner()
+{
+    // The queued `done` dies with this object; only the thread is left to end.
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+bool StatRunner::start(std::function<void(const QSqlDatabase&)> work, std::function<void()> done)
+{
+    if (m_thread)
+        return false;
+    const QString file = DataPaths::DatabaseFile();
+    m_thread = QThread::create([file, work = std::move(work)] {
+        RunConnection connection(file);
+        work(connection.database());
+    });
+    QThread* thread = m_thread;
+    // finished is emitted by the worker thread; the queued call runs `done` here after
+    // the work's results are complete.
+    connect(thread, &QThread::finished, this, [this, thread, done = std::move(done)] {
+        if (m_thread == thread)
+            m_thread = nullptr;
+        thread->deleteLater();
+        if (done)
+            done();
+        Q_EMIT finished();
+    }, Qt::QueuedConnection);
+    thread->start();
+    return true;
+}
+
+void StatRunner::wait()
+{
+    if (!m_thread)
+        return;
+    m_thread->wait();
+}

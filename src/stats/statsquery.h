@@ -1,0 +1,85 @@
+#pragma once
+#include "stats/statcriteria.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVector>
+
+// One bar, slice or point of a chart: a label and an amount in fen.
+struct StatChartPoint {
+    QString label;
+    qint64 fen = 0;
+};
+
+// A failed statement, in the parts of the data layer's error report.
+struct StatError {
+    bool failed = false;
+    QString className;
+    QString message;
+};
+
+// Delivery statistics: the matching notes, newest first, and their total.
+struct DeliveryStatResult {
+    StatError error;
+    // Cells of the note grid's columns 1 … 9: number, date, total, customer, contact,
+    // telephone, address, remark, maker.
+    QVector<QStringList> rows;
+    qint64 totalFen = 0;
+    // The total per day of the range (per month when the range is long).
+    QVector<StatChartPoint> chart;
+    bool chartByMonth = false;
+    QDate chartBegin, chartEnd;
+
+    QString summary() const;
+};
+
+// One product row of the sales statistics.
+struct SaleStatRow {
+    QString product;
+    QString unit;
+    qint64 quantity = 0; // StatDecimal::kQuantityScale
+    qint64 amountFen = 0;
+    int lines = 0;
+};
+
+// Sales statistics: one row per product name and unit over the lines of the matching
+// notes, largest amount first.
+struct SaleStatResult {
+    StatError error;
+    QVector<SaleStatRow> rows;
+    qint64 totalFen = 0;
+    // The largest products and one "其他" for the rest.
+    QVector<StatChartPoint> chart;
+
+    // Cells of the product grid's columns 1 … 5: name, unit, quantity, unit price, amount.
+    QVector<QStringList> gridRows() const;
+    QString summary() const;
+};
+
+namespace StatsQuery {
+
+// How many products a chart shows by name before the rest join "其他".
+constexpr int kChartProducts = 15;
+// Ranges of up to this many days chart per day, longer ones per month.
+constexpr int kDailyChartDays = 62;
+
+DeliveryStatResult DeliveryStats(const QSqlDatabase& db, const StatCriteria& criteria);
+SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria);
+
+// The lines of one note through the data layer (which reports a failure itself), in the
+// order they were written: cells of the line grid's columns 1 … 7 (number, product, unit,
+// quantity as stored, price and amount in two decimals, remark).
+bool NoteLines(const QString& number, QVector<QStringList>* rows);
+
+// The buckets of a per-day (or per-month) chart over [begin, end] from the total of each
+// day; days without notes count 0.
+QVector<StatChartPoint> DailyChart(const QVector<QPair<QDate, qint64>>& perDay, const QDate& begin,
+                                   const QDate& end, bool* byMonth);
+// The largest `count` rows by amount, then "其他" for the rest when there is a rest.
+QVector<StatChartPoint> TopChart(const QVector<SaleStatRow>& rows, int count);
+
+// The stored date-time text 'yyyy-MM-dd HH:mm:ss' as the lists show it (2016/5/24 13:45:09).
+QString DateTimeText(const QString& stored);
+
+} // namespace StatsQuery
