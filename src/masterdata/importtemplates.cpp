@@ -1,5 +1,62 @@
 #include "masterdata/importtemplates.h"
 
-namespace MasterData {
-bool WriteImportTemplates(const QString& dataFolder) { return true; }
+#include <QDir>
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+namespace {
+
+bool writeTemplate(const QString& path, const QStringList& titles, const QList<double>& widths)
+{
+    const QByteArray name = QFile::encodeName(path);
+    lxw_workbook* workbook = workbook_new(name.constData());
+    if (!workbook)
+        return false;
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
+    lxw_format* bold = workbook_add_format(workbook);
+    format_set_bold(bold);
+    for (int c = 0; c < titles.size(); ++c) {
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths.value(c, 14), nullptr);
+        worksheet_write_string(sheet, 0, lxw_col_t(c), titles.at(c).toUtf8().constData(), bold);
+    }
+    return workbook_close(workbook) == LXW_NO_ERROR;
 }
+
+} // namespace
+
+namespace MasterData {
+
+QString CustomerTemplatePath(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("导入客户信息模板.xlsx"));
+}
+
+QString ProductTemplatePath(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("导入产品信息模板.xlsx"));
+}
+
+bool WriteImportTemplates(const QString& dataFolder)
+{
+    if (!QDir().mkpath(dataFolder))
+        return false;
+    bool ok = true;
+    const QString customers = CustomerTemplatePath(dataFolder);
+    if (!QFile::exists(customers))
+        ok = writeTemplate(customers,
+                           {QStringLiteral("助记码"), QStringLiteral("客户名称"), QStringLiteral("联系人"),
+                            QStringLiteral("客户电话"), QStringLiteral("送货地址")},
+                           {12, 30, 14, 18, 50})
+             && ok;
+    const QString products = ProductTemplatePath(dataFolder);
+    if (!QFile::exists(products))
+        ok = writeTemplate(products,
+                           {QStringLiteral("助记码"), QStringLiteral("产品名称"), QStringLiteral("单位"),
+                            QStringLiteral("单价"), QStringLiteral("备注")},
+                           {12, 40, 10, 12, 30})
+             && ok;
+    return ok;
+}
+
+} // namespace MasterData

@@ -1,8 +1,111 @@
 #include "masterdata/tfrmbaseform.h"
 
+#include "core/hintlabel.h"
+#include "core/listtablemodel.h"
+#include "masterdata/listpick.h"
+#include "masterdata/masterdataicons.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
 TfrmBaseForm::TfrmBaseForm(QWidget* parent)
     : SecondaryWindow(parent)
 {
     setObjectName(QStringLiteral("frmBaseForm"));
-    setWindowTitle(QStringLiteral(""));
+    setWindowTitle(QString());
+    resize(932, 755);
+
+    grpCtrl = new QGroupBox(QStringLiteral("编辑"), this);
+    grpCtrl->setObjectName(QStringLiteral("grpCtrl"));
+    grpCtrl->setFixedHeight(151);
+
+    lblName = new QLabel(QStringLiteral("名称:"), grpCtrl);
+    lblName->setObjectName(QStringLiteral("lblName"));
+    edtName = new QLineEdit(grpCtrl);
+    edtName->setObjectName(QStringLiteral("edtName"));
+    lblName->setBuddy(edtName);
+
+    lblMsg = new HintLabel(grpCtrl);
+    tmrAutoHideMsg = lblMsg->tmrAutoHideMsg;
+
+    auto makeButton = [this](const QString& text, const char* name, int icon) {
+        auto* button = new QPushButton(imglst1(icon), text, grpCtrl);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setIconSize(QSize(20, 20));
+        button->setMinimumSize(90, 30);
+        return button;
+    };
+    btnAdd = makeButton(QStringLiteral("增加"), "btnAdd", 0);
+    btnAdd->setDefault(true);
+    btnUpdate = makeButton(QStringLiteral("修改"), "btnUpdate", 1);
+    btnUpdate->setEnabled(false);
+    btnDelete = makeButton(QStringLiteral("删除"), "btnDelete", 2);
+    btnDelete->setEnabled(false);
+    btnClean = makeButton(QStringLiteral("清空"), "btnClean", 3);
+
+    m_fields = new QGridLayout;
+    m_fields->setHorizontalSpacing(8);
+    m_fields->setVerticalSpacing(8);
+    m_fields->addWidget(lblName, 0, 0, Qt::AlignRight);
+    m_fields->addWidget(edtName, 0, 1, 1, 3);
+    m_fields->setColumnStretch(1, 1);
+    m_fields->setColumnStretch(3, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {btnClean, btnDelete, btnUpdate, btnAdd})
+        buttons->addWidget(b);
+
+    auto* ctrlLayout = new QVBoxLayout(grpCtrl);
+    ctrlLayout->addLayout(m_fields);
+    ctrlLayout->addWidget(lblMsg);
+    ctrlLayout->addStretch();
+    ctrlLayout->addLayout(buttons);
+
+    gbList = new QGroupBox(QStringLiteral("记录总数: 0"), this);
+    gbList->setObjectName(QStringLiteral("gbList"));
+    sgList = new QTableView(gbList);
+    sgList->setObjectName(QStringLiteral("sgList"));
+    sgList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sgList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    sgListModel = new ListTableModel(this);
+    GlobalHelper::SetupListGrid(sgList, sgListModel, 30);
+    auto* listLayout = new QVBoxLayout(gbList);
+    listLayout->setContentsMargins(2, 2, 2, 2);
+    listLayout->addWidget(sgList);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(grpCtrl);
+    layout->addWidget(gbList, 1);
+
+    setTabOrder(edtName, btnAdd);
+    setTabOrder(btnAdd, btnUpdate);
+    setTabOrder(btnUpdate, btnDelete);
+    setTabOrder(btnDelete, btnClean);
+    setTabOrder(btnClean, sgList);
+
+    FormCreate();
+}
+
+QIcon TfrmBaseForm::imglst1(int index)
+{
+    return MasterDataIcons::Icon(static_cast<MasterDataIcons::Kind>(index));
+}
+
+void TfrmBaseForm::connectPickSignals(const std::function<void()>& pick)
+{
+    MasterData::ConnectListPick(sgList, this, pick);
+}
+
+void TfrmBaseForm::pressAddOnEnter(QLineEdit* edit)
+{
+    connect(edit, &QLineEdit::returnPressed, btnAdd, &QPushButton::click);
 }

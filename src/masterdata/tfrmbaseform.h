@@ -1,10 +1,62 @@
 #pragma once
 #include "core/secondarywindow.h"
 
-// Placeholder until this window is built.
+#include <QIcon>
+#include <functional>
+
+class HintLabel;
+class ListTableModel;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+// The base of the name-list windows and the products window: a name box, the hint
+// line, the four buttons and the list. It binds no handler to the buttons or the grid;
+// each window binds its own.
 class TfrmBaseForm : public SecondaryWindow
 {
     Q_OBJECT
 public:
     explicit TfrmBaseForm(QWidget* parent = nullptr);
+
+    QGroupBox* grpCtrl = nullptr;
+    QLabel* lblName = nullptr;
+    QLineEdit* edtName = nullptr;
+    HintLabel* lblMsg = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnUpdate = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QPushButton* btnClean = nullptr;
+    QGroupBox* gbList = nullptr;
+    QTableView* sgList = nullptr;
+    ListTableModel* sgListModel = nullptr;
+    QTimer* tmrAutoHideMsg = nullptr; // owned by lblMsg
+
+    // Icons of the four buttons: 0 add, 1 update, 2 delete, 3 clear.
+    static QIcon imglst1(int index);
+
+protected:
+    void FormCreate() {}
+    // Where a window puts its own boxes, above the hint line.
+    QGridLayout* fieldsLayout() const { return m_fields; }
+    // Calls the handler when the user picks a data row by clicking it or moving to it.
+    template <typename Window>
+    void connectPick(Window* window, void (Window::*handler)());
+    // Enter in a box presses "增加", the default button.
+    void pressAddOnEnter(QLineEdit* edit);
+
+private:
+    void connectPickSignals(const std::function<void()>& pick);
+    QGridLayout* m_fields = nullptr;
 };
+
+template <typename Window>
+void TfrmBaseForm::connectPick(Window* window, void (Window::*handler)())
+{
+    connectPickSignals([window, handler] { (window->*handler)(); });
+}

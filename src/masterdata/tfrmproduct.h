@@ -1,10 +1,55 @@
 #pragma once
-#include "core/secondarywindow.h"
+#include "masterdata/productstore.h"
+#include "masterdata/tfrmbaseform.h"
 
-// Placeholder until this window is built.
-class TfrmProduct : public SecondaryWindow
+class QComboBox;
+class QKeyEvent;
+class QToolButton;
+
+// "产品信息": the products of tb_Product, with unit and remark boxes filled from the
+// two name lists.
+class TfrmProduct : public TfrmBaseForm
 {
     Q_OBJECT
 public:
     explicit TfrmProduct(QWidget* parent = nullptr);
+
+    // Also called by the import after it has added products.
+    void LoadProductList();
+
+    QString pickedId() const { return m_pickedId; }
+
+    QLabel* lblPrice = nullptr;
+    QLineEdit* edtPrice = nullptr;
+    QLabel* lblCode = nullptr;
+    QLineEdit* edtCode = nullptr;
+    QLabel* lblUnit = nullptr;
+    QComboBox* cbUnit = nullptr;
+    QToolButton* imgRefreshProUnit = nullptr;
+    QLabel* lbl1 = nullptr;
+    QComboBox* cbRemark = nullptr;
+    QToolButton* imgRefreshRemark = nullptr;
+
+public Q_SLOTS:
+    void btnAddClick();
+    void btnUpdateClick();
+    void btnDeleteClick();
+    void btnCleanClick();
+    void sgListClick();
+    void imgRefreshProUnitClick();
+    void imgRefreshRemarkClick();
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // True when the key's character is to be discarded.
+    bool edtPriceKeyPress(QKeyEvent* event);
+
+private:
+    void InitGrid();
+    bool CheckInput();
+    void ClearInput();
+
+    QString m_pickedId;
+    ProductValues m_current;
 };

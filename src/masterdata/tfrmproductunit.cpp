@@ -1,8 +1,7 @@
 #include "masterdata/tfrmproductunit.h"
 
 TfrmProductUnit::TfrmProductUnit(QWidget* parent)
-    : SecondaryWindow(parent)
+    : NameListWindow(QStringLiteral("tb_ProductUnit"), QStringLiteral("产品单位"), QStringLiteral("产品单位"), 800, parent)
 {
     setObjectName(QStringLiteral("frmProductUnit"));
-    setWindowTitle(QStringLiteral("产品单位"));
 }

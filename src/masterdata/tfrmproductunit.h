@@ -1,8 +1,8 @@
 #pragma once
-#include "core/secondarywindow.h"
+#include "masterdata/namelistwindow.h"
 
-// Placeholder until this window is built.
-class TfrmProductUnit : public SecondaryWindow
+// "产品单位": the names of tb_ProductUnit.
+class TfrmProductUnit : public NameListWindow
 {
     Q_OBJECT
 public:

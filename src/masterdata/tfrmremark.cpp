@@ -1,8 +1,7 @@
 #include "masterdata/tfrmremark.h"
 
 TfrmRemark::TfrmRemark(QWidget* parent)
-    : SecondaryWindow(parent)
+    : NameListWindow(QStringLiteral("tb_Remark"), QStringLiteral("备注信息"), QStringLiteral("备注"), 1020, parent)
 {
     setObjectName(QStringLiteral("frmRemark"));
-    setWindowTitle(QStringLiteral("备注信息"));
 }

@@ -1,8 +1,8 @@
 #pragma once
-#include "core/secondarywindow.h"
+#include "masterdata/namelistwindow.h"
 
-// Placeholder until this window is built.
-class TfrmRemark : public SecondaryWindow
+// "备注信息": the names of tb_Remark.
+class TfrmRemark : public NameListWindow
 {
     Q_OBJECT
 public:

@@ -1,0 +1,211 @@
+#include "masterdata/importjob.h"
+
+#include "core/adohelper.h"
+#include "core/transaction.h"
+#include "masterdata/excelhelper.h"
+#include "masterdata/productstore.h"
+
+#include <QSqlError>
+
+namespace {
+
+constexpr int kListedFailures = 50;
+
+// Text columns hold the empty text, never NULL.
+QVariant text(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+
+// The database's lower() folds ASCII letters only; the name is folded the same way.
+QString foldAscii(QString s)
+{
+    for (QChar& c : s)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return s;
+}
+
+QString errorText(const QSqlError& error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+} // namespace
+
+ImportJob::ImportJob(Kind kind)
+    : m_kind(kind)
+{
+}
+
+ImportJob::~ImportJob()
+{
+    m_exists.clear();
+    m_insert.clear();
+    m_transaction.reset(); // rolls back when finish() was not reached
+    ExcelHelper::CloseExcel();
+}
+
+bool ImportJob::start(const QString& path, QString* message)
+{
+    if (ExcelHelper::OpenExcel(path, message) != WorkbookReader::Status::Ok)
+        return false;
+    m_lastRow = ExcelHelper::GetRowCount();
+    if (m_lastRow == 0) {
+        ExcelHelper::CloseExcel();
+        *message = QStringLiteral("工作簿的第一个工作表是空的，没有可导入的内容：%1").arg(path);
+        return false;
+    }
+    const WorkbookSheet& sheet = ExcelHelper::OpenedSheet();
+    m_xls = sheet.kind == WorkbookSheet::Kind::Xls;
+    m_formulaCells = sheet.formulaCells;
+
+    if (!ADOHelper::IsOpen()) {
+        *message = QStringLiteral("数据库未打开，无法导入。");
+        return false;
+    }
+    m_transaction = std::make_unique<Transaction>();
+    if (!m_transaction->isActive()) {
+        *message = QStringLiteral("数据库正忙，无法开始导入：%1").arg(m_transaction->errorText());
+        m_transaction.reset();
+        return false;
+    }
+    // The statements are prepared once for the whole import.
+    const bool customers = m_kind == Kind::Customers;
+    m_exists = QSqlQuery(ADOHelper::Database());
+    m_exists.setForwardOnly(true);
+    m_insert = QSqlQuery(ADOHelper::Database());
+    const QString column = customers ? QStringLiteral("CustomerName") : QStringLiteral("Name");
+    const QString table = customers ? QStringLiteral("tb_Customer") : QStringLiteral("tb_Product");
+    bool prepared = m_exists.prepare(ADOHelper::Lines({QStringLiteral(" select ") + column,
+                                                       QStringLiteral(" from ") + table,
+                                                       QStringLiteral(" where lower(") + column + QStringLiteral(") = ?"),
+                                                       QStringLiteral(" limit 1")}));
+    if (customers)
+        prepared = prepared
+                   && m_insert.prepare(ADOHelper::Lines(
+                       {QStringLiteral(" insert into tb_Customer "),
+                        QStringLiteral(" (Code, CustomerName, CustomerRealName, CustomerPhone, CustomerAddress) "),
+                        QStringLiteral(" values (?, ?, ?, ?, ?) ")}));
+    else
+        prepared = prepared
+                   && m_insert.prepare(ADOHelper::Lines({QStringLiteral(" insert into tb_Product(Code, Name, Unit, Price, Remark) "),
+                                                         QStringLiteral(" values(?,?,?,?,?)")}));
+    if (!prepared) {
+        *message = QStringLiteral("无法准备导入：%1")
+                       .arg(errorText(m_exists.lastError().isValid() ? m_exists.lastError() : m_insert.lastError()));
+        m_transaction.reset();
+        return false;
+    }
+    return true;
+}
+
+bool ImportJob::exists(const QString& name, QString* error)
+{
+    m_exists.bindValue(0, text(foldAscii(name)));
+    if (!m_exists.exec()) {
+        *error = errorText(m_exists.lastError());
+        return false;
+    }
+    const bool found = m_exists.next();
+    m_exists.finish();
+    return found;
+}
+
+bool ImportJob::importRow(int row, QString* reason, bool* duplicate)
+{
+    QString cells[5];
+    for (int c = 0; c < 5; ++c)
+        cells[c] = ExcelHelper::GetCellText(row, c + 1);
+    *duplicate = false;
+
+    QString existsError;
+    if (exists(cells[1], &existsError)) {
+        *duplicate = true;
+        return true;
+    }
+    // A failed existence test counts as not found; the insert then decides.
+
+    if (m_kind == Kind::Customers) {
+        for (int c = 0; c < 5; ++c)
+            m_insert.bindValue(c, text(cells[c]));
+    } else {
+        double price = 0;
+        if (cells[3].isEmpty()) {
+            *reason = QStringLiteral("单价为空");
+            return false;
+        }
+        if (!ProductStore::ParsePrice(cells[3], &price)) {
+            *reason = QStringLiteral("单价“%1”不是数字").arg(cells[3].left(40));
+            return false;
+        }
+        m_insert.bindValue(0, text(cells[0]));
+        m_insert.bindValue(1, text(cells[1]));
+        m_insert.bindValue(2, text(cells[2]));
+        m_insert.bindValue(3, price);
+        m_insert.bindValue(4, text(cells[4]));
+    }
+    Savepoint savepoint;
+    if (!m_insert.exec() || m_insert.numRowsAffected() < 1) {
+        *reason = QStringLiteral("数据库拒绝保存：%1").arg(errorText(m_insert.lastError()));
+        savepoint.rollback();
+        return false;
+    }
+    savepoint.release();
+    return true;
+}
+
+bool ImportJob::step(int maxRows)
+{
+    if (!m_transaction)
+        return false;
+    for (int i = 0; i < maxRows && m_nextRow <= m_lastRow; ++i, ++m_nextRow) {
+        QString reason;
+        bool duplicate = false;
+        if (!importRow(m_nextRow, &reason, &duplicate)) {
+            ++m_failed;
+            m_failures.append({m_nextRow, reason});
+        } else if (duplicate) {
+            ++m_repeated;
+        } else {
+            ++m_saved;
+        }
+    }
+    return m_nextRow <= m_lastRow;
+}
+
+bool ImportJob::finish(QString* message)
+{
+    m_exists.clear();
+    m_insert.clear();
+    ExcelHelper::CloseExcel();
+    if (!m_transaction)
+        return false;
+    const bool ok = m_transaction->commit();
+    if (!ok) {
+        *message = QStringLiteral("导入的数据未能保存到数据库，数据库没有改变：%1").arg(m_transaction->errorText());
+        m_saved = m_failed = m_repeated = 0;
+        m_failures.clear();
+    }
+    m_transaction.reset();
+    return ok;
+}
+
+QString ImportJob::failureSummary() const
+{
+    if (m_failures.isEmpty())
+        return QString();
+    QStringList lines;
+    lines << QStringLiteral("有 %1 行保存失败：").arg(m_failures.size());
+    bool emptyCells = false;
+    for (int i = 0; i < m_failures.size(); ++i) {
+        const Failure& f = m_failures.at(i);
+        if (f.reason == QLatin1String("单价为空"))
+            emptyCells = true;
+        if (i < kListedFailures)
+            lines << QStringLiteral("第 %1 行：%2").arg(f.row).arg(f.reason);
+    }
+    if (m_failures.size() > kListedFailures)
+        lines << QStringLiteral("另有 %1 行保存失败，未逐一列出。").arg(m_failures.size() - kListedFailures);
+    if (m_xls && (m_formulaCells > 0 || emptyCells))
+        lines << QString() << QStringLiteral("注意：.xls 工作簿中的公式单元格读出为空。如果这些单元格是公式，"
+                                             "请在 Excel 中把工作簿另存为 .xlsx 后再导入。");
+    return lines.join(QLatin1Char('\n'));
+}

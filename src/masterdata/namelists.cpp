@@ -1,0 +1,50 @@
+#include "masterdata/namelists.h"
+
+#include "core/adohelper.h"
+
+#include <QSqlQuery>
+
+namespace MyHelper {
+
+bool NameExists(const QString& table, const QString& name)
+{
+    return ADOHelper::Exists(table, QStringLiteral("Name"), name, true);
+}
+
+QVector<QStringList> ReadNameRows(const QString& table)
+{
+    QVector<QStringList> rows;
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query,
+                             ADOHelper::Lines({QStringLiteral(" select ID, Name "), QStringLiteral(" from ") + table,
+                                               QStringLiteral(" order by ID desc ")})))
+        return rows;
+    if (!query.isValid())
+        return rows;
+    do
+        rows.append({query.value(0).toString(), query.value(1).toString()});
+    while (query.next());
+    return rows;
+}
+
+bool InsertName(const QString& table, const QString& name)
+{
+    return ADOHelper::ExecSql(ADOHelper::Lines({QStringLiteral(" insert into ") + table + QStringLiteral("(Name)"),
+                                                QStringLiteral(" values(?)")}),
+                              {name});
+}
+
+bool UpdateName(const QString& table, const QString& id, const QString& name)
+{
+    return ADOHelper::ExecSql(ADOHelper::Lines({QStringLiteral(" update ") + table, QStringLiteral(" set Name=?"),
+                                                QStringLiteral(" where ID=?")}),
+                              {name, id});
+}
+
+bool DeleteName(const QString& table, const QString& id)
+{
+    return ADOHelper::ExecSql(
+        ADOHelper::Lines({QStringLiteral(" delete from ") + table, QStringLiteral(" where ID=?")}), {id});
+}
+
+} // namespace MyHelper

@@ -1,0 +1,124 @@
+#include "masterdata/productstore.h"
+
+#include "core/adohelper.h"
+
+#include <QSqlQuery>
+
+namespace {
+bool checkedPrice(const QString& text, double* value)
+{
+    if (ProductStore::ParsePrice(text, value))
+        return true;
+    ADOHelper::ReportError(QStringLiteral("ExecSql"), QStringLiteral("EConvertError"),
+                           QStringLiteral("单价“%1”不是有效的数字。").arg(text));
+    return false;
+}
+}
+
+namespace MyHelper {
+
+bool ProductExists(const QString& productName)
+{
+    return ADOHelper::Exists(QStringLiteral("tb_Product"), QStringLiteral("Name"), productName, true);
+}
+
+bool InsertProduct(const QString& code, const QString& name, const QString& unit, double price,
+                   const QString& remark)
+{
+    return ADOHelper::ExecSql(ADOHelper::Lines({QStringLiteral(" insert into tb_Product(Code, Name, Unit, Price, Remark) "),
+                                                QStringLiteral(" values(?,?,?,?,?)")}),
+                              {code, name, unit, price, remark});
+}
+
+} // namespace MyHelper
+
+namespace ProductStore {
+
+bool ParsePrice(const QString& text, double* value)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    if (i < t.size() && t.at(i) == QLatin1Char('-'))
+        ++i;
+    int digits = 0;
+    int points = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c == QLatin1Char('.') && points == 0)
+            ++points;
+        else
+            return false;
+    }
+    if (digits == 0)
+        return false;
+    bool ok = false;
+    double v = t.toDouble(&ok);
+    if (!ok)
+        return false;
+    if (v == 0.0)
+        v = 0.0; // no negative zero in the table
+    if (value)
+        *value = v;
+    return true;
+}
+
+bool PriceKeyAccepted(const QString& text, QChar key)
+{
+    if (key == QChar(8))
+        return true;
+    if (key == QLatin1Char('.'))
+        return !text.contains(QLatin1Char('.'));
+    if (key == QLatin1Char('-'))
+        return text.isEmpty() && !text.contains(QLatin1Char('-'));
+    return key >= QLatin1Char('0') && key <= QLatin1Char('9');
+}
+
+QVector<QStringList> LoadProductRows()
+{
+    QVector<QStringList> rows;
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query, ADOHelper::Lines({QStringLiteral(" select ID, Code, Name, Unit, Price, Remark "),
+                                                      QStringLiteral(" from tb_Product "),
+                                                      QStringLiteral(" order by ID desc ")})))
+        return rows;
+    if (!query.isValid())
+        return rows;
+    do {
+        QStringList cells;
+        cells.reserve(6);
+        for (int i = 0; i < 6; ++i)
+            cells << query.value(i).toString();
+        rows.append(cells);
+    } while (query.next());
+    return rows;
+}
+
+bool InsertProduct(const ProductValues& v)
+{
+    double price = 0;
+    if (!checkedPrice(v.price, &price))
+        return false;
+    return MyHelper::InsertProduct(v.code, v.name, v.unit, price, v.remark);
+}
+
+bool UpdateProduct(const QString& id, const ProductValues& v)
+{
+    double price = 0;
+    if (!checkedPrice(v.price, &price))
+        return false;
+    return ADOHelper::ExecSql(ADOHelper::Lines({QStringLiteral(" update tb_Product "), QStringLiteral(" set Code=?"),
+                                                QStringLiteral("    ,Name=?"), QStringLiteral("    ,Unit=?"),
+                                                QStringLiteral("    ,Price=?"), QStringLiteral("    ,Remark=?"),
+                                                QStringLiteral(" where ID=?")}),
+                              {v.code, v.name, v.unit, price, v.remark, id});
+}
+
+bool DeleteProduct(const QString& id)
+{
+    return ADOHelper::ExecSql(
+        ADOHelper::Lines({QStringLiteral(" delete from tb_Product "), QStringLiteral(" where ID=?")}), {id});
+}
+
+} // namespace ProductStore

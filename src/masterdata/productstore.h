@@ -1,0 +1,42 @@
+#pragma once
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// One product as the window enters it; the price is still the text of its box.
+struct ProductValues {
+    QString code;
+    QString name;
+    QString unit;
+    QString price;
+    QString remark;
+};
+
+namespace MyHelper {
+// Is there a product of that name (letter case ignored)? The name is taken as it is.
+bool ProductExists(const QString& productName);
+// The price goes in as a number, never as text.
+bool InsertProduct(const QString& code, const QString& name, const QString& unit, double price,
+                   const QString& remark);
+}
+
+namespace ProductStore {
+// The one rule for a price written as text, in the window and in the import alike:
+// blanks around it are ignored; then an optional "-", digits with at most one point
+// ("12", "12.5", "12.", ".5"). Anything else is no price: "1e3", "12,5", "¥5", "-",
+// ".", "-.", "". "-0" is 0.
+bool ParsePrice(const QString& text, double* value);
+
+// The key filter of the price box: may this character be typed into a box holding
+// this text? Only digits, "-", "." and backspace pass; a second point never; a minus
+// only into an empty box.
+bool PriceKeyAccepted(const QString& text, QChar key);
+
+// Every product, newest first, each as {ID, Code, Name, Unit, Price, Remark}.
+QVector<QStringList> LoadProductRows();
+// A price that is no number is reported by the data layer and fails.
+bool InsertProduct(const ProductValues& values);
+bool UpdateProduct(const QString& id, const ProductValues& values);
+bool DeleteProduct(const QString& id);
+}

@@ -1,0 +1,153 @@
+#include "masterdata/workbookreader.h"
+
+#include "masterdata/orcusimport.h"
+#include "masterdata/xlsimport.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <orcus/orcus_ods.hpp>
+#include <orcus/orcus_xlsx.hpp>
+
+namespace {
+
+const QByteArray kZip("PK\x03\x04", 4);
+const QByteArray kCompoundFile("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+
+// An encrypted .xlsx is a compound file holding a stream of this name.
+bool isEncryptedOoxml(const QByteArray& bytes)
+{
+    static const QByteArray name = [] {
+        QByteArray n;
+        for (char c : QByteArray("EncryptedPackage"))
+            n.append(c).append('\0');
+        return n;
+    }();
+    return bytes.contains(name);
+}
+
+bool validUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+QString damaged(const QString& path, const QString& detail)
+{
+    return QStringLiteral("工作簿已损坏，无法读取：%1\n（%2）").arg(QDir::toNativeSeparators(path), detail);
+}
+
+QString password(const QString& path)
+{
+    return QStringLiteral("工作簿设有密码，无法读取：%1\n请在 Excel 中取消密码并保存后再导入。")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
+namespace WorkbookReader {
+
+QString DecodeCsv(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (validUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    QStringDecoder gb("GB18030");
+    if (gb.isValid())
+        return gb.decode(bytes);
+    return QString::fromUtf8(bytes);
+}
+
+Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
+{
+    sheet->clear();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || !info.isFile()) {
+        *message = QStringLiteral("找不到文件：%1").arg(QDir::toNativeSeparators(path));
+        return Status::NoFile;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *message = QStringLiteral("无法打开文件：%1\n（%2）").arg(QDir::toNativeSeparators(path), file.errorString());
+        return Status::NoFile;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QString suffix = info.suffix().toLower();
+    const auto* blob = reinterpret_cast<const unsigned char*>(bytes.constData());
+    QString error;
+
+    if (bytes.startsWith(kZip)) {
+        bool ok = false;
+        try {
+            if (orcus::orcus_xlsx::detect(blob, size_t(bytes.size()))) {
+                sheet->kind = WorkbookSheet::Kind::Xlsx;
+                ok = OrcusImport::ReadXlsx(path, sheet, &error);
+            } else if (orcus::orcus_ods::detect(blob, size_t(bytes.size()))) {
+                sheet->kind = WorkbookSheet::Kind::Ods;
+                ok = OrcusImport::ReadOds(path, sheet, &error);
+            } else if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("ods")) {
+                error = QStringLiteral("压缩包中没有工作表");
+            } else {
+                *message = QStringLiteral("“%1”不是可以导入的工作簿。\n请选择 Excel 工作簿（.xls、.xlsx）、"
+                                          "OpenDocument 表格（.ods）或 CSV 文件。")
+                               .arg(QDir::toNativeSeparators(path));
+                return Status::NotWorkbook;
+            }
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (!ok) {
+            sheet->clear();
+            *message = damaged(path, error);
+            return Status::Damaged;
+        }
+        return Status::Ok;
+    }
+
+    if (bytes.startsWith(kCompoundFile)) {
+        if (isEncryptedOoxml(bytes)) {
+            *message = password(path);
+            return Status::Password;
+        }
+        sheet->kind = WorkbookSheet::Kind::Xls;
+        switch (XlsImport::ReadXls(path, sheet, &error)) {
+        case XlsImport::Result::Ok: return Status::Ok;
+        case XlsImport::Result::Password:
+            sheet->clear();
+            *message = password(path);
+            return Status::Password;
+        case XlsImport::Result::Damaged: break;
+        }
+        sheet->clear();
+        *message = damaged(path, error);
+        return Status::Damaged;
+    }
+
+    if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) {
+        // Text with NUL bytes is no CSV of ours (UTF-16 or binary).
+        if (!bytes.contains('\0')) {
+            sheet->kind = WorkbookSheet::Kind::Csv;
+            if (OrcusImport::ReadCsv(DecodeCsv(bytes).toUtf8(), sheet, &error))
+                return Status::Ok;
+            sheet->clear();
+            *message = damaged(path, error);
+            return Status::Damaged;
+        }
+    }
+
+    if (suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx") || suffix == QLatin1String("ods")) {
+        *message = damaged(path, QStringLiteral("文件内容不是工作簿格式"));
+        return Status::Damaged;
+    }
+    *message = QStringLiteral("“%1”不是可以导入的工作簿。\n请选择 Excel 工作簿（.xls、.xlsx）、"
+                              "OpenDocument 表格（.ods）或 CSV 文件。")
+                   .arg(QDir::toNativeSeparators(path));
+    return Status::NotWorkbook;
+}
+
+} // namespace WorkbookReader
