@@ -1,20 +1,70 @@
 #include "maintenance/skinmenu.h"
 
+#include "maintenance/skincatalog.h"
+#include "maintenance/skinlayer.h"
+
 #include <QMenu>
+
+namespace {
+const QString kActiveSkinCaption = QStringLiteral("美化界面");
+}
 
 SkinMenu::SkinMenu(QMenu* menu, QObject* parent)
     : QObject(parent)
     , m_menu(menu)
 {
-    auto* active = m_menu->addAction(QStringLiteral("美化界面"));
-    active->setObjectName(QStringLiteral("mniActiveSkin"));
-    active->setCheckable(true);
+    mniActiveSkin = m_menu->addAction(kActiveSkinCaption);
+    mniActiveSkin->setObjectName(QStringLiteral("mniActiveSkin"));
+    mniActiveSkin->setCheckable(true);
     m_menu->addSeparator();
-    for (const char* name : {"Cold", "Emerald", "Notes Leather", "Notes Sport", "Notes Wood", "Sapphire",
-                             "The Frog", "Ubuntu", "Vista", "Wood"}) {
-        auto* item = m_menu->addAction(QString::fromLatin1(name));
+    QAction** fields[] = {&mniCold,     &mniEmerald, &mniNotesLeather, &mniNotesSport, &mniNotesWood,
+                         &mniSapphire, &mniFrog,    &mniUbuntu,       &mniVista,      &mniWood};
+    const char* const names[] = {"mniCold",     "mniEmerald", "mniNotesLeather", "mniNotesSport", "mniNotesWood",
+                                 "mniSapphire", "mniFrog",    "mniUbuntu",       "mniVista",      "mniWood"};
+    const QStringList captions = SkinCatalog::Captions();
+    for (int i = 0; i < captions.size(); ++i) {
+        QAction* item = m_menu->addAction(captions.at(i));
+        item->setObjectName(QString::fromLatin1(names[i]));
         item->setCheckable(true);
+        *fields[i] = item;
     }
+    // A checkable item has flipped its tick by the time triggered arrives.
+    connect(m_menu, &QMenu::triggered, this, &SkinMenu::mniSkinClick);
 }
 
-void SkinMenu::RestoreSkin() {}
+QList<QAction*> SkinMenu::items() const
+{
+    QList<QAction*> list;
+    for (QAction* action : m_menu->actions())
+        if (!action->isSeparator())
+            list << action;
+    return list;
+}
+
+void SkinMenu::RestoreSkin()
+{
+    const bool active = SkinCatalog::ReadActiveSkin();
+    const QString skin = SkinCatalog::ReadSkin();
+    SkinLayer::Configure(active, SkinCatalog::InternalName(skin));
+    mniActiveSkin->setChecked(active);
+    // Ticks what matches; unticks nothing. The switch is not a skin, whatever the setting says.
+    const QList<QAction*> list = items();
+    for (int i = 1; i < list.size(); ++i)
+        if (list.at(i)->text() == skin)
+            list.at(i)->setChecked(true);
+}
+
+void SkinMenu::mniSkinClick(QAction* item)
+{
+    if (item->text() == kActiveSkinCaption) {
+        SkinLayer::SetActive(item->isChecked());
+        SkinCatalog::WriteActiveSkin(item->isChecked());
+        return;
+    }
+    const QList<QAction*> list = items();
+    for (int i = 1; i < list.size(); ++i)
+        list.at(i)->setChecked(false);
+    SkinCatalog::WriteSkin(item->text());
+    SkinLayer::SetSkinName(SkinCatalog::InternalName(item->text()));
+    item->setChecked(true);
+}

@@ -1,0 +1,116 @@
+#include "maintenance/databasebackup.h"
+
+#include "core/adohelper.h"
+#include "maintenance/filesync.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+// Reserves an empty file beside the target; SQLite writes the snapshot into it.
+QString reserveTempFile(const QDir& dir, const QString& baseName)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name = QStringLiteral(".%1.%2.part")
+                                 .arg(baseName)
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return file.fileName();
+        if (!QFileInfo::exists(file.fileName()))
+            break; // not a name clash: the folder refuses new files
+
+    }
+    return QString();
+}
+
+} // namespace
+
+namespace DatabaseBackup {
+
+QString FileName(const QDateTime& when)
+{
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return QStringLiteral("Data_") + QString::number(d.year()).rightJustified(4, QLatin1Char('0'))
+           + QLatin1Char('_') + twoDigits(d.month()) + QLatin1Char('_') + twoDigits(d.day()) + QLatin1Char('_')
+           + twoDigits(t.hour()) + QStringLiteral("：") + twoDigits(t.minute()) + QStringLiteral("：")
+           + twoDigits(t.second()) + QStringLiteral(".bak");
+}
+
+QString TimeOfDay(const QDateTime& when)
+{
+    const QTime t = when.time();
+    return twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute()) + QLatin1Char(':') + twoDigits(t.second());
+}
+
+QString ResultLine(bool ok, const QDateTime& when)
+{
+    return (ok ? QStringLiteral("提示：备份数据成功 ") : QStringLiteral("提示：备份数据失败 ")) + TimeOfDay(when);
+}
+
+Outcome MakeBackup(const QString& folder, const QDateTime& when)
+{
+    Outcome out;
+    auto fail = [&out](const QString& reason) {
+        out.reason = reason;
+        return out;
+    };
+    if (folder.trimmed().isEmpty())
+        return fail(QStringLiteral("备份目录为空。"));
+    if (!ADOHelper::IsOpen())
+        return fail(QStringLiteral("数据库未打开。"));
+    // The whole missing path is made: with only the last level, a missing parent would
+    // make every exit backup fail unseen.
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("无法创建备份目录：%1").arg(QDir::toNativeSeparators(folder)));
+    const QDir dir(folder);
+    const QString target = dir.absoluteFilePath(FileName(when));
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() || targetInfo.isSymLink())
+        return fail(QStringLiteral("同名备份文件已存在：%1").arg(QDir::toNativeSeparators(target)));
+
+    const QString temp = reserveTempFile(dir, FileName(when));
+    if (temp.isEmpty())
+        return fail(QStringLiteral("无法在备份目录中写入文件：%1").arg(QDir::toNativeSeparators(folder)));
+
+    // VACUUM INTO writes a consistent snapshot from the open connection, whatever the
+    // state of the file on disk.
+    {
+        QSqlQuery query(ADOHelper::Database());
+        if (!query.prepare(QStringLiteral("VACUUM INTO ?"))) {
+            QFile::remove(temp);
+            return fail(query.lastError().text());
+        }
+        query.addBindValue(temp);
+        if (!query.exec()) {
+            const QString why = query.lastError().databaseText().isEmpty() ? query.lastError().text()
+                                                                           : query.lastError().databaseText();
+            QFile::remove(temp);
+            return fail(QStringLiteral("写入备份失败：%1").arg(why));
+        }
+    }
+    // SQLite does not flush the snapshot to the disk itself.
+    if (!FileSync::Flush(temp)) {
+        QFile::remove(temp);
+        return fail(QStringLiteral("写入备份失败：无法写入磁盘。"));
+    }
+    // The rename refuses an existing target: a backup of the same second made meanwhile stays.
+    QFile snapshot(temp);
+    if (!snapshot.rename(target)) {
+        QFile::remove(temp);
+        return fail(QStringLiteral("无法保存备份文件：%1").arg(QDir::toNativeSeparators(target)));
+    }
+    out.ok = true;
+    out.file = target;
+    return out;
+}
+
+} // namespace DatabaseBackup

@@ -1,0 +1,28 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+// Backups of the database: consistent snapshots taken through SQLite into the backup
+// folder under a time-stamped name. A backup never overwrites a file and never leaves a
+// half-written file under a backup name.
+namespace DatabaseBackup {
+
+// "Data_2016_05_24_13：45：09.bak": full-width colons, the same on every locale.
+QString FileName(const QDateTime& when);
+// The time of day in result lines, "13:45:09".
+QString TimeOfDay(const QDateTime& when);
+
+struct Outcome {
+    bool ok = false;
+    QString file;   // the backup written, when ok
+    QString reason; // why not, in Chinese, when not ok
+};
+
+// Snapshots the open database into folder (made with every missing parent) under
+// FileName(when). Fails when a file of that name exists already.
+Outcome MakeBackup(const QString& folder, const QDateTime& when);
+
+// "提示：备份数据成功 13:45:09" or "提示：备份数据失败 13:45:09".
+QString ResultLine(bool ok, const QDateTime& when);
+
+} // namespace DatabaseBackup

@@ -1,0 +1,326 @@
+// Backups and restores of the database, without windows.
+#include "common/testdatafolder.h"
+#include "core/adohelper.h"
+#include "core/datapaths.h"
+#include "core/transaction.h"
+#include "maintenance/databasebackup.h"
+#include "maintenance/databaserestore.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Catches the data layer's error reports (the logic links no message boxes).
+struct ErrorCatcher {
+    QStringList errors;
+    ErrorCatcher() { ADOHelper::SetErrorReporter([this](const QString& report) { errors << report; }); }
+    ~ErrorCatcher() { ADOHelper::SetErrorReporter([](const QString&) {}); }
+};
+
+QDateTime at(int y, int mo, int d, int h, int mi, int s) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
+
+void addCustomer(const QString& name)
+{
+    QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Customer(CustomerName) values(?)"), {name}));
+}
+
+QStringList customers()
+{
+    return ADOHelper::GetList(QStringLiteral("select CustomerName from tb_Customer order by ID"));
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Files in a folder, hidden ones included (temporary files are hidden).
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestBackupRestore : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void fileName_data();
+    void fileName();
+    void backupIsAReadableSnapshot();
+    void secondBackupInTheSameSecondFails();
+    void missingParentFoldersAreMade();
+    void unwritableFolderFailsCleanly_data();
+    void unwritableFolderFailsCleanly();
+    void restoreRefusesBadFiles_data();
+    void restoreRefusesBadFiles();
+    void restoreReplacesTheData();
+    void restoreWithAQueryStillOpen();
+};
+
+void TestBackupRestore::fileName_data()
+{
+    QTest::addColumn<QDateTime>("when");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("afternoon") << at(2016, 5, 24, 13, 45, 9) << QStringLiteral("Data_2016_05_24_13：45：09.bak")
+                               << QStringLiteral("13:45:09");
+    QTest::newRow("morning, padded") << at(2016, 3, 1, 9, 5, 3) << QStringLiteral("Data_2016_03_01_09：05：03.bak")
+                                     << QStringLiteral("09:05:03");
+    QTest::newRow("midnight") << at(2020, 12, 31, 0, 0, 0) << QStringLiteral("Data_2020_12_31_00：00：00.bak")
+                              << QStringLiteral("00:00:00");
+}
+
+void TestBackupRestore::fileName()
+{
+    QFETCH(QDateTime, when);
+    QFETCH(QString, name);
+    QFETCH(QString, time);
+    // The locale must not matter: full-width colons, Arabic digits, 24-hour clock.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+    QCOMPARE(DatabaseBackup::FileName(when), name);
+    QCOMPARE(DatabaseBackup::TimeOfDay(when), time);
+    QLocale::setDefault(before);
+    QVERIFY(!name.contains(QLatin1Char(':')));
+    QCOMPARE(DatabaseBackup::ResultLine(true, when), QStringLiteral("提示：备份数据成功 ") + time);
+    QCOMPARE(DatabaseBackup::ResultLine(false, when), QStringLiteral("提示：备份数据失败 ") + time);
+}
+
+void TestBackupRestore::backupIsAReadableSnapshot()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    addCustomer(QStringLiteral("甲公司"));
+    const QString folder = data.root() + QStringLiteral("/备份");
+    const auto outcome = DatabaseBackup::MakeBackup(folder, at(2016, 5, 24, 13, 45, 9));
+    QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+    QCOMPARE(outcome.file, QDir(folder).absoluteFilePath(QStringLiteral("Data_2016_05_24_13：45：09.bak")));
+    QCOMPARE(filesIn(folder), QStringList{QStringLiteral("Data_2016_05_24_13：45：09.bak")});
+    QVERIFY(DatabaseRestore::CheckDatabaseFile(outcome.file).isEmpty());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(outcome.file);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("select CustomerName from tb_Customer")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("甲公司"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    QVERIFY(shell.errors.isEmpty());
+}
+
+void TestBackupRestore::secondBackupInTheSameSecondFails()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    const QString folder = data.root() + QStringLiteral("/bak");
+    const QDateTime when = at(2016, 3, 1, 9, 5, 3);
+    const auto first = DatabaseBackup::MakeBackup(folder, when);
+    QVERIFY(first.ok);
+    const QByteArray firstBytes = fileHash(first.file);
+    addCustomer(QStringLiteral("后来的客户"));
+    const auto second = DatabaseBackup::MakeBackup(folder, when);
+    QVERIFY(!second.ok);
+    QVERIFY(!second.reason.isEmpty());
+    QCOMPARE(filesIn(folder), QStringList{QStringLiteral("Data_2016_03_01_09：05：03.bak")});
+    QCOMPARE(fileHash(first.file), firstBytes); // never overwritten
+    QVERIFY(DatabaseBackup::MakeBackup(folder, when.addSecs(1)).ok);
+    QCOMPARE(filesIn(folder).size(), 2);
+}
+
+void TestBackupRestore::missingParentFoldersAreMade()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    const QString folder = data.root() + QStringLiteral("/无/此/目录");
+    QVERIFY(!QDir(data.root() + QStringLiteral("/无")).exists());
+    const auto outcome = DatabaseBackup::MakeBackup(folder, at(2016, 5, 24, 13, 45, 9));
+    QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+    QVERIFY(QFile::exists(outcome.file));
+}
+
+void TestBackupRestore::unwritableFolderFailsCleanly_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder path runs through a file") << QStringLiteral("file");
+    QTest::newRow("folder that takes no files") << QStringLiteral("proc");
+    QTest::newRow("empty folder text") << QStringLiteral("empty");
+}
+
+void TestBackupRestore::unwritableFolderFailsCleanly()
+{
+    QFETCH(QString, kind);
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    QString folder;
+    if (kind == QLatin1String("file")) {
+        QVERIFY(writeFile(data.root() + QStringLiteral("/plain.txt"), "x"));
+        folder = data.root() + QStringLiteral("/plain.txt/bak");
+    } else if (kind == QLatin1String("proc")) {
+        // Even root cannot make files there; tests run as root in CI.
+        if (!QDir(QStringLiteral("/proc/self")).exists())
+            QSKIP("no /proc on this system");
+        folder = QStringLiteral("/proc/self");
+    }
+    const auto outcome = DatabaseBackup::MakeBackup(folder, at(2016, 5, 24, 13, 45, 9));
+    QVERIFY(!outcome.ok);
+    QVERIFY(!outcome.reason.isEmpty());
+    if (kind == QLatin1String("proc"))
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/Data_2016_05_24_13：45：09.bak")));
+    QVERIFY(ADOHelper::IsOpen());
+}
+
+void TestBackupRestore::restoreRefusesBadFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("empty file") << QStringLiteral("empty") << QStringLiteral("空文件");
+    QTest::newRow("text file") << QStringLiteral("text") << QStringLiteral("不是本程序的备份文件");
+    QTest::newRow("truncated backup") << QStringLiteral("truncated") << QStringLiteral("不完整");
+    QTest::newRow("another program's SQLite file") << QStringLiteral("foreign") << QStringLiteral("不是本程序的数据库");
+    QTest::newRow("ours but a table missing") << QStringLiteral("partial") << QStringLiteral("tb_Remark");
+    QTest::newRow("damaged database") << QStringLiteral("damaged") << QStringLiteral("损坏");
+    QTest::newRow("missing file") << QStringLiteral("missing") << QStringLiteral("不存在");
+}
+
+void TestBackupRestore::restoreRefusesBadFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reasonPart);
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    // Enough rows for the tables to span many pages.
+    {
+        Transaction batch;
+        for (int i = 0; i < 400; ++i)
+            addCustomer(QStringLiteral("客户%1-").arg(i) + QString(40, QChar(0x5BA2)));
+        QVERIFY(batch.commit());
+    }
+    const QString folder = data.root() + QStringLiteral("/bak");
+    const auto good = DatabaseBackup::MakeBackup(folder, at(2016, 5, 24, 13, 45, 9));
+    QVERIFY(good.ok);
+    addCustomer(QStringLiteral("备份之后"));
+
+    const QString file = folder + QStringLiteral("/bad.bak");
+    if (kind == QLatin1String("empty")) {
+        QVERIFY(writeFile(file, QByteArray()));
+    } else if (kind == QLatin1String("text")) {
+        QVERIFY(writeFile(file, QStringLiteral("这不是数据库。\n").toUtf8().repeated(50)));
+    } else if (kind == QLatin1String("truncated")) {
+        const QByteArray bytes = readFile(good.file);
+        QVERIFY(bytes.size() > 8192);
+        QVERIFY(writeFile(file, bytes.left(bytes.size() / 2)));
+    } else if (kind == QLatin1String("foreign") || kind == QLatin1String("partial")) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("create table notes(id integer primary key, body text)")));
+            if (kind == QLatin1String("partial"))
+                for (const char* table : {"tb_User", "tb_Customer", "tb_Product", "tb_ProductUnit", "tb_DeliveryMain",
+                                          "tb_DeliveryDetail", "tb_PrintSetting"})
+                    QVERIFY(q.exec(QStringLiteral("create table %1(ID integer primary key)").arg(QLatin1String(table))));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("make"));
+    } else if (kind == QLatin1String("damaged")) {
+        // Garbage over the middle pages: the header and the table list still read.
+        QByteArray bytes = readFile(good.file);
+        const int pageSize = 4096;
+        QVERIFY(bytes.size() >= 8 * pageSize);
+        for (int i = 3 * pageSize; i < bytes.size() - pageSize; i += 7)
+            bytes[i] = char(0xA5);
+        QVERIFY(writeFile(file, bytes));
+    }
+
+    const QString dbFile = DataPaths::DatabaseFile();
+    const QByteArray before = fileHash(dbFile);
+    const QStringList dataBefore = filesIn(data.path());
+    const auto outcome = DatabaseRestore::Restore(file);
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.reason.contains(reasonPart), qPrintable(outcome.reason));
+    // Nothing changed: same file, same rows, no leftovers, connection still open.
+    QCOMPARE(fileHash(dbFile), before);
+    QCOMPARE(filesIn(data.path()), dataBefore);
+    QVERIFY(ADOHelper::IsOpen());
+    QCOMPARE(customers().size(), 401);
+    QCOMPARE(customers().last(), QStringLiteral("备份之后"));
+}
+
+void TestBackupRestore::restoreReplacesTheData()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    addCustomer(QStringLiteral("甲"));
+    const QString folder = data.root() + QStringLiteral("/bak");
+    const auto backup = DatabaseBackup::MakeBackup(folder, at(2016, 5, 24, 13, 45, 9));
+    QVERIFY(backup.ok);
+    addCustomer(QStringLiteral("乙"));
+    QCOMPARE(customers(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")}));
+
+    const QStringList dataBefore = filesIn(data.path());
+    const auto outcome = DatabaseRestore::Restore(backup.file);
+    QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+    QVERIFY(ADOHelper::IsOpen());
+    QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
+    // What the next start opens is the restored data; the backup itself is kept.
+    ADOHelper::Close();
+    QVERIFY(ADOHelper::Open(DataPaths::DatabaseFile()));
+    QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
+    QVERIFY(QFile::exists(backup.file));
+    QCOMPARE(filesIn(data.path()), dataBefore);
+    // The restored database is writable.
+    addCustomer(QStringLiteral("丙"));
+    QVERIFY(shell.errors.isEmpty());
+}
+
+void TestBackupRestore::restoreWithAQueryStillOpen()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    addCustomer(QStringLiteral("甲"));
+    const auto backup = DatabaseBackup::MakeBackup(data.root() + QStringLiteral("/bak"), at(2016, 5, 24, 13, 45, 9));
+    QVERIFY(backup.ok);
+    addCustomer(QStringLiteral("乙"));
+    // A list somewhere still holds a statement on the connection.
+    QSqlQuery open(ADOHelper::Database());
+    QVERIFY(open.exec(QStringLiteral("select * from tb_Customer")));
+    QVERIFY(open.next());
+    const auto outcome = DatabaseRestore::Restore(backup.file);
+    QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+    QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
+}
+
+QTEST_GUILESS_MAIN(TestBackupRestore)
+#include "tst_backuprestore.moc"

@@ -1,0 +1,286 @@
+// The backup, restore and usage-notes windows, driven through their real controls.
+#include "common/fakeshell.h"
+#include "common/testdatafolder.h"
+#include "core/clock.h"
+#include "core/datapaths.h"
+#include "core/inihelper.h"
+#include "core/myhelper.h"
+#include "maintenance/tfrmdatabasebackup.h"
+#include "maintenance/tfrmdatabaserestore.h"
+#include "maintenance/tfrmhelp.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QDateTime at(int y, int mo, int d, int h, int mi, int s) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
+
+QStringList customers()
+{
+    return ADOHelper::GetList(QStringLiteral("select CustomerName from tb_Customer order by ID"));
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+// One signed-in session on a fresh Data folder with a fixed clock.
+struct Session {
+    TestDataFolder data;
+    FakeShell shell;
+    QString backupFolder;
+
+    explicit Session(const QString& power = MyHelper::kRoleAdmin)
+    {
+        MyHelper::CurrentUserName = QStringLiteral("admin");
+        MyHelper::CurrentRealName = QStringLiteral("系统管理员");
+        MyHelper::CurrentPower = power;
+        MyHelper::SkipExitBackup = false;
+        backupFolder = data.root() + QStringLiteral("/备份目录");
+        MyHelper::BackupFolder = backupFolder;
+        Clock::SetFixedNow(at(2016, 3, 1, 9, 5, 3));
+    }
+    ~Session()
+    {
+        Clock::SetFixedNow(QDateTime());
+        MyHelper::SkipExitBackup = false;
+    }
+};
+
+} // namespace
+
+class TestMaintenanceWindows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void backupButtonTwiceInOneSecond();
+    void backupReportsFailureWithTime();
+    void folderPickerStoresTheFolder();
+    void openFolderInBothWindows();
+    void ordinaryUserCannotRestore();
+    void restoreAsksFirstThenNeedsAFile();
+    void restoreRefusesAFileThatIsNotOurs();
+    void restoreReplacesDataAndEnds();
+    void restorePickerFillsThePath();
+    void helpClosesOnClickAndEsc();
+};
+
+void TestMaintenanceWindows::backupButtonTwiceInOneSecond()
+{
+    Session s;
+    QVERIFY(s.data.ok());
+    TfrmDatabaseBackup w;
+    w.showWindow();
+    QCOMPARE(w.edtPath->text(), QDir::toNativeSeparators(s.backupFolder));
+    QCOMPARE(w.lblMsg->text(), QStringLiteral("提示："));
+    QTest::mouseClick(w.btnBackup, Qt::LeftButton);
+    QCOMPARE(w.lblMsg->text(), QStringLiteral("提示：备份数据成功 09:05:03"));
+    QVERIFY(QFile::exists(s.backupFolder + QStringLiteral("/Data_2016_03_01_09：05：03.bak")));
+    QTest::mouseClick(w.btnBackup, Qt::LeftButton);
+    QCOMPARE(w.lblMsg->text(), QStringLiteral("提示：备份数据失败 09:05:03"));
+    QCOMPARE(QDir(s.backupFolder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QVERIFY(s.shell.infos.isEmpty());
+    QVERIFY(s.shell.errors.isEmpty());
+}
+
+void TestMaintenanceWindows::backupReportsFailureWithTime()
+{
+    Session s;
+    QVERIFY(s.data.ok());
+    QFile blocker(s.data.root() + QStringLiteral("/blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    MyHelper::BackupFolder = blocker.fileName() + QStringLiteral("/sub");
+    TfrmDatabaseBackup w;
+    // The exit backup: nothing is shown, the line tells, false comes back.
+    QVERIFY(!w.Backup(true));
+    QCOMPARE(w.lblMsg->text(), QStringLiteral("提示：备份数据失败 09:05:03"));
+    QVERIFY(!w.lblMsg->toolTip().isEmpty());
+    QVERIFY(s.shell.infos.isEmpty());
+    QVERIFY(s.shell.errors.isEmpty());
+}
+
+void TestMaintenanceWindows::folderPickerStoresTheFolder()
+{
+    Session s;
+    QVERIFY(s.data.ok());
+    TfrmDatabaseBackup w;
+    w.showWindow();
+    // Cancel changes nothing.
+    QTest::mouseClick(w.imgSelect, Qt::LeftButton);
+    QCOMPARE(MyHelper::BackupFolder, s.backupFolder);
+    QCOMPARE(IniHelper::ReadString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"), QStringLiteral("-")),
+             QStringLiteral("-"));
+
+    const QString chosen = QDir::toNativeSeparators(s.data.root() + QStringLiteral("/新目录"));
+    s.shell.folderAnswers << chosen;
+    QTest::mouseClick(w.imgSelect, Qt::LeftButton);
+    QCOMPARE(MyHelper::BackupFolder, chosen);
+    QCOMPARE(w.edtPath->text(), chosen);
+    QCOMPARE(IniHelper::ReadString(QStringLiteral("Main"), QStringLiteral("DatabaseBackupPath"), QString()), chosen);
+    // The next backup goes there (the folder is made on the way).
+    QTest::mouseClick(w.btnBackup, Qt::LeftButton);
+    QVERIFY(QFile::exists(chosen + QStringLiteral("/Data_2016_03_01_09：05：03.bak")));
+    // Typing into the box is no way to change the folder.
+    QVERIFY(w.edtPath->isReadOnly());
+}
+
+void TestMaintenanceWindows::openFolderInBothWindows()
+{
+    Session s;
+    QVERIFY(s.data.ok());
+    TfrmDatabaseBackup backup;
+    TfrmDatabaseRestore restore;
+    QTest::mouseClick(backup.btnOpen, Qt::LeftButton);
+    QTest::mouseClick(restore.btnOpen, Qt::LeftButton);
+    QCOMPARE(s.shell.infos, QStringList(2, QStringLiteral("尚未备份，目录不存在！")));
+    QVERIFY(s.shell.openedFolders.isEmpty());
+    QVERIFY(QDir().mkpath(s.backupFolder));
+    QTest::mouseClick(backup.btnOpen, Qt::LeftButton);
+    QTest::mouseClick(restore.btnOpen, Qt::LeftButton);
+    QCOMPARE(s.shell.openedFolders, QStringList(2, s.backupFolder));
+    QCOMPARE(s.shell.infos.size(), 2);
+}
+
+void TestMaintenanceWindows::ordinaryUserCannotRestore()
+{
+    Session s(MyHelper::kRoleUser);
+    QVERIFY(s.data.ok());
+    TfrmDatabaseBackup backup;
+    QVERIFY(backup.Backup(false));
+    const QString file = s.backupFolder + QStringLiteral("/Data_2016_03_01_09：05：03.bak");
+    const QByteArray before = fileHash(DataPaths::DatabaseFile());
+    TfrmDatabaseRestore w;
+    w.showWindow();
+    w.edtPath->setText(file);
+    s.shell.confirmAnswers << true;
+    QTest::mouseClick(w.btnRestore, Qt::LeftButton);
+    QCOMPARE(w.lblMsg->text(), QStringLiteral("提示：只有管理员才能还原数据 09:05:03"));
+    QVERIFY(s.shell.confirms.isEmpty());
+    QCOMPARE(s.shell.quits, 0);
+    QCOMPARE(fileHash(DataPaths::DatabaseFile()), before);
+}
+
+void TestMaintenanceWindows::restoreAsksFirstThenNeedsAFile()
+{
+    Session s;
+    QVERIFY(s.data.ok());
+    TfrmDatabaseRestore w;
+    w.showWindow();
+    QCOMPARE(w.edtPath->text(), QString());
+    // No: nothing at all, not even the missing-file line.
+    s.shell.confirmAnswers << false;
+    QTest::mouseClick(w.btnRestore, Qt::LeftButton);
+    QCOMPARE(s.shell.confirms, QStringList{QStringLiteral("还原数据会将当前软件中所有的数据恢复到备份时的状态，且不能恢复！\n\n"
+                                                          "先【是】执行操作，选【否】取消操作")});
+    QCOMPARE(w.lblMsg->text(), QStringLiteral("提示："));
+    // Yes with blanks only, then with a path that names nothing, then with a folder.
+    for (const QString& path : {QStringLiteral("   "), s.data.root() + QStringLiteral("/none.bak"), s.data.root()}) {
+        w.lblMsg->setText(QStringLiteral("提示："));
+        w.edtPath->setText(path);
+        s.shell.confirmAnswers << true;
+        QTest::mouseClick(w.btnRestore, Qt::LeftButton);
+        QCOMPARE(w.lblMsg->text(), QStringLiteral("提示：请选择备份文件进行还原 09:05:03"));
+    }
+    QCOMPARE(s.shell.quits, 0);
+}
+
+void TestMaintenanceWindows::restoreRefusesAFileThatIsNotOurs()
+{
+    Session s;
+    QVERIFY(s.data.ok());
+    const QString file = s.data.root() + QStringLiteral("/notes.bak");
+    QFile text(file);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(QStringLiteral("一些文字\n").toUtf8().repeated(100));
+    text.close();
+    const QByteArray before = fileHash(DataPaths::DatabaseFile());
+    TfrmDatabaseRestore w;
+    w.edtPath->setText(QStringLiteral("  ") + file + QStringLiteral("  "));
+    s.shell.confirmAnswers << true;
+    QTest::mouseClick(w.btnRestore, Qt::LeftButton);
+    QVERIFY2(w.lblMsg->text().startsWith(QStringLiteral("提示：还原数据失败！")), qPrintable(w.lblMsg->text()));
+    QVERIFY(w.lblMsg->text().size() > QStringLiteral("提示：还原数据失败！").size()); // says why
+    QVERIFY(s.shell.infos.isEmpty());
+    QCOMPARE(s.shell.quits, 0);
+    QVERIFY(!MyHelper::SkipExitBackup);
+    QCOMPARE(fileHash(DataPaths::DatabaseFile()), before);
+}
+
+void TestMaintenanceWindows::restoreReplacesDataAndEnds()
+{
+    Session s;
+    QVERIFY(s.data.ok());
+    QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Customer(CustomerName) values(?)"), {QStringLiteral("甲")}));
+    TfrmDatabaseBackup backup;
+    QVERIFY(backup.Backup(false));
+    QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Customer(CustomerName) values(?)"), {QStringLiteral("乙")}));
+
+    TfrmDatabaseRestore w;
+    w.showWindow();
+    w.edtPath->setText(s.backupFolder + QStringLiteral("/Data_2016_03_01_09：05：03.bak"));
+    s.shell.confirmAnswers << true;
+    QTest::mouseClick(w.btnRestore, Qt::LeftButton);
+    QCOMPARE(s.shell.infos, QStringList{QStringLiteral("提示：还原数据成功，请重新运行程序！")});
+    QCOMPARE(s.shell.quits, 1);
+    QVERIFY(MyHelper::SkipExitBackup);
+    QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
+    ADOHelper::Close();
+    QVERIFY(ADOHelper::Open(DataPaths::DatabaseFile()));
+    QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
+}
+
+void TestMaintenanceWindows::restorePickerFillsThePath()
+{
+    Session s;
+    QVERIFY(s.data.ok());
+    TfrmDatabaseRestore w;
+    w.showWindow();
+    w.edtPath->setText(QStringLiteral("keep"));
+    QTest::mouseClick(w.imgSelect, Qt::LeftButton); // cancelled
+    QCOMPARE(w.edtPath->text(), QStringLiteral("keep"));
+    QCOMPARE(s.shell.filters, QStringList{QStringLiteral("bak (*.bak)")});
+    s.shell.fileAnswers << QStringLiteral("  /tmp/Data_x.bak ");
+    QTest::mouseClick(w.imgSelect, Qt::LeftButton);
+    QCOMPARE(w.edtPath->text(), QDir::toNativeSeparators(QStringLiteral("/tmp/Data_x.bak")));
+    // The box keeps its text between showings.
+    w.hide();
+    w.showWindow();
+    QCOMPARE(w.edtPath->text(), QDir::toNativeSeparators(QStringLiteral("/tmp/Data_x.bak")));
+}
+
+void TestMaintenanceWindows::helpClosesOnClickAndEsc()
+{
+    TfrmHelp w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("使用说明"));
+    const QStringList lines = w.lblMsg->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines, (QStringList{QStringLiteral("1、普通用户"), QStringLiteral("     只能添加送货单，不能修改和删除"),
+                                 QString(), QStringLiteral("2、管理员用户"),
+                                 QStringLiteral("   （1）拥有管理用户帐号的权限"),
+                                 QStringLiteral("   （2）可以进行还原数据库操作  "),
+                                 QStringLiteral("   （3）可以添加、修改、删除送货单 ")}));
+    w.showWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // A click on the text closes, as does one on the margin.
+    QTest::mouseClick(&w, Qt::LeftButton, {}, w.lblMsg->geometry().center());
+    QVERIFY(!w.isVisible());
+    w.showWindow();
+    QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(!w.isVisible());
+    w.showWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isVisible());
+}
+
+QTEST_MAIN(TestMaintenanceWindows)
+#include "tst_maintenancewindows.moc"
