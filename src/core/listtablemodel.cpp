@@ -34,6 +34,15 @@ void ListTableModel::appendRow(const QStringList& cells)
     endInsertRows();
 }
 
+void ListTableModel::appendRows(const QVector<QStringList>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
+    m_rows += rows;
+    endInsertRows();
+}
+
 void ListTableModel::clearRows() { setRows({}); }
 
 void ListTableModel::loadQuery(QSqlQuery& query, const QStringList& fields)

@@ -30,6 +30,8 @@ public:
     // Rows hold the cells of columns 1 … n (the row number is added by the model).
     void setRows(QVector<QStringList> rows);
     void appendRow(const QStringList& cells);
+    // Appends many rows in one insertion (a long list read in pieces).
+    void appendRows(const QVector<QStringList>& rows);
     void clearRows();
     // Fills from a query positioned anywhere: one row per record, the listed fields
     // (by name) as text; an empty list takes every field in order.

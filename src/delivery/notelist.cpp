@@ -1,0 +1,155 @@
+#include "delivery/notelist.h"
+
+#include "core/adohelper.h"
+#include "delivery/money.h"
+
+#include <QSqlQuery>
+
+namespace NoteList {
+
+QStringList RangeNames()
+{
+    return {QStringLiteral("全部单据"), QStringLiteral("当天单据"), QStringLiteral("当月单据"),
+            QStringLiteral("最近一个月单据")};
+}
+
+bool RangeBounds(int range, const QDateTime& now, QString* lower, QString* upper)
+{
+    QDate first, last;
+    const QDate today = now.date();
+    switch (range) {
+    case TodayNotes:
+        first = last = today;
+        break;
+    case MonthNotes:
+        first = QDate(today.year(), today.month(), 1);
+        last = first.addMonths(1).addDays(-1);
+        break;
+    case AroundMonthNotes:
+        // Fifteen days either side of today, both ends whole days.
+        first = now.addSecs(-360 * 3600).date();
+        last = now.addSecs(360 * 3600).date();
+        break;
+    default:
+        return false;
+    }
+    *lower = first.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    *upper = last.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+    return true;
+}
+
+QString DisplayDate(const QString& stored)
+{
+    // Built by hand from the stored text: a hundred thousand rows list without
+    // parsing a single date.
+    if (stored.size() != 19 || stored.at(4) != QLatin1Char('-') || stored.at(7) != QLatin1Char('-')
+        || stored.at(10) != QLatin1Char(' '))
+        return stored;
+    auto appendWithoutZero = [](QString& out, QStringView two) {
+        if (two.at(0) != QLatin1Char('0'))
+            out += two.at(0);
+        out += two.at(1);
+    };
+    const QStringView s(stored);
+    QString text;
+    text.reserve(19);
+    text += s.left(4);
+    text += QLatin1Char('/');
+    appendWithoutZero(text, s.mid(5, 2));
+    text += QLatin1Char('/');
+    appendWithoutZero(text, s.mid(8, 2));
+    const QStringView time = s.mid(11);
+    if (time != QLatin1String("00:00:00")) {
+        text += QLatin1Char(' ');
+        text += time;
+    }
+    return text;
+}
+
+QDateTime ReadDisplayDate(const QString& display)
+{
+    const QString t = display.trimmed();
+    QDateTime when = QDateTime::fromString(t, QStringLiteral("yyyy/M/d HH:mm:ss"));
+    if (!when.isValid()) {
+        const QDate date = QDate::fromString(t, QStringLiteral("yyyy/M/d"));
+        if (date.isValid())
+            when = QDateTime(date, QTime(0, 0));
+    }
+    return when;
+}
+
+QVector<QStringList> LoadRows(int range, const QDateTime& now)
+{
+    Loader loader;
+    loader.start(range, now);
+    QVector<QStringList> rows;
+    while (!loader.atEnd())
+        rows += loader.next(10000);
+    return rows;
+}
+
+void Loader::start(int range, const QDateTime& now)
+{
+    m_ranged = RangeBounds(range, now, &m_lower, &m_upper);
+    m_lastId = 0;
+    m_total = 0;
+    m_atEnd = false;
+    QSqlQuery count;
+    const QString where = m_ranged ? QStringLiteral(" where DeliveryDate between ? and ?") : QString();
+    const QVariantList params = m_ranged ? QVariantList{m_lower, m_upper} : QVariantList{};
+    if (!ADOHelper::GetQuery(count, ADOHelper::Lines({QStringLiteral(" select count(*) "),
+                                                      QStringLiteral(" from tb_DeliveryMain "), where}),
+                             params)) {
+        m_atEnd = true;
+        return;
+    }
+    m_total = count.isValid() ? count.value(0).toInt() : 0;
+    m_atEnd = m_total == 0;
+}
+
+QVector<QStringList> Loader::next(int limit)
+{
+    QVector<QStringList> rows;
+    if (m_atEnd)
+        return rows;
+    QStringList lines{QStringLiteral(" select ID, DeliveryNO, DeliveryDate, TotalMoney, CustomerName, CustomerRealName,"
+                                     " CustomerPhone, CustomerAddress, Remark, CreateRealName "),
+                      QStringLiteral(" from tb_DeliveryMain ")};
+    QVariantList params;
+    QStringList conditions;
+    if (m_ranged) {
+        conditions << QStringLiteral("DeliveryDate between ? and ?");
+        params << m_lower << m_upper;
+    }
+    if (m_lastId > 0) {
+        conditions << QStringLiteral("ID < ?");
+        params << m_lastId;
+    }
+    if (!conditions.isEmpty())
+        lines << QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+    lines << QStringLiteral(" order by ID desc ") << QStringLiteral(" limit ?");
+    params << limit;
+
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query, ADOHelper::Lines(lines), params)) {
+        m_atEnd = true;
+        return rows;
+    }
+    rows.reserve(limit);
+    query.seek(QSql::BeforeFirstRow);
+    while (query.next()) {
+        m_lastId = query.value(0).toLongLong();
+        QStringList cells;
+        cells.reserve(9);
+        cells << query.value(1).toString() << DisplayDate(query.value(2).toString())
+              << Money::TwoDecimals(query.value(3));
+        for (int i = 4; i < 10; ++i)
+            cells << query.value(i).toString();
+        rows.append(cells);
+    }
+    if (rows.size() < limit)
+        m_atEnd = true;
+    return rows;
+}
+
+} // namespace NoteList

@@ -1,0 +1,212 @@
+#include "delivery/notestore.h"
+
+#include "core/adohelper.h"
+#include "core/transaction.h"
+#include "delivery/money.h"
+#include "delivery/moneytext.h"
+#include "delivery/notelinesmodel.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+QString lineProblem(int line, const QString& what, const QString& text, Money::Status status)
+{
+    if (text.isEmpty())
+        return QStringLiteral("第%1行：%2为空").arg(line).arg(what);
+    if (status == Money::Status::OutOfRange)
+        return QStringLiteral("第%1行：%2“%3”超出范围").arg(line).arg(what, text);
+    return QStringLiteral("第%1行：%2“%3”不是有效的数字").arg(line).arg(what, text);
+}
+
+const QString kSaveFailed = QStringLiteral("送货单没有保存，请检查数据库后重试。");
+
+} // namespace
+
+namespace NoteStore {
+
+bool CollectNote(const NoteInput& input, DeliveryNote* note, QString* message)
+{
+    qint64 total = 0;
+    const Money::Status totalStatus = Money::ParseFen(input.totalMoney, &total);
+    if (totalStatus == Money::Status::OutOfRange) {
+        *message = QStringLiteral("总金额超出范围，最大为 %1。\r\r送货单没有保存！").arg(Money::FormatFen(Money::kMaxFen));
+        return false;
+    }
+    if (totalStatus != Money::Status::Ok) {
+        *message = QStringLiteral("总金额“%1”不是有效的数字，送货单没有保存！").arg(input.totalMoney);
+        return false;
+    }
+    if (total == 0) {
+        *message = QStringLiteral("总金额不能为: ") + Money::FormatFen(total) + QStringLiteral("\r\r")
+                   + QStringLiteral("无送货单内容可保存！");
+        return false;
+    }
+
+    DeliveryNote out;
+    out.deliveryNo = input.deliveryNo;
+    out.deliveryDate = input.deliveryDate.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+                       + input.deliveryTime.toString(QStringLiteral("HH:mm:ss"));
+    out.customerName = input.customerName;
+    out.customerRealName = input.customerRealName;
+    out.customerPhone = input.customerPhone;
+    out.customerAddress = input.customerAddress;
+    out.totalMoney = Money::FormatFen(total);
+    out.totalMoneyBig = input.totalMoneyBig;
+    out.remark = input.remark;
+    out.createRealName = input.createRealName;
+
+    QStringList problems;
+    const NoteLinesModel& grid = *input.lines;
+    for (int row = 0; row < NoteLinesModel::kLineCount; ++row) {
+        const QString amountText = grid.cell(row, NoteLinesModel::ColAmount).trimmed();
+        if (amountText.isEmpty())
+            continue;
+        const int line = row + 1;
+        const QString quantityText = grid.cell(row, NoteLinesModel::ColQuantity).trimmed();
+        const QString priceText = grid.cell(row, NoteLinesModel::ColPrice).trimmed();
+        Money::Decimal quantity, price;
+        const Money::Status qs = Money::ParseDecimal(quantityText, &quantity);
+        const Money::Status ps = Money::ParseDecimal(priceText, &price);
+        qint64 num = 0, unitPrice = 0, amount = 0, product = 0;
+        bool ok = true;
+        if (qs != Money::Status::Ok || Money::ToFen(quantity, &num) != Money::Status::Ok) {
+            problems << lineProblem(line, QStringLiteral("数量"), quantityText,
+                                    qs == Money::Status::Ok ? Money::Status::OutOfRange : qs);
+            ok = false;
+        }
+        if (ps != Money::Status::Ok || Money::ToFen(price, &unitPrice) != Money::Status::Ok) {
+            problems << lineProblem(line, QStringLiteral("单价"), priceText,
+                                    ps == Money::Status::Ok ? Money::Status::OutOfRange : ps);
+            ok = false;
+        }
+        if (ok && Money::MultiplyToFen(quantity, price, &product) != Money::Status::Ok) {
+            problems << QStringLiteral("第%1行：金额超出范围").arg(line);
+            ok = false;
+        }
+        const Money::Status as = Money::ParseFen(amountText, &amount);
+        if (ok && as != Money::Status::Ok) {
+            problems << lineProblem(line, QStringLiteral("金额"), amountText, as);
+            ok = false;
+        }
+        if (!ok)
+            continue;
+        StoredLine stored;
+        stored.index = int(out.lines.size()) + 1;
+        stored.product = grid.cell(row, NoteLinesModel::ColProduct).trimmed();
+        stored.unit = grid.cell(row, NoteLinesModel::ColUnit).trimmed();
+        stored.price = Money::FormatFen(unitPrice);
+        stored.num = Money::FormatFen(num);
+        stored.subTotal = Money::FormatFen(amount);
+        stored.remark = grid.cell(row, NoteLinesModel::ColRemark).trimmed();
+        out.lines.append(stored);
+    }
+    if (!problems.isEmpty()) {
+        *message = QStringLiteral("下列明细的数量或单价有误，请改正后再保存：\r\r") + problems.join(QLatin1Char('\r'));
+        return false;
+    }
+    *note = out;
+    return true;
+}
+
+bool InsertNoteMain(const DeliveryNote& note)
+{
+    return ADOHelper::ExecInsert(
+        ADOHelper::Lines({QStringLiteral(" insert into tb_DeliveryMain "),
+                          QStringLiteral(" (DeliveryNO, DeliveryDate, CustomerName, CustomerRealName, CustomerPhone,"
+                                         " CustomerAddress, TotalMoney, TotalMoneyBig, Remark, CreateRealName) "),
+                          QStringLiteral(" values( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")}),
+        {note.deliveryNo, note.deliveryDate, note.customerName, note.customerRealName, note.customerPhone,
+         note.customerAddress, note.totalMoney, note.totalMoneyBig, note.remark, note.createRealName});
+}
+
+bool InsertNoteLines(const DeliveryNote& note)
+{
+    const QString sql = ADOHelper::Lines(
+        {QStringLiteral(" insert into tb_DeliveryDetail "),
+         QStringLiteral(" (\"index\", DeliveryNO, Product, ProUnit, Price, Num, SubTotal, Remark,"
+                        " Money9, Money8, Money7, Money6, Money5, Money4, Money3, Money2, Money1) "),
+         QStringLiteral(" values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")});
+    for (const StoredLine& line : note.lines) {
+        QVariantList values{line.index, note.deliveryNo, line.product, line.unit, line.price,
+                            line.num,   line.subTotal,   line.remark};
+        for (int k = 8; k >= 0; --k)
+            values << MyHelper::MoneyDigitAt(line.subTotal, MyHelper::kMoneyDigitPlaces[k]);
+        if (!ADOHelper::ExecInsert(sql, values))
+            return false;
+    }
+    return true;
+}
+
+bool DeleteNote(const QString& deliveryNo)
+{
+    return ADOHelper::ExecStatement(QStringLiteral(" delete from tb_DeliveryMain   where DeliveryNO=?\r\n"), {deliveryNo})
+           && ADOHelper::ExecStatement(QStringLiteral(" delete from tb_DeliveryDetail where DeliveryNO=?\r\n"),
+                                       {deliveryNo});
+}
+
+bool SaveNew(const DeliveryNote& note, QString* error)
+{
+    Transaction transaction;
+    if (transaction.isActive() && InsertNoteMain(note) && InsertNoteLines(note) && transaction.commit())
+        return true;
+    *error = kSaveFailed;
+    return false;
+}
+
+bool SaveOver(const QString& storedNo, const DeliveryNote& note, QString* error)
+{
+    Transaction transaction;
+    if (transaction.isActive() && DeleteNote(storedNo) && InsertNoteMain(note) && InsertNoteLines(note)
+        && transaction.commit())
+        return true;
+    *error = QStringLiteral("送货单没有修改，已保存的送货单保持原样。请检查数据库后重试。");
+    return false;
+}
+
+bool DeleteNotes(const QStringList& numbers, QString* error)
+{
+    Transaction transaction;
+    QSqlQuery main(ADOHelper::Database());
+    QSqlQuery detail(ADOHelper::Database());
+    // Prepared once: "delete all" may cover a hundred thousand notes.
+    bool ok = transaction.isActive()
+              && main.prepare(QStringLiteral(" delete from tb_DeliveryMain   where DeliveryNO=?\r\n"))
+              && detail.prepare(QStringLiteral(" delete from tb_DeliveryDetail where DeliveryNO=?\r\n"));
+    for (int i = 0; ok && i < numbers.size(); ++i) {
+        main.bindValue(0, numbers.at(i));
+        detail.bindValue(0, numbers.at(i));
+        ok = main.exec() && detail.exec();
+    }
+    if (!ok) {
+        const QSqlError e = main.lastError().isValid() ? main.lastError() : detail.lastError();
+        ADOHelper::ReportError(QStringLiteral("ExecSql"), QStringLiteral("ESqlStatementError"), e.text());
+    }
+    if (ok && transaction.commit())
+        return true;
+    *error = QStringLiteral("送货单没有删除，请检查数据库后重试。");
+    return false;
+}
+
+QVector<QStringList> LoadLines(const QString& deliveryNo)
+{
+    QVector<QStringList> rows;
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query,
+                             ADOHelper::Lines({QStringLiteral(" select Product, ProUnit, Num, Price, SubTotal, Remark "),
+                                               QStringLiteral(" from tb_DeliveryDetail "),
+                                               QStringLiteral(" where DeliveryNO =?"),
+                                               QStringLiteral(" order by ID asc ")}),
+                             {deliveryNo}))
+        return rows;
+    query.seek(QSql::BeforeFirstRow);
+    while (query.next()) {
+        rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                     Money::TwoDecimals(query.value(3)), Money::TwoDecimals(query.value(4)),
+                     query.value(5).toString()});
+    }
+    return rows;
+}
+
+} // namespace NoteStore

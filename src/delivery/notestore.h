@@ -1,0 +1,68 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVector>
+
+class NoteLinesModel;
+
+// A note as it is stored: one tb_DeliveryMain row and one tb_DeliveryDetail row per
+// line that has an amount, tied together by the note number. Every money value is
+// two-decimal text.
+struct StoredLine {
+    int index = 0;          // 1, 2, 3 … over the stored lines only
+    QString product, unit, price, num, subTotal, remark;
+};
+
+struct DeliveryNote {
+    QString deliveryNo;
+    QString deliveryDate;   // "yyyy-MM-dd HH:mm:ss"
+    QString customerName, customerRealName, customerPhone, customerAddress;
+    QString totalMoney;
+    QString totalMoneyBig;
+    QString remark;
+    QString createRealName;
+    QVector<StoredLine> lines;
+};
+
+// What the editor holds when a note is saved.
+struct NoteInput {
+    QString deliveryNo;
+    QDate deliveryDate;
+    QTime deliveryTime;
+    QString customerName, customerRealName, customerPhone, customerAddress;
+    QString totalMoney;     // the total box
+    QString totalMoneyBig;  // the capital box
+    QString remark;
+    QString createRealName;
+    const NoteLinesModel* lines = nullptr;
+};
+
+// Storing, reopening and deleting notes. A note is written whole or not at all: its
+// header and lines, or a changed note's removal and rewriting, run in one transaction.
+namespace NoteStore {
+
+// Checks the note and gathers what is stored. Refuses a total of zero, a total beyond
+// the largest amount, and lines whose quantity or price is not a number (all such
+// lines named in one message); *message then holds the text to show.
+bool CollectNote(const NoteInput& input, DeliveryNote* note, QString* message);
+
+// The single statements; callers run them inside a transaction.
+bool InsertNoteMain(const DeliveryNote& note);
+bool InsertNoteLines(const DeliveryNote& note);
+bool DeleteNote(const QString& deliveryNo);
+
+// A new note. False (nothing stored) when a statement failed; the data layer has
+// reported it and *error holds a line for the window.
+bool SaveNew(const DeliveryNote& note, QString* error);
+// Replaces the stored note of that number by this one.
+bool SaveOver(const QString& storedNo, const DeliveryNote& note, QString* error);
+// Deletes every note of the list in one go.
+bool DeleteNotes(const QStringList& numbers, QString* error);
+
+// Cells 1 … 6 of the editor grid for each stored line, in the order entered: product,
+// unit, quantity as the database writes it (5, 2.5), price, amount, remark.
+QVector<QStringList> LoadLines(const QString& deliveryNo);
+
+} // namespace NoteStore

@@ -1,0 +1,65 @@
+#include "delivery/productcatalog.h"
+
+#include "core/adohelper.h"
+#include "delivery/money.h"
+
+#include <QSqlQuery>
+
+namespace {
+// SQLite's like folds ASCII letters only; the picker matches the same way.
+QString fold(const QString& text)
+{
+    QString folded = text;
+    for (QChar& c : folded)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return folded;
+}
+}
+
+void ProductCatalog::reloadIfChanged()
+{
+    // Any write on this connection moves total_changes(); an import or a restore also
+    // moves the count or the highest key.
+    QSqlQuery probe;
+    qint64 signature[3] = {-2, -2, -2};
+    if (ADOHelper::GetQuery(probe, QStringLiteral(" select total_changes(), count(*), max(ID) from tb_Product "))
+        && probe.isValid()) {
+        for (int i = 0; i < 3; ++i)
+            signature[i] = probe.value(i).toLongLong();
+    }
+    if (m_loaded && std::equal(signature, signature + 3, m_signature))
+        return;
+    std::copy(signature, signature + 3, m_signature);
+    m_loaded = true;
+    m_rows.clear();
+    m_keys.clear();
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query, ADOHelper::Lines({QStringLiteral(" select Code, Name, Unit, Price, Remark "),
+                                                      QStringLiteral(" from tb_Product "),
+                                                      QStringLiteral(" order by id desc ")})))
+        return;
+    query.seek(QSql::BeforeFirstRow);
+    while (query.next()) {
+        const QString code = query.value(0).toString();
+        const QString name = query.value(1).toString();
+        m_rows.append({code, name, query.value(2).toString(), Money::TwoDecimals(query.value(3)),
+                       query.value(4).toString()});
+        m_keys.append({fold(code), fold(name)});
+    }
+}
+
+QVector<QStringList> ProductCatalog::search(const QString& text)
+{
+    reloadIfChanged();
+    const QString needle = fold(text.trimmed());
+    if (needle.isEmpty())
+        return m_rows;
+    QVector<QStringList> found;
+    for (int i = 0; i < m_keys.size(); ++i) {
+        const Entry& e = m_keys.at(i);
+        if (e.code.contains(needle) || e.name.contains(needle))
+            found.append(m_rows.at(i));
+    }
+    return found;
+}
