@@ -197,7 +197,7 @@ QString ImportJob::failureSummary() const
     bool emptyCells = false;
     for (int i = 0; i < m_failures.size(); ++i) {
         const Failure& f = m_failures.at(i);
-        if (f.reason == QLatin1String("单价为空"))
+        if (f.reason == QStringLiteral("单价为空"))
             emptyCells = true;
         if (i < kListedFailures)
             lines << QStringLiteral("第 %1 行：%2").arg(f.row).arg(f.reason);

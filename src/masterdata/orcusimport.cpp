@@ -7,10 +7,10 @@
 #include <QFile>
 
 #include <orcus/csv_parser.hpp>
-#include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -147,6 +147,55 @@ private:
 
 void Formula::commit() { m_sheet->put(m_row, m_col, m_text); }
 
+// Cell references in the file ("B7", "$A$1:E20", "Sheet1!A1") as the .xlsx reader
+// asks for them.
+class A1Resolver : public iface::import_reference_resolver
+{
+public:
+    orcus::spreadsheet::src_address_t resolve_address(std::string_view address) override
+    {
+        size_t pos = address.rfind('!');
+        if (pos != std::string_view::npos)
+            address.remove_prefix(pos + 1);
+        long column = 0;
+        long row = 0;
+        bool letters = false;
+        bool digits = false;
+        for (char c : address) {
+            if (c == '$')
+                continue;
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 32);
+            if (c >= 'A' && c <= 'Z' && !digits) {
+                column = column * 26 + (c - 'A' + 1);
+                letters = true;
+            } else if (c >= '0' && c <= '9') {
+                row = row * 10 + (c - '0');
+                digits = true;
+            } else {
+                throw std::invalid_argument("invalid cell reference");
+            }
+            if (column > 16384 || row > 1048576)
+                throw std::invalid_argument("cell reference out of range");
+        }
+        if (!letters && !digits)
+            throw std::invalid_argument("empty cell reference");
+        orcus::spreadsheet::src_address_t a;
+        a.sheet = 0;
+        a.column = letters ? orcus::spreadsheet::col_t(column - 1) : 0;
+        a.row = digits ? orcus::spreadsheet::row_t(row - 1) : 0;
+        return a;
+    }
+    orcus::spreadsheet::src_range_t resolve_range(std::string_view range) override
+    {
+        const size_t colon = range.find(':');
+        orcus::spreadsheet::src_range_t r;
+        r.first = resolve_address(range.substr(0, colon));
+        r.last = colon == std::string_view::npos ? r.first : resolve_address(range.substr(colon + 1));
+        return r;
+    }
+};
+
 class Factory : public iface::import_factory
 {
 public:
@@ -161,6 +210,10 @@ public:
     }
 
     iface::import_shared_strings* get_shared_strings() override { return &m_strings; }
+    iface::import_reference_resolver* get_reference_resolver(orcus::spreadsheet::formula_ref_context_t) override
+    {
+        return &m_resolver;
+    }
     iface::import_sheet* append_sheet(orcus::spreadsheet::sheet_t index, std::string_view name) override
     {
         m_sheets.push_back(new Sheet(m_sheets.empty() ? m_target : nullptr, &m_strings));
@@ -184,6 +237,7 @@ public:
 private:
     WorkbookSheet* m_target;
     SharedStrings m_strings;
+    A1Resolver m_resolver;
     std::vector<Sheet*> m_sheets;
     std::vector<std::string> m_names;
 };
@@ -239,20 +293,19 @@ bool ReadXlsx(const QString& path, WorkbookSheet* sheet, QString* error)
     return readWith<orcus::orcus_xlsx>(path, sheet, error);
 }
 
-bool ReadOds(const QString& path, WorkbookSheet* sheet, QString* error)
-{
-    return readWith<orcus::orcus_ods>(path, sheet, error);
-}
-
 bool ReadCsv(const QByteArray& utf8, WorkbookSheet* sheet, QString* error)
 {
     try {
+        // The parser ends rows at LF only; Excel writes CR LF.
+        QByteArray text = utf8;
+        text.replace("\r\n", "\n");
+        text.replace('\r', '\n');
         CsvHandler handler(sheet);
         orcus::csv::parser_config config;
         config.delimiters = ",";
         config.text_qualifier = '"';
         config.trim_cell_value = false;
-        orcus::csv_parser<CsvHandler> parser(utf8.constData(), size_t(utf8.size()), handler, config);
+        orcus::csv_parser<CsvHandler> parser(text.constData(), size_t(text.size()), handler, config);
         parser.parse();
         return true;
     } catch (const std::exception& e) {

@@ -1,10 +1,18 @@
 #pragma once
-#include "core/secondarywindow.h"
+#include "masterdata/importwindow.h"
+
 class TfrmCustomer;
-// Placeholder until this window is built.
-class TfrmImportCustomer : public SecondaryWindow
+
+// "批量导入客户信息": customers from a workbook laid out like the customer template.
+class TfrmImportCustomer : public ImportWindow
 {
     Q_OBJECT
 public:
     explicit TfrmImportCustomer(TfrmCustomer* customerWindow, QWidget* parent = nullptr);
+
+    QLineEdit* edtCustomerExcel = nullptr;
+    QToolButton* imgSelectCustomerExcel = nullptr;
+
+public Q_SLOTS:
+    void imgSelectCustomerExcelClick() { selectExcel(); }
 };

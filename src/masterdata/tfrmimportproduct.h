@@ -1,10 +1,18 @@
 #pragma once
-#include "core/secondarywindow.h"
+#include "masterdata/importwindow.h"
+
 class TfrmProduct;
-// Placeholder until this window is built.
-class TfrmImportProduct : public SecondaryWindow
+
+// "批量导入产品信息": products from a workbook laid out like the product template.
+class TfrmImportProduct : public ImportWindow
 {
     Q_OBJECT
 public:
     explicit TfrmImportProduct(TfrmProduct* productWindow, QWidget* parent = nullptr);
+
+    QLineEdit* edtProductExcel = nullptr;
+    QToolButton* imgSelectProductExcel = nullptr;
+
+public Q_SLOTS:
+    void imgSelectProductExcelClick() { selectExcel(); }
 };

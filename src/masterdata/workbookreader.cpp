@@ -1,5 +1,6 @@
 #include "masterdata/workbookreader.h"
 
+#include "masterdata/odsimport.h"
 #include "masterdata/orcusimport.h"
 #include "masterdata/xlsimport.h"
 
@@ -89,7 +90,7 @@ Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
                 ok = OrcusImport::ReadXlsx(path, sheet, &error);
             } else if (orcus::orcus_ods::detect(blob, size_t(bytes.size()))) {
                 sheet->kind = WorkbookSheet::Kind::Ods;
-                ok = OrcusImport::ReadOds(path, sheet, &error);
+                ok = OdsImport::ReadOds(bytes, sheet, &error);
             } else if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("ods")) {
                 error = QStringLiteral("压缩包中没有工作表");
             } else {

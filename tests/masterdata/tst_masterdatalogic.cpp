@@ -1,0 +1,432 @@
+// The master-data logic without windows: the price rule, reading workbooks of every
+// kind, and the import job against a real Data folder.
+#include "common/testdatafolder.h"
+#include "masterdata/excelhelper.h"
+#include "masterdata/importjob.h"
+#include "masterdata/importtemplates.h"
+#include "masterdata/productstore.h"
+#include "masterdata/workbookreader.h"
+#include "workbookfixtures.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace WorkbookFixtures;
+
+namespace {
+// Catches the data layer's error reports (the logic has no message boxes).
+struct ErrorCatcher {
+    ErrorCatcher() { ADOHelper::SetErrorReporter([this](const QString& report) { errors << report; }); }
+    ~ErrorCatcher() { ADOHelper::SetErrorReporter([](const QString&) {}); }
+    QStringList errors;
+};
+}
+
+class TestMasterDataLogic : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    static int count(const QString& table)
+    {
+        QSqlQuery q(ADOHelper::Database());
+        q.exec(QStringLiteral("select count(*) from ") + table);
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    // Runs a whole import as the window does, without the window.
+    static bool runImport(ImportJob& job, const QString& file, QString* message)
+    {
+        if (!job.start(file, message))
+            return false;
+        while (job.step(7)) {
+        }
+        return job.finish(message);
+    }
+
+private Q_SLOTS:
+    void parsePrice_data();
+    void parsePrice();
+    void numberText_data();
+    void numberText();
+    void sameRowsFromEveryKind_data();
+    void sameRowsFromEveryKind();
+    void unreadableFiles_data();
+    void unreadableFiles();
+    void templatesHoldTheTitleRow();
+    void importCountsDuplicatesAgainstTheTableAsItGrows();
+    void importStoresTextExactly();
+    void importPriceRule();
+    void importCustomersEmptyRows();
+    void importTitleOnlyAndEmptySheet();
+    void importUnfinishedLeavesDatabaseUnchanged();
+    void failureSummaryListsFiftyRows();
+    void xlsFormulaCellsAreNamedInTheSummary();
+};
+
+void TestMasterDataLogic::parsePrice_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::newRow("decimal") << "12.5" << true << 12.5;
+    QTest::newRow("integer") << "12" << true << 12.0;
+    QTest::newRow("blanks around") << " 12.50 " << true << 12.5;
+    QTest::newRow("trailing point") << "12." << true << 12.0;
+    QTest::newRow("leading point") << ".5" << true << 0.5;
+    QTest::newRow("negative") << "-5" << true << -5.0;
+    QTest::newRow("minus zero") << "-0" << true << 0.0;
+    QTest::newRow("exponent") << "1e3" << false << 0.0;
+    QTest::newRow("decimal comma") << "12,5" << false << 0.0;
+    QTest::newRow("plus sign") << "+5" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("lone minus") << "-" << false << 0.0;
+    QTest::newRow("lone point") << "." << false << 0.0;
+    QTest::newRow("minus point") << "-." << false << 0.0;
+    QTest::newRow("two points") << "1.2.3" << false << 0.0;
+    QTest::newRow("full-width digits") << "１２" << false << 0.0;
+    QTest::newRow("currency") << "¥5" << false << 0.0;
+    QTest::newRow("text") << "abc" << false << 0.0;
+}
+
+void TestMasterDataLogic::parsePrice()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    double parsed = 99;
+    QCOMPARE(ProductStore::ParsePrice(text, &parsed), ok);
+    if (ok) {
+        QCOMPARE(parsed, value);
+        if (value == 0.0)
+            QVERIFY(!std::signbit(parsed)); // "-0" must not become a negative zero
+    }
+}
+
+void TestMasterDataLogic::numberText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("12.5") << 12.5 << "12.5";
+    QTest::newRow("3") << 3.0 << "3";
+    QTest::newRow("0.1") << 0.1 << "0.1";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("large") << 1e20 << "100000000000000000000";
+    QTest::newRow("small") << 1e-7 << "0.0000001";
+    QTest::newRow("fifteen digits") << 1234567.891 << "1234567.891";
+}
+
+void TestMasterDataLogic::numberText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(WorkbookSheet::NumberText(value), text);
+}
+
+void TestMasterDataLogic::sameRowsFromEveryKind_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("kind");
+    Rows rows = standardProductRows();
+    rows.prepend(productTitles());
+    QVERIFY(writeXlsx(path(QStringLiteral("std.xlsx")), rows));
+    QVERIFY(writeCsv(path(QStringLiteral("std-utf8.csv")), rows, QStringLiteral("UTF-8")));
+    QVERIFY(writeCsv(path(QStringLiteral("std-bom.csv")), rows, QStringLiteral("UTF-8-BOM")));
+    QVERIFY(writeCsv(path(QStringLiteral("std-gb18030.csv")), rows, QStringLiteral("GB18030")));
+    // The same xlsx under a wrong name is still read by its content.
+    QFile::copy(path(QStringLiteral("std.xlsx")), path(QStringLiteral("renamed.xls")));
+    QTest::newRow("xlsx") << path(QStringLiteral("std.xlsx")) << int(WorkbookSheet::Kind::Xlsx);
+    QTest::newRow("xlsx named .xls") << path(QStringLiteral("renamed.xls")) << int(WorkbookSheet::Kind::Xlsx);
+    QTest::newRow("xls") << kFixtureDir + QStringLiteral("/products.xls") << int(WorkbookSheet::Kind::Xls);
+    QTest::newRow("ods") << kFixtureDir + QStringLiteral("/products.ods") << int(WorkbookSheet::Kind::Ods);
+    QTest::newRow("csv utf-8") << path(QStringLiteral("std-utf8.csv")) << int(WorkbookSheet::Kind::Csv);
+    QTest::newRow("csv utf-8 bom") << path(QStringLiteral("std-bom.csv")) << int(WorkbookSheet::Kind::Csv);
+    QTest::newRow("csv gb18030") << path(QStringLiteral("std-gb18030.csv")) << int(WorkbookSheet::Kind::Csv);
+}
+
+void TestMasterDataLogic::sameRowsFromEveryKind()
+{
+    QFETCH(QString, file);
+    QFETCH(int, kind);
+    QString message;
+    QCOMPARE(ExcelHelper::OpenExcel(file, &message), WorkbookReader::Status::Ok);
+    QCOMPARE(int(ExcelHelper::OpenedSheet().kind), kind);
+    QCOMPARE(ExcelHelper::GetRowCount(), 4);
+    const QStringList expected[] = {
+        {"助记码", "产品名称", "单位", "单价", "备注"},
+        {"A01", "螺丝 M6", "盒", "12.5", "it's ok"},
+        {"", "  两边有空格  ", "个", "3", "含;分号"},
+        {"B'2", "Quote \"双引号\"", "箱", "0.1", "😀 表情"},
+    };
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 5; ++c)
+            QCOMPARE(ExcelHelper::GetCellText(r, c), expected[r - 1].at(c - 1));
+    QCOMPARE(ExcelHelper::GetCellText(5, 1), QString()); // past the last row
+    QCOMPARE(ExcelHelper::GetCellText(2, 6), QString()); // past the last column
+    ExcelHelper::CloseExcel();
+    QCOMPARE(ExcelHelper::GetRowCount(), 0);
+}
+
+void TestMasterDataLogic::unreadableFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("words");
+    QVERIFY(writeBytes(path(QStringLiteral("notes.bin")), QByteArray("\x01\x02\x03 binary", 10)));
+    QVERIFY(writeBytes(path(QStringLiteral("text.xlsx")), "just some text"));
+    QVERIFY(writeBytes(path(QStringLiteral("zero.xlsx")), QByteArray()));
+    QVERIFY(writeBytes(path(QStringLiteral("broken.xls")),
+                       QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, 'x')));
+    QVERIFY(writeBytes(path(QStringLiteral("locked.xlsx")), encryptedWorkbookBytes()));
+    Rows rows = {productTitles(), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), 1.0}};
+    QVERIFY(writeXlsx(path(QStringLiteral("whole.xlsx")), rows));
+    QFile whole(path(QStringLiteral("whole.xlsx")));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    QVERIFY(writeBytes(path(QStringLiteral("cut.xlsx")), whole.readAll().left(int(whole.size() / 2))));
+
+    QTest::newRow("no such file") << path(QStringLiteral("missing.xlsx")) << int(WorkbookReader::Status::NoFile)
+                                  << "找不到文件";
+    QTest::newRow("a folder") << m_dir.path() << int(WorkbookReader::Status::NoFile) << "找不到文件";
+    QTest::newRow("empty path") << QString() << int(WorkbookReader::Status::NoFile) << "找不到文件";
+    QTest::newRow("no workbook") << path(QStringLiteral("notes.bin")) << int(WorkbookReader::Status::NotWorkbook)
+                                 << "不是可以导入的工作簿";
+    QTest::newRow("text named xlsx") << path(QStringLiteral("text.xlsx")) << int(WorkbookReader::Status::Damaged)
+                                     << "已损坏";
+    QTest::newRow("zero bytes") << path(QStringLiteral("zero.xlsx")) << int(WorkbookReader::Status::Damaged)
+                                << "已损坏";
+    QTest::newRow("broken xls") << path(QStringLiteral("broken.xls")) << int(WorkbookReader::Status::Damaged)
+                                << "已损坏";
+    QTest::newRow("cut xlsx") << path(QStringLiteral("cut.xlsx")) << int(WorkbookReader::Status::Damaged)
+                              << "已损坏";
+    QTest::newRow("password") << path(QStringLiteral("locked.xlsx")) << int(WorkbookReader::Status::Password)
+                              << "密码";
+}
+
+void TestMasterDataLogic::unreadableFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(int, status);
+    QFETCH(QString, words);
+    QString message;
+    QCOMPARE(int(ExcelHelper::OpenExcel(file, &message)), status);
+    QVERIFY2(message.contains(words), qPrintable(message));
+    QCOMPARE(ExcelHelper::GetRowCount(), 0);
+}
+
+void TestMasterDataLogic::templatesHoldTheTitleRow()
+{
+    const QString folder = path(QStringLiteral("tpl"));
+    QVERIFY(MasterData::WriteImportTemplates(folder));
+    const QStringList expected[] = {{"助记码", "客户名称", "联系人", "客户电话", "送货地址"},
+                                    {"助记码", "产品名称", "单位", "单价", "备注"}};
+    const QString files[] = {MasterData::CustomerTemplatePath(folder), MasterData::ProductTemplatePath(folder)};
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(files[i].endsWith(i == 0 ? QStringLiteral("导入客户信息模板.xlsx") : QStringLiteral("导入产品信息模板.xlsx")));
+        QCOMPARE(ExcelHelper::OpenExcel(files[i]), WorkbookReader::Status::Ok);
+        QCOMPARE(ExcelHelper::GetRowCount(), 1);
+        for (int c = 1; c <= 5; ++c)
+            QCOMPARE(ExcelHelper::GetCellText(1, c), expected[i].at(c - 1));
+    }
+    // An existing template is left as the user changed it.
+    QVERIFY(writeBytes(files[0], "changed"));
+    QVERIFY(MasterData::WriteImportTemplates(folder));
+    QFile kept(files[0]);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("changed"));
+}
+
+void TestMasterDataLogic::importCountsDuplicatesAgainstTheTableAsItGrows()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    QVERIFY(MyHelper::InsertProduct(QString(), QStringLiteral("Box"), QString(), 1, QString()));
+    const QString file = path(QStringLiteral("dups.xlsx"));
+    QVERIFY(writeXlsx(file, {productTitles(),
+                             {QStringLiteral("1"), QStringLiteral("box"), QStringLiteral("个"), 2.0},
+                             {QStringLiteral("2"), QStringLiteral("新品"), QStringLiteral("个"), 3.0},
+                             {QStringLiteral("3"), QStringLiteral("新品"), QStringLiteral("箱"), 4.0},
+                             {QStringLiteral("4"), QStringLiteral("NEW"), QStringLiteral("个"), 5.0},
+                             {QStringLiteral("5"), QStringLiteral("new"), QStringLiteral("个"), 6.0}}));
+    ImportJob job(ImportJob::Kind::Products);
+    QString message;
+    QVERIFY2(runImport(job, file, &message), qPrintable(message));
+    QCOMPARE(job.dataRows(), 5);
+    QCOMPARE(job.saved(), 2);
+    QCOMPARE(job.repeated(), 3);
+    QCOMPARE(job.failed(), 0);
+    QCOMPARE(count(QStringLiteral("tb_Product")), 3);
+    // The existing row is not changed by its duplicate.
+    QSqlQuery q(ADOHelper::Database());
+    QVERIFY(q.exec(QStringLiteral("select Price from tb_Product where Name='Box'")) && q.next());
+    QCOMPARE(q.value(0).toDouble(), 1.0);
+    QVERIFY(shell.errors.isEmpty());
+}
+
+void TestMasterDataLogic::importStoresTextExactly()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    const QString longText(5000, QChar(0x4E2D)); // 中 × 5000
+    const QStringList customer = {QStringLiteral(" A'1 "), QStringLiteral("it's; drop table tb_Customer;--"),
+                                  QStringLiteral("  张三  "), QStringLiteral("\"0571\" 888"), longText + QStringLiteral("😀")};
+    const QString file = path(QStringLiteral("exact.xlsx"));
+    QVariantList row;
+    for (const QString& s : customer)
+        row << s;
+    QVERIFY(writeXlsx(file, {customerTitles(), row}));
+    ImportJob job(ImportJob::Kind::Customers);
+    QString message;
+    QVERIFY2(runImport(job, file, &message), qPrintable(message));
+    QCOMPARE(job.saved(), 1);
+    QSqlQuery q(ADOHelper::Database());
+    QVERIFY(q.exec(QStringLiteral("select Code, CustomerName, CustomerRealName, CustomerPhone, CustomerAddress "
+                                  "from tb_Customer")));
+    QVERIFY(q.next());
+    for (int c = 0; c < 5; ++c)
+        QCOMPARE(q.value(c).toString(), customer.at(c));
+}
+
+void TestMasterDataLogic::importPriceRule()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    const QString file = path(QStringLiteral("prices.csv"));
+    // As text in a CSV every price meets the one rule.
+    QVERIFY(writeCsv(file,
+                     {productTitles(),
+                      {QStringLiteral("a"), QStringLiteral("十二点五"), QStringLiteral("个"), QStringLiteral("12.5")},
+                      {QStringLiteral("b"), QStringLiteral("空单价"), QStringLiteral("个"), QString()},
+                      {QStringLiteral("c"), QStringLiteral("指数"), QStringLiteral("个"), QStringLiteral("1e3")},
+                      {QStringLiteral("d"), QStringLiteral("逗号"), QStringLiteral("个"), QStringLiteral("12,5")},
+                      {QStringLiteral("e"), QStringLiteral("负零"), QStringLiteral("个"), QStringLiteral("-0")},
+                      {QStringLiteral("f"), QStringLiteral("带空格"), QStringLiteral("个"), QStringLiteral(" 7 ")}},
+                     QStringLiteral("UTF-8")));
+    ImportJob job(ImportJob::Kind::Products);
+    QString message;
+    QVERIFY2(runImport(job, file, &message), qPrintable(message));
+    QCOMPARE(job.saved(), 3);
+    QCOMPARE(job.failed(), 3);
+    QCOMPARE(job.failures().at(0).row, 3);
+    QCOMPARE(job.failures().at(0).reason, QStringLiteral("单价为空"));
+    QVERIFY(job.failures().at(1).reason.contains(QStringLiteral("1e3")));
+    QVERIFY(job.failures().at(2).reason.contains(QStringLiteral("12,5")));
+    QSqlQuery q(ADOHelper::Database());
+    QVERIFY(q.exec(QStringLiteral("select Name, Price, typeof(Price) from tb_Product order by ID")));
+    const QList<QPair<QString, double>> expected = {{"十二点五", 12.5}, {"负零", 0.0}, {"带空格", 7.0}};
+    for (const auto& e : expected) {
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), e.first);
+        QCOMPARE(q.value(1).toDouble(), e.second);
+        QVERIFY(q.value(2).toString() != QLatin1String("text")); // stored as a number
+    }
+    // The row failures are collected, not shown one box at a time.
+    QVERIFY(shell.errors.isEmpty());
+}
+
+void TestMasterDataLogic::importCustomersEmptyRows()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    const QString file = path(QStringLiteral("gaps.xlsx"));
+    QVERIFY(writeXlsx(file, {customerTitles(), {}, {QStringLiteral("x"), QStringLiteral("客户甲")}, {},
+                             {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("F列")}}));
+    ImportJob job(ImportJob::Kind::Customers);
+    QString message;
+    QVERIFY2(runImport(job, file, &message), qPrintable(message));
+    // Rows 2 and 4 are empty inside the used range, row 5 has a cell beyond column E.
+    QCOMPARE(job.dataRows(), 4);
+    QCOMPARE(job.saved(), 2); // the first empty row and 客户甲
+    QCOMPARE(job.repeated(), 2);
+    QCOMPARE(count(QStringLiteral("tb_Customer")), 2);
+}
+
+void TestMasterDataLogic::importTitleOnlyAndEmptySheet()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    const QString titleOnly = path(QStringLiteral("title.xlsx"));
+    QVERIFY(writeXlsx(titleOnly, {productTitles()}));
+    ImportJob job(ImportJob::Kind::Products);
+    QString message;
+    QVERIFY(runImport(job, titleOnly, &message));
+    QCOMPARE(job.dataRows(), 0);
+    QCOMPARE(job.saved() + job.failed() + job.repeated(), 0);
+
+    const QString empty = path(QStringLiteral("empty.xlsx"));
+    QVERIFY(writeXlsx(empty, {}));
+    ImportJob second(ImportJob::Kind::Products);
+    QVERIFY(!second.start(empty, &message));
+    QVERIFY2(message.contains(QStringLiteral("空")), qPrintable(message));
+    QCOMPARE(count(QStringLiteral("tb_Product")), 0);
+}
+
+void TestMasterDataLogic::importUnfinishedLeavesDatabaseUnchanged()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    const QString file = path(QStringLiteral("some.xlsx"));
+    QVERIFY(writeXlsx(file, {productTitles(), {QString(), QStringLiteral("甲"), QString(), 1.0},
+                             {QString(), QStringLiteral("乙"), QString(), 2.0}}));
+    {
+        ImportJob job(ImportJob::Kind::Products);
+        QString message;
+        QVERIFY(job.start(file, &message));
+        job.step(1);
+        QCOMPARE(job.saved(), 1);
+    }
+    QCOMPARE(count(QStringLiteral("tb_Product")), 0);
+    // The database takes other work again afterwards.
+    QVERIFY(MyHelper::InsertProduct(QString(), QStringLiteral("丙"), QString(), 3, QString()));
+    QCOMPARE(count(QStringLiteral("tb_Product")), 1);
+}
+
+void TestMasterDataLogic::failureSummaryListsFiftyRows()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    Rows rows = {productTitles()};
+    for (int i = 0; i < 60; ++i)
+        rows.append({QString(), QStringLiteral("无价%1").arg(i), QString(), QStringLiteral("abc")});
+    const QString file = path(QStringLiteral("bad.xlsx"));
+    QVERIFY(writeXlsx(file, rows));
+    ImportJob job(ImportJob::Kind::Products);
+    QString message;
+    QVERIFY(runImport(job, file, &message));
+    QCOMPARE(job.failed(), 60);
+    const QString summary = job.failureSummary();
+    QVERIFY(summary.contains(QStringLiteral("第 2 行：单价“abc”不是数字")));
+    QVERIFY(summary.contains(QStringLiteral("第 51 行")));
+    QVERIFY(!summary.contains(QStringLiteral("第 52 行")));
+    QVERIFY(summary.contains(QStringLiteral("另有 10 行")));
+    QVERIFY(!summary.contains(QStringLiteral(".xls ")));
+}
+
+void TestMasterDataLogic::xlsFormulaCellsAreNamedInTheSummary()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    ImportJob job(ImportJob::Kind::Products);
+    QString message;
+    QVERIFY(runImport(job, kFixtureDir + QStringLiteral("/formula.xls"), &message));
+    QCOMPARE(job.saved(), 3);
+    QCOMPARE(job.failed(), 1);
+    QVERIFY2(job.failureSummary().contains(QStringLiteral("公式")), qPrintable(job.failureSummary()));
+}
+
+QTEST_GUILESS_MAIN(TestMasterDataLogic)
+#include "tst_masterdatalogic.moc"
