@@ -228,18 +228,18 @@ void TfrmMain::tlbr1Items0Click()
 void TfrmMain::mniSystemClick(QAction* item)
 {
     const QString caption = item->text();
-    if (caption == QLatin1String("用户管理")) {
+    if (caption == QStringLiteral("用户管理")) {
         showWindow(frmUser);
-    } else if (caption == QLatin1String("备份数据")) {
+    } else if (caption == QStringLiteral("备份数据")) {
         showWindow(frmDatabaseBackup);
-    } else if (caption == QLatin1String("还原数据")) {
+    } else if (caption == QStringLiteral("还原数据")) {
         showWindow(frmDatabaseRestore);
-    } else if (caption == QLatin1String("打开备份目录")) {
+    } else if (caption == QStringLiteral("打开备份目录")) {
         if (QDir(MyHelper::BackupFolder).exists() && !MyHelper::BackupFolder.isEmpty())
             GlobalHelper::shell().openFolder(MyHelper::BackupFolder);
         else
             GlobalHelper::ShowInfo(QStringLiteral("尚未备份，目录不存在！"));
-    } else if (caption == QLatin1String("打印设置")) {
+    } else if (caption == QStringLiteral("打印设置")) {
         showWindow(frmPrintSetting);
     }
 }
@@ -247,28 +247,28 @@ void TfrmMain::mniSystemClick(QAction* item)
 void TfrmMain::mniBaseDataClick(QAction* item)
 {
     const QString caption = item->text();
-    if (caption == QLatin1String("客户信息"))
+    if (caption == QStringLiteral("客户信息"))
         showWindow(frmCustomer);
-    else if (caption == QLatin1String("产品信息"))
+    else if (caption == QStringLiteral("产品信息"))
         showWindow(frmProduct);
-    else if (caption == QLatin1String("产品单位"))
+    else if (caption == QStringLiteral("产品单位"))
         showWindow(frmProductUnit);
-    else if (caption == QLatin1String("送货单号"))
+    else if (caption == QStringLiteral("送货单号"))
         showWindow(frmDeliveryNO);
-    else if (caption == QLatin1String("备注信息"))
+    else if (caption == QStringLiteral("备注信息"))
         showWindow(frmRemark);
-    else if (caption == QLatin1String("批量导入客户信息"))
+    else if (caption == QStringLiteral("批量导入客户信息"))
         showWindow(frmImportCustomer);
-    else if (caption == QLatin1String("批量导入产品信息"))
+    else if (caption == QStringLiteral("批量导入产品信息"))
         showWindow(frmImportProduct);
 }
 
 void TfrmMain::mniStatClick(QAction* item)
 {
     const QString caption = item->text();
-    if (caption == QLatin1String("单据统计"))
+    if (caption == QStringLiteral("单据统计"))
         showWindow(frmStatDelivery);
-    else if (caption == QLatin1String("销量统计"))
+    else if (caption == QStringLiteral("销量统计"))
         showWindow(frmStatSale);
 }
 
@@ -277,9 +277,9 @@ void TfrmMain::mniTemplateClick() { showWindow(frmTemplate); }
 void TfrmMain::mniHelperClick(QAction* item)
 {
     const QString caption = item->text();
-    if (caption == QLatin1String("帮助")) {
+    if (caption == QStringLiteral("帮助")) {
         showWindow(frmHelp);
-    } else if (caption == QLatin1String("沃岚软件官网")) {
+    } else if (caption == QStringLiteral("沃岚软件官网")) {
         const QString address = IniHelper::ReadString(kMain, QStringLiteral("HomePage"),
                                                       QStringLiteral("https://www.example.com/"));
         GlobalHelper::shell().openUrl(QUrl(address));
