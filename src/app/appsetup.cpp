@@ -4,6 +4,7 @@
 #include "core/globalhelper.h"
 #include "core/schema.h"
 #include "masterdata/importtemplates.h"
+#include "printing/report/reportfonts.h"
 #include "printing/standardtemplates.h"
 
 #include <QApplication>
@@ -33,23 +34,8 @@ void InstallLanguageAndFonts(QApplication& app)
     if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
 
-    // Template fonts print with installed stand-ins; AR PL fonts keep Chinese text
-    // copyable out of a PDF.
-    const QString song = firstInstalled({QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW")});
-    const QString kai = firstInstalled({QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UKai TW")});
-    const QString hei = firstInstalled({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC")});
-    const QString arial = firstInstalled({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    for (const char* name : {"宋体", "新宋体", "@新宋体", "SimSun", "NSimSun"})
-        if (!song.isEmpty())
-            QFont::insertSubstitution(QString::fromUtf8(name), song);
-    for (const char* name : {"楷体", "楷体_GB2312", "KaiTi"})
-        if (!kai.isEmpty())
-            QFont::insertSubstitution(QString::fromUtf8(name), kai);
-    for (const char* name : {"黑体", "SimHei", "微软雅黑"})
-        if (!hei.isEmpty())
-            QFont::insertSubstitution(QString::fromUtf8(name), hei);
-    if (!arial.isEmpty())
-        QFont::insertSubstitution(QStringLiteral("Arial"), arial);
+    // Template fonts print with installed stand-ins.
+    Report::InstallFontSubstitutions();
 
     // The window font is set explicitly, or it would depend on the machine's locale.
     const QString ui = firstInstalled({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("AR PL UMing CN"),

@@ -63,6 +63,14 @@ TfrmMain::TfrmMain(QWidget* parent)
     FormCreate();
 }
 
+// Each menu group has one handler that acts on the caption of the clicked item.
+void TfrmMain::routeMenu(QMenu* menu, void (TfrmMain::*handler)(QAction*))
+{
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            connect(action, &QAction::triggered, this, [this, handler, action] { (this->*handler)(action); });
+}
+
 void TfrmMain::buildMenus()
 {
     mm1 = menuBar();
@@ -72,7 +80,7 @@ void TfrmMain::buildMenus()
     mniSystem->setObjectName(QStringLiteral("mniSystem"));
     for (const char* caption : {"用户管理", "备份数据", "还原数据", "打开备份目录"})
         mniSystem->addAction(QString::fromUtf8(caption));
-    connect(mniSystem, &QMenu::triggered, this, &TfrmMain::mniSystemClick);
+    routeMenu(mniSystem, &TfrmMain::mniSystemClick);
 
     mniBaseData = mm1->addMenu(QStringLiteral("基础资料"));
     mniBaseData->setObjectName(QStringLiteral("mniBaseData"));
@@ -81,7 +89,7 @@ void TfrmMain::buildMenus()
     mniBaseData->addSeparator();
     for (const char* caption : {"批量导入客户信息", "批量导入产品信息"})
         mniBaseData->addAction(QString::fromUtf8(caption));
-    connect(mniBaseData, &QMenu::triggered, this, &TfrmMain::mniBaseDataClick);
+    routeMenu(mniBaseData, &TfrmMain::mniBaseDataClick);
 
     // Two items of the menu bar itself.
     mniPrintSetting = mm1->addAction(QStringLiteral("打印设置"));
@@ -95,7 +103,7 @@ void TfrmMain::buildMenus()
     mniStat->setObjectName(QStringLiteral("mniStat"));
     for (const char* caption : {"单据统计", "销量统计"})
         mniStat->addAction(QString::fromUtf8(caption));
-    connect(mniStat, &QMenu::triggered, this, &TfrmMain::mniStatClick);
+    routeMenu(mniStat, &TfrmMain::mniStatClick);
 
     mniSkin = mm1->addMenu(QStringLiteral("界面样式"));
     mniSkin->setObjectName(QStringLiteral("mniSkin"));
@@ -106,7 +114,7 @@ void TfrmMain::buildMenus()
     mniHelper->addAction(QStringLiteral("帮助"));
     mniHelper->addSeparator();
     mniHelper->addAction(QStringLiteral("沃岚软件官网"));
-    connect(mniHelper, &QMenu::triggered, this, &TfrmMain::mniHelperClick);
+    routeMenu(mniHelper, &TfrmMain::mniHelperClick);
 
     // Qt has no title bar that takes items: the two items sit at the right end of the
     // menu bar instead.
@@ -149,6 +157,7 @@ void TfrmMain::CreateWindows()
     frmPrintSetting = new TfrmPrintSetting(this);
     frmUser = new TfrmUser(this);
     frmDeliveryNO = new TfrmDeliveryNO(this);
+    page->setDeliveryNOWindow(frmDeliveryNO);
     frmStatSale = new TfrmStatSale(this);
     frmStatDelivery = new TfrmStatDelivery(this);
     frmTemplate = new TfrmTemplate(this);

@@ -88,6 +88,7 @@ private:
     void FormResize();
     void FormClose();
     void buildMenus();
+    void routeMenu(QMenu* menu, void (TfrmMain::*handler)(QAction*));
     static void showWindow(QWidget* window);
 
     bool m_shown = false;

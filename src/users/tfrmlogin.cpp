@@ -16,7 +16,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <QShortcut>
+#include <QAbstractItemView>
+#include <QKeyEvent>
 
 namespace {
 
@@ -129,12 +130,9 @@ TfrmLogin::TfrmLogin(QWidget* parent)
     imgExit->installEventFilter(this);
 
     // Enter signs in and Esc ends the program wherever the focus is (key preview).
-    for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* enter = new QShortcut(QKeySequence(key), this);
-        connect(enter, &QShortcut::activated, this, &TfrmLogin::actLoginExecute);
-    }
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, &TfrmLogin::imgExitClick);
+    for (QWidget* w : {static_cast<QWidget*>(cbUserName), static_cast<QWidget*>(edtPWD)})
+        w->installEventFilter(this);
+    cbUserName->lineEdit()->installEventFilter(this);
 
     FormCreate();
 }
@@ -165,8 +163,31 @@ void TfrmLogin::FormShow()
     edtPWD->setFocus();
 }
 
+void TfrmLogin::keyPressEvent(QKeyEvent* event)
+{
+    if (handleKey(event->key()))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+bool TfrmLogin::handleKey(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        actLoginExecute();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        imgExitClick();
+        return true;
+    }
+    return false;
+}
+
 bool TfrmLogin::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && !cbUserName->view()->isVisible()
+        && handleKey(static_cast<QKeyEvent*>(event)->key()))
+        return true;
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == imgLogin) {
             actLoginExecute();

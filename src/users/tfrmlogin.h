@@ -33,10 +33,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate();
     void FormShow();
+    bool handleKey(int key);
 };
 
 // Shows the sign-in window modally; true only after a successful sign-in.

@@ -1,0 +1,157 @@
+#include "app/appsetup.h"
+#include "app/tfrmmain.h"
+#include "common/fakeshell.h"
+#include "core/datapaths.h"
+#include "core/inihelper.h"
+#include "core/myhelper.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+QStringList captions(const QList<QAction*>& actions)
+{
+    QStringList list;
+    for (QAction* a : actions)
+        list << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return list;
+}
+
+QAction* findAction(QMenu* menu, const QString& caption)
+{
+    for (QAction* a : menu->actions())
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+}
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void init()
+    {
+        QString error;
+        QDir(m_dir.filePath("Data")).removeRecursively();
+        QVERIFY2(AppSetup::PrepareDataFolder(m_dir.filePath("Data"), &error), qPrintable(error));
+        MyHelper::CurrentUserName = "zhang";
+        MyHelper::CurrentRealName = QStringLiteral("张三");
+        MyHelper::CurrentPower = QStringLiteral("普通用户");
+    }
+
+    void frameCaptionsAndMenus()
+    {
+        FakeShell shell;
+        TfrmMain main;
+        main.CreateWindows();
+        main.show();
+        QCOMPARE(main.windowTitle(), QStringLiteral("沃岚票宝自由版 V20160524"));
+        QCOMPARE(main.tlbrCurrentUser->text(), QStringLiteral("当前用户：张三 [ 普通用户 ]"));
+        QCOMPARE(main.tlbrCalculator->toolTip(), QStringLiteral("打开系统计算器"));
+        QCOMPARE(captions(main.menuBar()->actions()),
+                 (QStringList{"系统功能", "基础资料", "打印设置", "打印模板", "销售统计", "界面样式", "帮助"}));
+        QCOMPARE(captions(main.mniSystem->actions()), (QStringList{"用户管理", "备份数据", "还原数据", "打开备份目录"}));
+        QCOMPARE(captions(main.mniBaseData->actions()),
+                 (QStringList{"客户信息", "产品信息", "产品单位", "送货单号", "备注信息", "-", "批量导入客户信息",
+                              "批量导入产品信息"}));
+        QCOMPARE(captions(main.mniStat->actions()), (QStringList{"单据统计", "销量统计"}));
+        QCOMPARE(captions(main.mniHelper->actions()), (QStringList{"帮助", "-", "沃岚软件官网"}));
+        QCOMPARE(main.mniSkin->actions().first()->text(), QStringLiteral("美化界面"));
+        QCOMPARE(main.mniSkin->actions().size(), 12);
+
+        // Every entry shows its window, without blocking.
+        struct Entry {
+            QMenu* menu;
+            QString caption;
+            QWidget* window;
+        };
+        const QVector<Entry> entries = {
+            {main.mniSystem, "用户管理", (QWidget*)main.frmUser},
+            {main.mniSystem, "备份数据", (QWidget*)main.frmDatabaseBackup},
+            {main.mniSystem, "还原数据", (QWidget*)main.frmDatabaseRestore},
+            {main.mniBaseData, "客户信息", (QWidget*)main.frmCustomer},
+            {main.mniBaseData, "产品信息", (QWidget*)main.frmProduct},
+            {main.mniBaseData, "产品单位", (QWidget*)main.frmProductUnit},
+            {main.mniBaseData, "送货单号", (QWidget*)main.frmDeliveryNO},
+            {main.mniBaseData, "备注信息", (QWidget*)main.frmRemark},
+            {main.mniBaseData, "批量导入客户信息", (QWidget*)main.frmImportCustomer},
+            {main.mniBaseData, "批量导入产品信息", (QWidget*)main.frmImportProduct},
+            {main.mniStat, "单据统计", (QWidget*)main.frmStatDelivery},
+            {main.mniStat, "销量统计", (QWidget*)main.frmStatSale},
+            {main.mniHelper, "帮助", (QWidget*)main.frmHelp},
+        };
+        for (const Entry& entry : entries) {
+            QAction* action = findAction(entry.menu, entry.caption);
+            QVERIFY2(action, qPrintable(entry.caption));
+            action->trigger();
+            QVERIFY2(entry.window->isVisible(), qPrintable(entry.caption));
+            entry.window->hide();
+        }
+        main.mniPrintSetting->trigger();
+        QVERIFY(((QWidget*)main.frmPrintSetting)->isVisible());
+        main.mniTemplate->trigger();
+        QVERIFY(((QWidget*)main.frmTemplate)->isVisible());
+
+        // The publisher's address and a missing backup folder.
+        findAction(main.mniHelper, "沃岚软件官网")->trigger();
+        QCOMPARE(shell.openedUrls.size(), 1);
+        MyHelper::BackupFolder = m_dir.filePath("no-backups-yet");
+        findAction(main.mniSystem, "打开备份目录")->trigger();
+        QCOMPARE(shell.infos.last(), QStringLiteral("尚未备份，目录不存在！"));
+        QVERIFY(shell.openedFolders.isEmpty());
+        QDir().mkpath(MyHelper::BackupFolder);
+        findAction(main.mniSystem, "打开备份目录")->trigger();
+        QCOMPARE(shell.openedFolders, QStringList{MyHelper::BackupFolder});
+
+        shell.calculatorAvailable = false;
+        QTest::mouseClick(main.tlbrCalculator, Qt::LeftButton);
+        QCOMPARE(shell.calculatorStarts, 1);
+        QVERIFY(shell.infos.last().contains(QStringLiteral("计算器")));
+        QVERIFY(shell.errors.isEmpty());
+    }
+
+    void windowStateIsRememberedButNotWhenMinimised()
+    {
+        FakeShell shell;
+        {
+            TfrmMain main;
+            main.CreateWindows();
+            main.show();
+            QVERIFY(!main.isMaximized());
+            main.showMaximized();
+            QCOMPARE(IniHelper::ReadInteger("Main", "WindowState", -5), 1);
+            main.showMinimized();
+            QCOMPARE(IniHelper::ReadInteger("Main", "WindowState", -5), 1);
+        }
+        TfrmMain again;
+        QVERIFY(again.windowState() & Qt::WindowMaximized);
+        again.show();
+        again.showNormal();
+        QCOMPARE(IniHelper::ReadInteger("Main", "WindowState", -5), 0);
+    }
+
+    void freshConfigurationDefaults()
+    {
+        FakeShell shell;
+        QFile::remove(DataPaths::ConfigFile());
+        TfrmMain main;
+        main.CreateWindows();
+        main.show();
+        QVERIFY(!main.isMaximized());
+        QVERIFY(MyHelper::BackupFolder.endsWith(QStringLiteral("沃岚票宝自由版（备份目录）")));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
