@@ -2,37 +2,17 @@
 
 #include "core/adohelper.h"
 #include "stats/statdecimal.h"
+#include "stats/statkeytable.h"
+#include "stats/statrows.h"
 
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cstring>
 
 namespace {
-
-StatError errorOf(const QSqlError& error)
-{
-    StatError e;
-    e.failed = true;
-    switch (error.type()) {
-    case QSqlError::ConnectionError: e.className = QStringLiteral("EDatabaseConnectionError"); break;
-    case QSqlError::StatementError: e.className = QStringLiteral("ESqlStatementError"); break;
-    default: e.className = QStringLiteral("EDatabaseError"); break;
-    }
-    e.message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return e;
-}
-
-bool run(QSqlQuery& query, const QString& sql, const QVariantList& params)
-{
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return false;
-    for (int i = 0; i < params.size(); ++i)
-        query.bindValue(i, params.at(i));
-    return query.exec();
-}
 
 // Two-digit or one-digit decimal field of a fixed-format text, -1 when not digits.
 int number(const QString& text, int from, int length)
@@ -192,16 +172,12 @@ DeliveryStatResult DeliveryStats(const QSqlDatabase& db, const StatCriteria& cri
                         " CustomerPhone, CustomerAddress, Remark, CreateRealName "),
          QStringLiteral(" from tb_DeliveryMain ") + criteria.whereClause(params),
          QStringLiteral(" order by DeliveryDate desc, ID desc ")});
-    QSqlQuery query(db);
-    if (!run(query, sql, params)) {
-        result.error = errorOf(query.lastError());
-        return result;
-    }
+    StatRows rows(db, sql, params);
     QVector<QPair<QDate, qint64>> perDay;
     QString currentDay;
-    while (query.next()) {
-        const QString stored = query.value(1).toString();
-        const qint64 fen = StatDecimal::ToFen(query.value(2));
+    while (rows.next()) {
+        const QString stored = rows.text(1);
+        const qint64 fen = rows.scaled(2, StatDecimal::kMoneyScale);
         result.totalFen += fen;
         // Rows come newest first, so one day's notes are together.
         const QString day = stored.left(10);
@@ -210,15 +186,13 @@ DeliveryStatResult DeliveryStats(const QSqlDatabase& db, const StatCriteria& cri
             perDay.append({storedDay(stored), 0});
         }
         perDay.last().second += fen;
-        result.rows.append({query.value(0).toString(), StatsQuery::DateTimeText(stored), StatDecimal::FenText(fen),
-                            query.value(3).toString(), query.value(4).toString(), query.value(5).toString(),
-                            query.value(6).toString(), query.value(7).toString(), query.value(8).toString()});
+        result.rows.append({rows.text(0), DateTimeText(stored), StatDecimal::FenText(fen), rows.text(3), rows.text(4),
+                            rows.text(5), rows.text(6), rows.text(7), rows.text(8)});
     }
-    if (query.lastError().isValid()) {
-        result.error = errorOf(query.lastError());
-        result.rows.clear();
-        result.totalFen = 0;
-        return result;
+    if (rows.failed()) {
+        DeliveryStatResult failed;
+        failed.error = rows.error();
+        return failed;
     }
     if (criteria.limitsDate()) {
         result.chartBegin = criteria.begin;
@@ -240,37 +214,113 @@ DeliveryStatResult DeliveryStats(const QSqlDatabase& db, const StatCriteria& cri
 SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
 {
     SaleStatResult result;
+    auto failWith = [](const StatError& error) {
+        SaleStatResult failed;
+        failed.error = error;
+        return failed;
+    };
+    // Both statements read one snapshot, even if a note is saved in between.
+    QSqlDatabase connection = db;
+    const bool snapshot = connection.transaction();
+
     QVariantList params;
-    // Sums run over integers of fen and ten-thousandths so they stay exact. "in" rather
-    // than a join: lines are counted once even if two notes were to share a number.
-    const QString sql = ADOHelper::Lines(
-        {QStringLiteral(" select Product, ProUnit, sum(CAST(round(Num*10000) AS BIGINT)),"
-                        " sum(CAST(round(SubTotal*100) AS BIGINT)), count(*) "),
-         QStringLiteral(" from tb_DeliveryDetail "),
-         QStringLiteral(" where DeliveryNO in (select DeliveryNO from tb_DeliveryMain")
-             + criteria.whereClause(params) + QStringLiteral(") "),
-         QStringLiteral(" group by Product, ProUnit "), QStringLiteral(" order by 4 desc, 1, 2 ")});
-    QSqlQuery query(db);
-    if (!run(query, sql, params)) {
-        result.error = errorOf(query.lastError());
-        return result;
+    const QString where = criteria.whereClause(params);
+    // The numbers of the matching notes.
+    StatKeyTable numbers;
+    {
+        StatRows notes(db, QStringLiteral(" select DeliveryNO from tb_DeliveryMain") + where, params);
+        while (notes.next()) {
+            const QByteArray number = notes.bytes(0);
+            numbers.insert(number.constData(), int(number.size()));
+        }
+        if (notes.failed()) {
+            if (snapshot)
+                connection.rollback();
+            return failWith(notes.error());
+        }
     }
-    while (query.next()) {
+    qint64 allNotes = 0;
+    {
+        StatRows count(db, QStringLiteral(" select count(*) from tb_DeliveryMain"), {});
+        if (count.next())
+            allNotes = count.integer(0);
+    }
+
+    // A large share of the notes is cheaper to find by reading every line once in
+    // stored order; a small share (a month, one customer) by its notes' lines alone.
+    // Lines are matched to notes by number, each line counted once even if two notes
+    // were to share a number.
+    const bool readAll = qint64(numbers.size()) * kScanShare >= allNotes;
+    QVariantList lineParams;
+    QString sql = QStringLiteral(" select DeliveryNO, Product, ProUnit, Num, SubTotal from tb_DeliveryDetail");
+    if (!readAll) {
+        lineParams = params;
+        sql += QStringLiteral(" where DeliveryNO in (select DeliveryNO from tb_DeliveryMain") + where
+               + QStringLiteral(")");
+    }
+
+    struct Tally {
+        qint64 quantity = 0;
+        qint64 amountFen = 0;
+        int lines = 0;
+    };
+    StatKeyTable products;
+    QVector<Tally> tallies;
+    QByteArray key;
+    if (numbers.size() > 0) {
+        StatRows lines(db, sql, lineParams);
+        while (lines.next()) {
+            if (readAll) {
+                const QByteArray number = lines.bytes(0);
+                if (numbers.find(number.constData(), int(number.size())) < 0)
+                    continue;
+            }
+            // Key: the name's length, the name, the unit; so no two pairs can meet.
+            const QByteArray product = lines.bytes(1);
+            const QByteArray unit = lines.bytes(2);
+            const qint32 length = qint32(product.size());
+            key.resize(0);
+            key.append(reinterpret_cast<const char*>(&length), sizeof length);
+            key.append(product);
+            key.append(unit);
+            const int id = products.insert(key.constData(), int(key.size()));
+            if (id == tallies.size())
+                tallies.append(Tally());
+            Tally& t = tallies[id];
+            t.quantity += lines.scaled(3, StatDecimal::kQuantityScale);
+            t.amountFen += lines.scaled(4, StatDecimal::kMoneyScale);
+            ++t.lines;
+        }
+        if (lines.failed()) {
+            if (snapshot)
+                connection.rollback();
+            return failWith(lines.error());
+        }
+    }
+    if (snapshot)
+        connection.rollback();
+
+    result.rows.reserve(tallies.size());
+    for (int id = 0; id < tallies.size(); ++id) {
+        const QByteArray k = products.key(id);
+        qint32 length = 0;
+        std::memcpy(&length, k.constData(), sizeof length);
         SaleStatRow row;
-        row.product = query.value(0).toString();
-        row.unit = query.value(1).toString();
-        row.quantity = query.value(2).toLongLong();
-        row.amountFen = query.value(3).toLongLong();
-        row.lines = query.value(4).toInt();
+        row.product = QString::fromUtf8(k.constData() + sizeof length, length);
+        row.unit = QString::fromUtf8(k.constData() + sizeof length + length, k.size() - qsizetype(sizeof length) - length);
+        row.quantity = tallies.at(id).quantity;
+        row.amountFen = tallies.at(id).amountFen;
+        row.lines = tallies.at(id).lines;
         result.totalFen += row.amountFen;
         result.rows.append(row);
     }
-    if (query.lastError().isValid()) {
-        result.error = errorOf(query.lastError());
-        result.rows.clear();
-        result.totalFen = 0;
-        return result;
-    }
+    std::sort(result.rows.begin(), result.rows.end(), [](const SaleStatRow& a, const SaleStatRow& b) {
+        if (a.amountFen != b.amountFen)
+            return a.amountFen > b.amountFen;
+        if (a.product != b.product)
+            return a.product < b.product;
+        return a.unit < b.unit;
+    });
     result.chart = TopChart(result.rows, kChartProducts);
     return result;
 }

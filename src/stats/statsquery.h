@@ -63,6 +63,9 @@ namespace StatsQuery {
 constexpr int kChartProducts = 15;
 // Ranges of up to this many days chart per day, longer ones per month.
 constexpr int kDailyChartDays = 62;
+// When at least 1/kScanShare of all notes match, the sales statistic reads every line
+// once instead of looking up each note's lines.
+constexpr int kScanShare = 4;
 
 DeliveryStatResult DeliveryStats(const QSqlDatabase& db, const StatCriteria& criteria);
 SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria);

@@ -1,0 +1,551 @@
+#include "common/testdatafolder.h"
+#include "core/inihelper.h"
+#include "statsfixture.h"
+#include "stats/statdecimal.h"
+#include "stats/statexport.h"
+#include "stats/statrows.h"
+#include "stats/statsettings.h"
+#include "stats/statsquery.h"
+#include "xlsxreadback.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(StatCriteria)
+
+class TestStatsLogic : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void decimalTexts_data();
+    void decimalTexts();
+    void storedValues_data();
+    void storedValues();
+    void unitPrice_data();
+    void unitPrice();
+
+    void criteria_data();
+    void criteria();
+    void deliveryRows();
+    void dailyChart_data();
+    void dailyChart();
+
+    void sales_data();
+    void sales();
+    void salesTopChart();
+    void noteLines();
+    void failedQueryIsReported();
+
+    void exportReadBack();
+    void exportReplacesOnlyWhenComplete();
+    void exportFailures();
+
+    void settingsDefaults();
+
+private:
+    TestDataFolder* m_data = nullptr;
+    QStringList m_errors;
+};
+
+void TestStatsLogic::initTestCase()
+{
+    ADOHelper::SetErrorReporter([this](const QString& report) { m_errors << report; });
+    m_data = new TestDataFolder;
+    QVERIFY(m_data->ok());
+    QVERIFY(InsertFixtureNotes());
+}
+
+void TestStatsLogic::cleanupTestCase()
+{
+    delete m_data;
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(QLatin1Char('\n'))));
+}
+
+void TestStatsLogic::decimalTexts_data()
+{
+    QTest::addColumn<qint64>("fen");
+    QTest::addColumn<QString>("money");
+    QTest::addColumn<qint64>("quantity");
+    QTest::addColumn<QString>("quantityText");
+    QTest::newRow("zero") << qint64(0) << "0.00" << qint64(0) << "0.00";
+    QTest::newRow("fen") << qint64(5) << "0.05" << qint64(1) << "0.0001";
+    QTest::newRow("half") << qint64(1250) << "12.50" << qint64(1250) << "0.125";
+    QTest::newRow("negative") << qint64(-5) << "-0.05" << qint64(-25000) << "-2.50";
+    QTest::newRow("large") << qint64(99999999999999) << "999999999999.99" << qint64(340000) << "34.00";
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << "-92233720368547758.08"
+                              << qint64(123456789) << "12345.6789";
+}
+
+void TestStatsLogic::decimalTexts()
+{
+    QFETCH(qint64, fen);
+    QFETCH(QString, money);
+    QFETCH(qint64, quantity);
+    QFETCH(QString, quantityText);
+    QCOMPARE(StatDecimal::FenText(fen), money);
+    QCOMPARE(StatDecimal::QuantityText(quantity), quantityText);
+}
+
+void TestStatsLogic::storedValues_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<qint64>("fen");
+    QTest::addColumn<qint64>("quantity");
+    QTest::newRow("real 0.29") << QVariant(0.29) << qint64(29) << qint64(2900);
+    QTest::newRow("real 1234.5") << QVariant(1234.5) << qint64(123450) << qint64(12345000);
+    QTest::newRow("integer") << QVariant(qlonglong(7)) << qint64(700) << qint64(70000);
+    QTest::newRow("text exact") << QVariant(QStringLiteral("2.675")) << qint64(268) << qint64(26750);
+    QTest::newRow("text negative") << QVariant(QStringLiteral("-0.125")) << qint64(-13) << qint64(-1250);
+    QTest::newRow("text spaces") << QVariant(QStringLiteral(" 12.5 ")) << qint64(1250) << qint64(125000);
+    QTest::newRow("text not a number") << QVariant(QStringLiteral("abc")) << qint64(0) << qint64(0);
+    QTest::newRow("null") << QVariant() << qint64(0) << qint64(0);
+}
+
+void TestStatsLogic::storedValues()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(qint64, fen);
+    QFETCH(qint64, quantity);
+    QCOMPARE(StatDecimal::ToFen(stored), fen);
+    QCOMPARE(StatDecimal::ToScaled(stored, StatDecimal::kQuantityScale), quantity);
+}
+
+void TestStatsLogic::unitPrice_data()
+{
+    QTest::addColumn<qint64>("amountFen");
+    QTest::addColumn<qint64>("quantity");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("priceFen");
+    // Halves round away from zero, also where a double would fall just below the half.
+    QTest::newRow("1.00 / 8") << qint64(100) << qint64(80000) << true << qint64(13);
+    QTest::newRow("0.35 / 2") << qint64(35) << qint64(20000) << true << qint64(18);
+    QTest::newRow("-1.00 / 8") << qint64(-100) << qint64(80000) << true << qint64(-13);
+    QTest::newRow("1.00 / -8") << qint64(100) << qint64(-80000) << true << qint64(-13);
+    QTest::newRow("140.00 / 15.1") << qint64(14000) << qint64(151000) << true << qint64(927);
+    QTest::newRow("0.30 / 0.7") << qint64(30) << qint64(7000) << true << qint64(43);
+    QTest::newRow("huge") << qint64(99999999999999) << qint64(1) << true << qint64(999999999999990000);
+    QTest::newRow("no quantity") << qint64(100) << qint64(0) << false << qint64(0);
+}
+
+void TestStatsLogic::unitPrice()
+{
+    QFETCH(qint64, amountFen);
+    QFETCH(qint64, quantity);
+    QFETCH(bool, ok);
+    QFETCH(qint64, priceFen);
+    qint64 price = 0;
+    QCOMPARE(StatDecimal::UnitPriceFen(amountFen, quantity, &price), ok);
+    if (ok)
+        QCOMPARE(price, priceFen);
+}
+
+void TestStatsLogic::criteria_data()
+{
+    QTest::addColumn<bool>("useDate");
+    QTest::addColumn<QDate>("begin");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<bool>("useNumber");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("useCustomer");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<bool>("useMaker");
+    QTest::addColumn<QString>("maker");
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<QString>("total");
+
+    const QDate may1(2024, 5, 1), may31(2024, 5, 31);
+    const QString jia = QStringLiteral("甲公司"), zhang = QStringLiteral("张三"), li = QStringLiteral("李四");
+    const QStringList all = {"XS2406010001", "SH2405312359", "sh2405150002", "SH2405010001", "XS2404300001"};
+    QTest::newRow("nothing ticked") << false << may1 << may31 << false << "SH" << false << jia << false << zhang
+                                    << all << "1306.15";
+    QTest::newRow("ticked but empty") << false << QDate() << QDate() << true << "  " << true << "" << true << ""
+                                      << all << "1306.15";
+    QTest::newRow("May, both ends whole days") << true << may1 << may31 << false << "" << false << "" << false << ""
+                                               << QStringList{"SH2405312359", "sh2405150002", "SH2405010001"}
+                                               << "300.60";
+    QTest::newRow("one day, last second") << true << may31 << may31 << false << "" << false << "" << false << ""
+                                          << QStringList{"SH2405312359"} << "0.30";
+    QTest::newRow("one day, first second") << true << QDate(2024, 6, 1) << QDate(2024, 6, 1) << false << "" << false
+                                           << "" << false << "" << QStringList{"XS2406010001"} << "1000.00";
+    QTest::newRow("empty range") << true << QDate(2024, 5, 2) << QDate(2024, 5, 14) << false << "" << false << ""
+                                 << false << "" << QStringList{} << "0.00";
+    QTest::newRow("number, lower case typed") << false << may1 << may31 << true << "sh24" << false << "" << false
+                                              << "" << QStringList{"SH2405312359", "sh2405150002", "SH2405010001"}
+                                              << "300.60";
+    QTest::newRow("number, upper case typed") << false << may1 << may31 << true << " SH2405 " << false << ""
+                                              << false << ""
+                                              << QStringList{"SH2405312359", "sh2405150002", "SH2405010001"}
+                                              << "300.60";
+    QTest::newRow("number in the middle") << false << may1 << may31 << true << "0001" << false << "" << false << ""
+                                          << QStringList{"XS2406010001", "SH2405010001", "XS2404300001"}
+                                          << "1105.65";
+    QTest::newRow("number wildcard is literal") << false << may1 << may31 << true << "S_2" << false << "" << false
+                                                << "" << QStringList{} << "0.00";
+    QTest::newRow("number percent is literal") << false << may1 << may31 << true << "%" << false << "" << false << ""
+                                               << QStringList{} << "0.00";
+    QTest::newRow("customer") << false << may1 << may31 << false << "" << true << jia << false << ""
+                              << QStringList{"SH2405312359", "SH2405010001", "XS2404300001"} << "105.95";
+    QTest::newRow("customer is exact") << false << may1 << may31 << false << "" << true << "甲" << false << ""
+                                       << QStringList{} << "0.00";
+    QTest::newRow("maker") << false << may1 << may31 << false << "" << false << "" << true << zhang
+                           << QStringList{"XS2406010001", "SH2405010001", "XS2404300001"} << "1105.65";
+    QTest::newRow("date and customer and maker") << true << may1 << may31 << false << "" << true << jia << true
+                                                 << li << QStringList{"SH2405312359"} << "0.30";
+    QTest::newRow("number and maker") << false << may1 << may31 << true << "xs" << false << "" << true << zhang
+                                      << QStringList{"XS2406010001", "XS2404300001"} << "1005.55";
+    QTest::newRow("all four") << true << QDate(2024, 4, 1) << may1 << true << "0001" << true << jia << true << zhang
+                              << QStringList{"SH2405010001", "XS2404300001"} << "105.65";
+}
+
+void TestStatsLogic::criteria()
+{
+    QFETCH(bool, useDate);
+    QFETCH(QDate, begin);
+    QFETCH(QDate, end);
+    QFETCH(bool, useNumber);
+    QFETCH(QString, number);
+    QFETCH(bool, useCustomer);
+    QFETCH(QString, customer);
+    QFETCH(bool, useMaker);
+    QFETCH(QString, maker);
+    QFETCH(QStringList, notes);
+    QFETCH(QString, total);
+
+    StatCriteria c;
+    c.useDate = useDate;
+    c.begin = begin;
+    c.end = end;
+    c.useNumber = useNumber;
+    c.number = number;
+    c.useCustomer = useCustomer;
+    c.customer = customer;
+    c.useMaker = useMaker;
+    c.maker = maker;
+    const DeliveryStatResult result = StatsQuery::DeliveryStats(ADOHelper::Database(), c);
+    QVERIFY(!result.error.failed);
+    QStringList found;
+    for (const QStringList& row : result.rows)
+        found << row.at(0);
+    QCOMPARE(found, notes);
+    QCOMPARE(StatDecimal::FenText(result.totalFen), total);
+    QCOMPARE(result.summary(), QStringLiteral("共 %1 张送货单，总金额 %2 元").arg(notes.size()).arg(total));
+}
+
+void TestStatsLogic::deliveryRows()
+{
+    StatCriteria c;
+    c.useDate = true;
+    c.begin = QDate(2024, 5, 1);
+    c.end = QDate(2024, 5, 31);
+    const DeliveryStatResult result = StatsQuery::DeliveryStats(ADOHelper::Database(), c);
+    QCOMPARE(result.rows.size(), 3);
+    // Cells of columns 1 … 9, as the note grid shows them.
+    QCOMPARE(result.rows.at(0),
+             QStringList({"SH2405312359", "2024/5/31 23:59:59", "0.30", "甲公司", "联系人李四", "0755-1234567",
+                          "深圳市南山区", "备注SH2405312359", "李四"}));
+    QCOMPARE(result.rows.at(2).at(2), QStringLiteral("100.10"));
+
+    // One chart point per day of the range, days without notes at 0.
+    QCOMPARE(result.chartByMonth, false);
+    QCOMPARE(result.chart.size(), 31);
+    QCOMPARE(result.chart.at(0).label, QStringLiteral("05-01"));
+    QCOMPARE(result.chart.at(0).fen, qint64(10010));
+    QCOMPARE(result.chart.at(1).fen, qint64(0));
+    QCOMPARE(result.chart.at(14).fen, qint64(20020));
+    QCOMPARE(result.chart.at(30).fen, qint64(30));
+
+    // Without a date criterion the chart spans the notes found.
+    const DeliveryStatResult all = StatsQuery::DeliveryStats(ADOHelper::Database(), StatCriteria());
+    QCOMPARE(all.chartBegin, QDate(2024, 4, 30));
+    QCOMPARE(all.chartEnd, QDate(2024, 6, 1));
+    QCOMPARE(all.chart.size(), 33);
+    QCOMPARE(all.chart.first().fen, qint64(555));
+    QCOMPARE(all.chart.last().fen, qint64(100000));
+}
+
+void TestStatsLogic::dailyChart_data()
+{
+    QTest::addColumn<QDate>("begin");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<bool>("byMonth");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QList<qint64>>("fens");
+    QTest::newRow("two days") << QDate(2024, 2, 28) << QDate(2024, 2, 29) << false << QStringList{"02-28", "02-29"}
+                              << QList<qint64>{100, 0};
+    QTest::newRow("across a year") << QDate(2023, 12, 31) << QDate(2024, 1, 1) << false
+                                   << QStringList{"2023-12-31", "2024-01-01"} << QList<qint64>{0, 0};
+    QTest::newRow("62 days is still daily") << QDate(2024, 1, 1) << QDate(2024, 3, 2) << false << QStringList{}
+                                            << QList<qint64>{};
+    QTest::newRow("63 days go by month") << QDate(2024, 1, 1) << QDate(2024, 3, 3) << true
+                                         << QStringList{"2024-01", "2024-02", "2024-03"}
+                                         << QList<qint64>{0, 100 + 250, 0};
+    QTest::newRow("end before begin") << QDate(2024, 3, 3) << QDate(2024, 3, 1) << false << QStringList{}
+                                      << QList<qint64>{};
+}
+
+void TestStatsLogic::dailyChart()
+{
+    QFETCH(QDate, begin);
+    QFETCH(QDate, end);
+    QFETCH(bool, byMonth);
+    QFETCH(QStringList, labels);
+    QFETCH(QList<qint64>, fens);
+    const QVector<QPair<QDate, qint64>> perDay = {{QDate(2024, 2, 28), 100}, {QDate(2024, 2, 10), 250},
+                                                  {QDate(2022, 1, 1), 999}};
+    bool monthly = !byMonth;
+    const QVector<StatChartPoint> points = StatsQuery::DailyChart(perDay, begin, end, &monthly);
+    QCOMPARE(monthly, byMonth);
+    if (labels.isEmpty() && begin <= end) {
+        QCOMPARE(points.size(), int(begin.daysTo(end) + 1));
+        return;
+    }
+    QStringList gotLabels;
+    QList<qint64> gotFens;
+    for (const StatChartPoint& p : points) {
+        gotLabels << p.label;
+        gotFens << p.fen;
+    }
+    QCOMPARE(gotLabels, labels);
+    QCOMPARE(gotFens, fens);
+}
+
+void TestStatsLogic::sales_data()
+{
+    QTest::addColumn<bool>("native");
+    QTest::addColumn<StatCriteria>("criteria");
+    QTest::addColumn<QVector<QStringList>>("rows");
+    QTest::addColumn<QString>("total");
+
+    StatCriteria all;
+    StatCriteria may;
+    may.useDate = true;
+    may.begin = QDate(2024, 5, 1);
+    may.end = QDate(2024, 5, 31);
+    // One note of five: found by its own lines, not by reading every line.
+    StatCriteria one;
+    one.useCustomer = true;
+    one.customer = QStringLiteral("乙公司");
+    one.useMaker = true;
+    one.maker = QStringLiteral("李四");
+    StatCriteria none;
+    none.useNumber = true;
+    none.number = QStringLiteral("nothing");
+
+    // Two units of one product are two rows; the line without a note counts nowhere;
+    // quantities 2.5 + 0.2 + 0.7 sum to exactly 3.40.
+    const QVector<QStringList> allRows = {{"不锈钢合页", "对", "8.00", "125.00", "1000.00"},
+                                          {"六角螺栓 M8×30", "个", "15.10", "9.27", "140.00"},
+                                          {"六角螺栓 M8×30", "箱", "2.00", "44.55", "89.10"},
+                                          {"PPR给水管", "米", "3.40", "22.66", "77.05"}};
+    const QVector<QStringList> mayRows = {{"六角螺栓 M8×30", "个", "10.10", "13.31", "134.45"},
+                                          {"六角螺栓 M8×30", "箱", "2.00", "44.55", "89.10"},
+                                          {"PPR给水管", "米", "3.40", "22.66", "77.05"}};
+    const QVector<QStringList> oneRows = {{"六角螺栓 M8×30", "个", "0.10", "1234.50", "123.45"},
+                                          {"PPR给水管", "米", "2.70", "28.43", "76.75"}};
+    for (bool native : {true, false}) {
+        const char* reader = native ? "sqlite" : "qt";
+        QTest::addRow("%s, all notes", reader) << native << all << allRows << "1306.15";
+        QTest::addRow("%s, May", reader) << native << may << mayRows << "300.60";
+        QTest::addRow("%s, one note", reader) << native << one << oneRows << "200.20";
+        QTest::addRow("%s, no note", reader) << native << none << QVector<QStringList>{} << "0.00";
+    }
+}
+
+void TestStatsLogic::sales()
+{
+    QFETCH(bool, native);
+    QFETCH(StatCriteria, criteria);
+    QFETCH(QVector<QStringList>, rows);
+    QFETCH(QString, total);
+    StatRows::SetNativeAllowed(native);
+    const SaleStatResult result = StatsQuery::SaleStats(ADOHelper::Database(), criteria);
+    StatRows::SetNativeAllowed(true);
+    QVERIFY(!result.error.failed);
+    QCOMPARE(result.gridRows(), rows);
+    QCOMPARE(StatDecimal::FenText(result.totalFen), total);
+    QCOMPARE(result.summary(), QStringLiteral("共 %1 种产品，总金额 %2 元").arg(rows.size()).arg(total));
+    QCOMPARE(result.chart.size(), rows.size());
+}
+
+void TestStatsLogic::salesTopChart()
+{
+    QVector<SaleStatRow> rows;
+    for (int i = 1; i <= 17; ++i)
+        rows.append({QStringLiteral("产品%1").arg(i), QStringLiteral("个"), 10000, qint64(i) * 100, 1});
+    // The same name in another unit among the largest is told apart by its unit.
+    rows.append({QStringLiteral("产品17"), QStringLiteral("箱"), 10000, 5000, 1});
+    const QVector<StatChartPoint> points = StatsQuery::TopChart(rows, 15);
+    QCOMPARE(points.size(), 16);
+    QCOMPARE(points.at(0).label, QStringLiteral("产品17（箱）"));
+    QCOMPARE(points.at(0).fen, qint64(5000));
+    QCOMPARE(points.at(1).label, QStringLiteral("产品17（个）"));
+    QCOMPARE(points.at(14).label, QStringLiteral("产品4"));
+    QCOMPARE(points.at(15).label, QStringLiteral("其他"));
+    QCOMPARE(points.at(15).fen, qint64(300 + 200 + 100));
+
+    rows.resize(15);
+    const QVector<StatChartPoint> exact = StatsQuery::TopChart(rows, 15);
+    QCOMPARE(exact.size(), 15);
+    QVERIFY(exact.last().label != QStringLiteral("其他"));
+}
+
+void TestStatsLogic::noteLines()
+{
+    QVector<QStringList> rows;
+    QVERIFY(StatsQuery::NoteLines(QStringLiteral("sh2405150002"), &rows));
+    // Quantity as stored, price and amount in two decimals, in the order written.
+    QCOMPARE(rows, (QVector<QStringList>{{"sh2405150002", "PPR给水管", "米", "2.5", "12.50", "31.25", ""},
+                                         {"sh2405150002", "六角螺栓 M8×30", "个", "0.1", "1234.50", "123.45", ""},
+                                         {"sh2405150002", "PPR给水管", "米", "0.2", "227.50", "45.50", ""}}));
+    QVERIFY(StatsQuery::NoteLines(QStringLiteral("SH2405010001"), &rows));
+    QCOMPARE(rows.at(0).at(3), QStringLiteral("10"));
+    QCOMPARE(rows.at(0).at(6), QStringLiteral("急"));
+    // The number matches exactly, letter case included.
+    QVERIFY(StatsQuery::NoteLines(QStringLiteral("SH2405150002"), &rows));
+    QVERIFY(rows.isEmpty());
+    QVERIFY(StatsQuery::NoteLines(QString(), &rows));
+    QVERIFY(rows.isEmpty());
+}
+
+void TestStatsLogic::failedQueryIsReported()
+{
+    QSqlQuery(ADOHelper::Database()).exec(QStringLiteral("alter table tb_DeliveryDetail rename to tb_Gone"));
+    const SaleStatResult sales = StatsQuery::SaleStats(ADOHelper::Database(), StatCriteria());
+    QSqlQuery(ADOHelper::Database()).exec(QStringLiteral("alter table tb_Gone rename to tb_DeliveryDetail"));
+    QVERIFY(sales.error.failed);
+    QVERIFY2(sales.error.message.contains(QStringLiteral("tb_DeliveryDetail")), qPrintable(sales.error.message));
+    QVERIFY(sales.rows.isEmpty());
+    QCOMPARE(sales.totalFen, qint64(0));
+    // The connection is usable afterwards: the snapshot was given up.
+    QVERIFY(!StatsQuery::SaleStats(ADOHelper::Database(), StatCriteria()).error.failed);
+}
+
+namespace {
+StatExportTable sampleTable()
+{
+    StatExportTable table;
+    table.sheetName = QStringLiteral("销量统计");
+    table.heading = QStringLiteral("销量统计　统计条件：客户名称：甲公司");
+    table.columns = {{QStringLiteral("序号"), StatExportTable::Column::Integer, 60},
+                     {QStringLiteral("产品名称"), StatExportTable::Column::Text, 350},
+                     {QStringLiteral("数量"), StatExportTable::Column::Quantity, 120},
+                     {QStringLiteral("金额"), StatExportTable::Column::Money, 160}};
+    table.rows = {{"1", "六角螺栓 M8×30", "15.10", "140.00"},
+                  {"2", "0012", "0.125", "0.05"},
+                  {"3", "PPR给水管", "", "77.05"}};
+    table.summary = {"合计", "3 种产品", "", "217.10"};
+    return table;
+}
+}
+
+void TestStatsLogic::exportReadBack()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("销量统计.xlsx"));
+    QString error;
+    QVERIFY2(StatExport::WriteXlsx(file, sampleTable(), &error), qPrintable(error));
+    ReadSheet sheet;
+    QVERIFY(ReadXlsx(file, &sheet));
+    QCOMPARE(sheet.sheetNames, QStringList{QStringLiteral("销量统计")});
+    QCOMPARE(sheet.rows, 6);
+    QCOMPARE(sheet.at(0, 0).text, QStringLiteral("销量统计　统计条件：客户名称：甲公司"));
+    const QStringList titles = {"序号", "产品名称", "数量", "金额"};
+    for (int c = 0; c < titles.size(); ++c)
+        QCOMPARE(sheet.at(1, c).text, titles.at(c));
+    // Numbers are numbers; text that looks like a number in a text column stays text.
+    QVERIFY(sheet.at(2, 0).number);
+    QCOMPARE(sheet.at(2, 0).value, 1.0);
+    QVERIFY(sheet.at(2, 2).number);
+    QCOMPARE(sheet.at(2, 2).value, 15.1);
+    QCOMPARE(sheet.at(2, 3).value, 140.0);
+    QVERIFY(!sheet.at(3, 1).number);
+    QCOMPARE(sheet.at(3, 1).text, QStringLiteral("0012"));
+    QCOMPARE(sheet.at(3, 2).value, 0.125);
+    QVERIFY(!sheet.at(4, 2).number);
+    QCOMPARE(sheet.at(4, 2).text, QString());
+    QCOMPARE(sheet.at(5, 0).text, QStringLiteral("合计"));
+    QCOMPARE(sheet.at(5, 1).text, QStringLiteral("3 种产品"));
+    QVERIFY(sheet.at(5, 3).number);
+    QCOMPARE(sheet.at(5, 3).value, 217.1);
+    // Nothing is left beside the file.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("销量统计.xlsx")});
+}
+
+void TestStatsLogic::exportReplacesOnlyWhenComplete()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("old.xlsx"));
+    {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    QString error;
+    QVERIFY2(StatExport::WriteXlsx(file, sampleTable(), &error), qPrintable(error));
+    ReadSheet sheet;
+    QVERIFY(ReadXlsx(file, &sheet));
+    QCOMPARE(sheet.at(2, 1).text, QStringLiteral("六角螺栓 M8×30"));
+}
+
+void TestStatsLogic::exportFailures()
+{
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(!StatExport::WriteXlsx(dir.filePath(QStringLiteral("missing/x.xlsx")), sampleTable(), &error));
+    QVERIFY2(error.startsWith(QStringLiteral("导出失败，无法写入文件：")), qPrintable(error));
+    QVERIFY(error.contains(QStringLiteral("文件夹不存在")));
+
+    QVERIFY(!StatExport::WriteXlsx(dir.path(), sampleTable(), &error));
+    QVERIFY(error.contains(QStringLiteral("文件夹")));
+
+    // A folder that cannot be written keeps the file there as it was.
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    const QString file = QDir(locked).filePath(QStringLiteral("keep.xlsx"));
+    {
+        QFile keep(file);
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+        keep.write("keep");
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    const bool writableAnyway = QFileInfo(locked).isWritable(); // root ignores permissions
+    const bool ok = StatExport::WriteXlsx(file, sampleTable(), &error);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (writableAnyway)
+        QSKIP("running as a user that can write into read-only folders");
+    QVERIFY(!ok);
+    QVERIFY(error.contains(QStringLiteral("不可写入")));
+    QFile keep(file);
+    QVERIFY(keep.open(QIODevice::ReadOnly));
+    QCOMPARE(keep.readAll(), QByteArray("keep"));
+}
+
+void TestStatsLogic::settingsDefaults()
+{
+    // Absent keys: every switch on, figures shown.
+    QCOMPARE(StatSettings::ShowStyle(), 0);
+    for (const QString& key : {StatSettings::kDeliveryDate, StatSettings::kDeliveryNO, StatSettings::kCustomerName,
+                               StatSettings::kCreateRealName})
+        QVERIFY(StatSettings::Switch(key));
+    StatSettings::SetSwitch(StatSettings::kCustomerName, false);
+    QVERIFY(!StatSettings::Switch(StatSettings::kCustomerName));
+    QCOMPARE(IniHelper::ReadBool(QStringLiteral("Main"), QStringLiteral("StatCustomerName"), true), false);
+    StatSettings::SetShowStyle(5);
+    QCOMPARE(StatSettings::ShowStyle(), 5);
+    // A hand-edited style outside the list falls back to figures.
+    IniHelper::WriteInteger(QStringLiteral("Main"), QStringLiteral("StatShowStyle"), 9);
+    QCOMPARE(StatSettings::ShowStyle(), 0);
+    StatSettings::SetSwitch(StatSettings::kCustomerName, true);
+    StatSettings::SetShowStyle(0);
+}
+
+QTEST_GUILESS_MAIN(TestStatsLogic)
+#include "tst_statslogic.moc"
