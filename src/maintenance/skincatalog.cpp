@@ -22,15 +22,15 @@ QColor mix(const QColor& a, const QColor& b, double share)
 SkinCatalog::Colours cold()
 {
     SkinCatalog::Colours k;
-    k.window = c("#e9eef3"); k.windowText = c("#1f2d3a");
-    k.base = c("#ffffff"); k.alternateBase = c("#f1f5f9"); k.text = c("#1b2733");
-    k.buttonTop = c("#f9fbfd"); k.buttonBottom = c("#dce5ee"); k.buttonText = c("#1f2d3a"); k.buttonBorder = c("#8ea3b7");
-    k.highlight = c("#3b6d97"); k.highlightedText = c("#ffffff");
-    k.menuBarTop = c("#eef3f8"); k.menuBarBottom = c("#cfdbe6"); k.menuBarText = c("#1f2d3a");
-    k.menu = c("#f8fafc"); k.menuText = c("#1f2d3a"); k.menuSelection = c("#3b6d97"); k.menuSelectionText = c("#ffffff");
-    k.headerTop = c("#dbe5ee"); k.headerBottom = c("#c3d2df"); k.headerText = c("#1f2d3a");
-    k.gridLine = c("#c8d5e0"); k.frame = c("#9fb1c2"); k.accent = c("#2d577c");
-    k.toolTip = c("#f8fafc"); k.toolTipText = c("#1f2d3a");
+    k.window = c("#e5eff2"); k.windowText = c("#1b3440");
+    k.base = c("#ffffff"); k.alternateBase = c("#eff6f8"); k.text = c("#163039");
+    k.buttonTop = c("#fbfeff"); k.buttonBottom = c("#d3e5ec"); k.buttonText = c("#1b3440"); k.buttonBorder = c("#7fa5b5");
+    k.highlight = c("#23708a"); k.highlightedText = c("#ffffff");
+    k.menuBarTop = c("#e9f6fa"); k.menuBarBottom = c("#bcd9e4"); k.menuBarText = c("#12303c");
+    k.menu = c("#f7fcfd"); k.menuText = c("#1b3440"); k.menuSelection = c("#23708a"); k.menuSelectionText = c("#ffffff");
+    k.headerTop = c("#d9edf3"); k.headerBottom = c("#b9d6e1"); k.headerText = c("#12303c");
+    k.gridLine = c("#c5dce4"); k.frame = c("#8fb3c2"); k.accent = c("#1d5f75");
+    k.toolTip = c("#f7fcfd"); k.toolTipText = c("#1b3440");
     k.radius = 0;
     return k;
 }
@@ -40,7 +40,7 @@ SkinCatalog::Colours emerald()
     SkinCatalog::Colours k;
     k.window = c("#e3f1e8"); k.windowText = c("#0f3321");
     k.base = c("#fbfefc"); k.alternateBase = c("#e8f5ed"); k.text = c("#0e2f1e");
-    k.buttonTop = c("#2f9a63"); k.buttonBottom = c("#1b6f45"); k.buttonText = c("#ffffff"); k.buttonBorder = c("#125434");
+    k.buttonTop = c("#248554"); k.buttonBottom = c("#1b6f45"); k.buttonText = c("#ffffff"); k.buttonBorder = c("#125434");
     k.highlight = c("#1b6f45"); k.highlightedText = c("#ffffff");
     k.menuBarTop = c("#1c7a4c"); k.menuBarBottom = c("#0f5233"); k.menuBarText = c("#ffffff");
     k.menu = c("#f3faf6"); k.menuText = c("#0e2f1e"); k.menuSelection = c("#1b6f45"); k.menuSelectionText = c("#ffffff");
@@ -104,7 +104,7 @@ SkinCatalog::Colours sapphire()
     SkinCatalog::Colours k;
     k.window = c("#e2e9f6"); k.windowText = c("#0d1f3f");
     k.base = c("#ffffff"); k.alternateBase = c("#edf2fb"); k.text = c("#0b1a36");
-    k.buttonTop = c("#3a78d6"); k.buttonBottom = c("#1a4ea1"); k.buttonText = c("#ffffff"); k.buttonBorder = c("#0f3575");
+    k.buttonTop = c("#2c64bd"); k.buttonBottom = c("#1a4ea1"); k.buttonText = c("#ffffff"); k.buttonBorder = c("#0f3575");
     k.highlight = c("#1a4ea1"); k.highlightedText = c("#ffffff");
     k.menuBarTop = c("#173f87"); k.menuBarBottom = c("#0a2354"); k.menuBarText = c("#ffffff");
     k.menu = c("#f5f8fe"); k.menuText = c("#0d1f3f"); k.menuSelection = c("#1a4ea1"); k.menuSelectionText = c("#ffffff");
@@ -155,7 +155,7 @@ SkinCatalog::Colours vista()
     k.buttonTop = c("#f3f3f3"); k.buttonBottom = c("#d2d2d2"); k.buttonText = c("#000000"); k.buttonBorder = c("#707070");
     k.highlight = c("#cce8ff"); k.highlightedText = c("#000000");
     k.menuBarTop = c("#fbfcfe"); k.menuBarBottom = c("#d9e4f2"); k.menuBarText = c("#000000");
-    k.menu = c("#f5f5f5"); k.menuText = c("#000000"); k.menuSelection = c("#d3e5fa"); k.menuSelectionText = c("#000000");
+    k.menu = c("#f5f5f5"); k.menuText = c("#000000"); k.menuSelection = c("#bcd8f5"); k.menuSelectionText = c("#000000");
     k.headerTop = c("#ffffff"); k.headerBottom = c("#e3e8ef"); k.headerText = c("#1e1e1e");
     k.gridLine = c("#dae2ea"); k.frame = c("#8e9aa8"); k.accent = c("#1e3287");
     k.toolTip = c("#ffffe1"); k.toolTipText = c("#000000");
@@ -288,7 +288,7 @@ QPalette Palette(const Colours& k)
     p.setColor(QPalette::Disabled, QPalette::WindowText, mix(k.windowText, k.window, 0.5));
     p.setColor(QPalette::Disabled, QPalette::Text, mix(k.text, k.base, 0.5));
     p.setColor(QPalette::Disabled, QPalette::ButtonText, mix(k.buttonText, button, 0.5));
-    p.setColor(QPalette::Disabled, QPalette::Base, mix(k.base, k.window, 0.5));
+    p.setColor(QPalette::Disabled, QPalette::Base, mix(k.base, k.window, 0.25));
     p.setColor(QPalette::Disabled, QPalette::Highlight, mix(k.highlight, k.window, 0.5));
     return p;
 }

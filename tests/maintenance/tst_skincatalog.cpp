@@ -1,0 +1,180 @@
+// The ten skins: all there, all readable, each its own look.
+#include "common/testdatafolder.h"
+#include "maintenance/skincatalog.h"
+
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+double luminance(const QColor& colour)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+// Contrast ratio as the accessibility guidelines define it: 1 (none) to 21.
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double distance(const QColor& a, const QColor& b)
+{
+    return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+}
+
+SkinCatalog::Colours coloursOf(const QString& caption)
+{
+    SkinCatalog::Look look;
+    if (!SkinCatalog::FindLook(SkinCatalog::InternalName(caption), &look))
+        qFatal("no skin %s", qPrintable(caption));
+    return look.colours;
+}
+
+} // namespace
+
+class TestSkinCatalog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void captionsInMenuOrder();
+    void findsOnlyInternalNames();
+    void textIsReadable_data();
+    void textIsReadable();
+    void selectionStandsOut_data();
+    void selectionStandsOut();
+    void everySkinLooksItsOwn();
+    void styleSheetIsComplete();
+    void settingsDefaults();
+};
+
+void TestSkinCatalog::captionsInMenuOrder()
+{
+    QCOMPARE(SkinCatalog::Captions(),
+             (QStringList{QStringLiteral("Cold"), QStringLiteral("Emerald"), QStringLiteral("Notes Leather"),
+                          QStringLiteral("Notes Sport"), QStringLiteral("Notes Wood"), QStringLiteral("Sapphire"),
+                          QStringLiteral("The Frog"), QStringLiteral("Ubuntu"), QStringLiteral("Vista"),
+                          QStringLiteral("Wood")}));
+    QCOMPARE(SkinCatalog::DefaultCaption(), QStringLiteral("Notes Sport"));
+    QCOMPARE(SkinCatalog::InternalName(QStringLiteral("Notes Sport")), QStringLiteral("Notes Sport (internal)"));
+}
+
+void TestSkinCatalog::findsOnlyInternalNames()
+{
+    SkinCatalog::Look look;
+    QVERIFY(SkinCatalog::FindLook(QStringLiteral("The Frog (internal)"), &look));
+    QCOMPARE(look.caption, QStringLiteral("The Frog"));
+    QVERIFY(!SkinCatalog::FindLook(QStringLiteral("The Frog"), nullptr));
+    QVERIFY(!SkinCatalog::FindLook(QStringLiteral("the frog (internal)"), nullptr));
+    QVERIFY(!SkinCatalog::FindLook(QStringLiteral("Office 2007 (internal)"), nullptr));
+    QVERIFY(!SkinCatalog::FindLook(QString(), nullptr));
+}
+
+void TestSkinCatalog::textIsReadable_data()
+{
+    QTest::addColumn<QString>("skin");
+    for (const QString& caption : SkinCatalog::Captions())
+        QTest::newRow(qPrintable(caption)) << caption;
+}
+
+void TestSkinCatalog::textIsReadable()
+{
+    QFETCH(QString, skin);
+    const SkinCatalog::Colours k = coloursOf(skin);
+    struct Pair {
+        const char* what;
+        QColor text, background;
+    };
+    const Pair pairs[] = {
+        {"window text", k.windowText, k.window},
+        {"field text", k.text, k.base},
+        {"alternate row text", k.text, k.alternateBase},
+        {"button text, top", k.buttonText, k.buttonTop},
+        {"button text, bottom", k.buttonText, k.buttonBottom},
+        {"selected text", k.highlightedText, k.highlight},
+        {"menu bar text, top", k.menuBarText, k.menuBarTop},
+        {"menu bar text, bottom", k.menuBarText, k.menuBarBottom},
+        {"menu text", k.menuText, k.menu},
+        {"selected menu text", k.menuSelectionText, k.menuSelection},
+        {"header text, top", k.headerText, k.headerTop},
+        {"header text, bottom", k.headerText, k.headerBottom},
+        {"group title", k.accent, k.window},
+        {"tool tip", k.toolTipText, k.toolTip},
+    };
+    for (const Pair& p : pairs) {
+        const double ratio = contrast(p.text, p.background);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2 on %3 has contrast %4")
+                                              .arg(QLatin1String(p.what), p.text.name(), p.background.name())
+                                              .arg(ratio, 0, 'f', 2)));
+    }
+    // Disabled text is dimmer but still there to read.
+    const QPalette palette = SkinCatalog::Palette(k);
+    for (auto [fg, bg] : {std::pair{QPalette::WindowText, QPalette::Window}, std::pair{QPalette::Text, QPalette::Base},
+                          std::pair{QPalette::ButtonText, QPalette::Button}}) {
+        const double enabled = contrast(palette.color(QPalette::Active, fg), palette.color(QPalette::Active, bg));
+        const double disabled = contrast(palette.color(QPalette::Disabled, fg), palette.color(QPalette::Disabled, bg));
+        QVERIFY2(disabled >= 1.8 && disabled < enabled,
+                 qPrintable(QStringLiteral("disabled role %1: contrast %2").arg(int(fg)).arg(disabled)));
+    }
+}
+
+void TestSkinCatalog::selectionStandsOut_data() { textIsReadable_data(); }
+
+void TestSkinCatalog::selectionStandsOut()
+{
+    QFETCH(QString, skin);
+    const SkinCatalog::Colours k = coloursOf(skin);
+    // A selected row must show against both kinds of row around it.
+    QVERIFY2(distance(k.highlight, k.base) >= 45 && distance(k.highlight, k.alternateBase) >= 40,
+             qPrintable(k.highlight.name()));
+    QVERIFY(distance(k.menuSelection, k.menu) >= 45);
+}
+
+void TestSkinCatalog::everySkinLooksItsOwn()
+{
+    // Two skins count as different when several of the large areas differ plainly.
+    const QStringList captions = SkinCatalog::Captions();
+    for (int i = 0; i < captions.size(); ++i) {
+        for (int j = i + 1; j < captions.size(); ++j) {
+            const SkinCatalog::Colours a = coloursOf(captions.at(i));
+            const SkinCatalog::Colours b = coloursOf(captions.at(j));
+            int differing = 0;
+            for (auto member : {&SkinCatalog::Colours::window, &SkinCatalog::Colours::menuBarTop,
+                                &SkinCatalog::Colours::buttonTop, &SkinCatalog::Colours::highlight,
+                                &SkinCatalog::Colours::headerTop, &SkinCatalog::Colours::menuSelection})
+                if (distance(a.*member, b.*member) > 40)
+                    ++differing;
+            QVERIFY2(differing >= 3, qPrintable(captions.at(i) + QStringLiteral(" vs ") + captions.at(j)
+                                                + QStringLiteral(": %1 areas differ").arg(differing)));
+        }
+    }
+}
+
+void TestSkinCatalog::styleSheetIsComplete()
+{
+    for (const QString& caption : SkinCatalog::Captions()) {
+        const QString sheet = SkinCatalog::StyleSheet(coloursOf(caption));
+        QVERIFY2(!sheet.contains(QLatin1Char('@')), qPrintable(caption)); // every value filled in
+        for (const char* part : {"QMenuBar", "QMenu::item:selected", "QPushButton", "QHeaderView::section",
+                                 "selection-background-color", "QMenuBar QLabel"})
+            QVERIFY2(sheet.contains(QLatin1String(part)), part);
+        QCOMPARE(sheet.count(QLatin1Char('{')), sheet.count(QLatin1Char('}')));
+    }
+}
+
+void TestSkinCatalog::settingsDefaults()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    QVERIFY(SkinCatalog::ReadActiveSkin());
+    QCOMPARE(SkinCatalog::ReadSkin(), QStringLiteral("Notes Sport"));
+    SkinCatalog::WriteActiveSkin(false);
+    SkinCatalog::WriteSkin(QStringLiteral("Vista"));
+    QVERIFY(!SkinCatalog::ReadActiveSkin());
+    QCOMPARE(SkinCatalog::ReadSkin(), QStringLiteral("Vista"));
+}
+
+QTEST_GUILESS_MAIN(TestSkinCatalog)
+#include "tst_skincatalog.moc"
