@@ -182,6 +182,10 @@ void TfrmMain::FormShow()
 {
     tlbrCurrentUser->setText(QStringLiteral("当前用户：") + MyHelper::CurrentRealName + QStringLiteral(" [ ")
                              + MyHelper::CurrentPower + QStringLiteral(" ]"));
+    // The menu bar sizes its corner when it is set: set it again for the longer text.
+    QWidget* corner = mm1->cornerWidget(Qt::TopRightCorner);
+    corner->adjustSize();
+    mm1->setCornerWidget(corner, Qt::TopRightCorner);
     MyHelper::BackupFolder = IniHelper::ReadString(kMain, QStringLiteral("DatabaseBackupPath"), defaultBackupFolder());
     page->FormShow();
 }
