@@ -1,8 +1,294 @@
 #include "printing/tfrmprintsetting.h"
 
+#include "core/clock.h"
+#include "core/globalhelper.h"
+#include "printing/printsettings.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kCaption = QStringLiteral("打印设置");
+}
+
 TfrmPrintSetting::TfrmPrintSetting(QWidget* parent)
     : SecondaryWindow(parent)
 {
     setObjectName(QStringLiteral("frmPrintSetting"));
-    setWindowTitle(QStringLiteral("打印设置"));
+    setWindowTitle(kCaption);
+    // A fixed single border: system menu, minimise and close only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    pcSetting = new QTabWidget(this);
+    pcSetting->setObjectName(QStringLiteral("pcSetting"));
+
+    // "基本信息"
+    auto* tsBase = new QWidget(pcSetting);
+    auto* base = new QGridLayout(tsBase);
+    auto* lblLogoPreview = new QLabel(QStringLiteral("LOGO\n预览图:"), tsBase);
+    lblLogoPreview->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    imgLogo = new QLabel(tsBase);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setFixedSize(190, 70);
+    imgLogo->setScaledContents(true);
+    imgLogo->setFrameShape(QFrame::StyledPanel);
+    imgLogo->setCursor(Qt::PointingHandCursor);
+    imgLogo->installEventFilter(this);
+    edtLogo = new QLineEdit(tsBase);
+    edtLogo->setObjectName(QStringLiteral("edtLogo"));
+    imgSelectLogo = new QToolButton(tsBase);
+    imgSelectLogo->setObjectName(QStringLiteral("imgSelectLogo"));
+    imgSelectLogo->setFixedSize(24, 24);
+    imgSelectLogo->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    imgSelectLogo->setToolTip(QStringLiteral("选择图片"));
+    imgSelectLogo->setAutoRaise(true);
+    edtRecepitTitle = new QLineEdit(QStringLiteral("收 款 收 据"), tsBase);
+    edtRecepitTitle->setObjectName(QStringLiteral("edtRecepitTitle"));
+    mmBottomRemark = new QPlainTextEdit(tsBase);
+    mmBottomRemark->setObjectName(QStringLiteral("mmBottomRemark"));
+    mmBottomRemark->setPlainText(QStringLiteral(" "));
+    mmBottomRemark->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mmBottomRemark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmBottomRemark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmBottomRemark->setTabChangesFocus(true);
+    btnSaveBase = new QPushButton(QStringLiteral("保存"), tsBase);
+    btnSaveBase->setObjectName(QStringLiteral("btnSaveBase"));
+    btnSaveBase->setDefault(true);
+
+    auto* logoRow = new QHBoxLayout;
+    logoRow->addWidget(edtLogo, 1);
+    logoRow->addWidget(imgSelectLogo);
+    auto* lblRemark = new QLabel(QStringLiteral("下方备注: 如地址、电话等显示于收据最下方 "), tsBase);
+    base->addWidget(lblLogoPreview, 0, 0);
+    base->addWidget(imgLogo, 0, 1, Qt::AlignLeft);
+    base->addWidget(new QLabel(QStringLiteral("LOGO:"), tsBase), 1, 0, Qt::AlignRight);
+    base->addLayout(logoRow, 1, 1);
+    base->addWidget(new QLabel(QStringLiteral("收据标题:"), tsBase), 2, 0, Qt::AlignRight);
+    base->addWidget(edtRecepitTitle, 2, 1);
+    base->addWidget(lblRemark, 3, 0, 1, 2);
+    base->addWidget(mmBottomRemark, 4, 0, 1, 2);
+    base->addWidget(btnSaveBase, 5, 1, Qt::AlignRight);
+    base->setRowStretch(4, 1);
+    pcSetting->addTab(tsBase, QStringLiteral("基本信息"));
+
+    // "多联打印"
+    auto* tsLian = new QWidget(pcSetting);
+    auto* lian = new QGridLayout(tsLian);
+    rbtnPortrait = new QRadioButton(QStringLiteral("纵向"), tsLian);
+    rbtnPortrait->setObjectName(QStringLiteral("rbtnPortrait"));
+    rbtnLandscape = new QRadioButton(QStringLiteral("横向"), tsLian);
+    rbtnLandscape->setObjectName(QStringLiteral("rbtnLandscape"));
+    rbtnPortrait->setChecked(true);
+    auto* orientation = new QButtonGroup(tsLian);
+    orientation->addButton(rbtnPortrait);
+    orientation->addButton(rbtnLandscape);
+    auto* orientationRow = new QHBoxLayout;
+    orientationRow->addWidget(rbtnPortrait);
+    orientationRow->addWidget(rbtnLandscape);
+    orientationRow->addStretch(1);
+    edtPrintCopies = new QLineEdit(QStringLiteral("1"), tsLian);
+    edtPrintCopies->setObjectName(QStringLiteral("edtPrintCopies"));
+    edtPrintCopies->installEventFilter(this);
+    chkLian1 = new QCheckBox(QStringLiteral("第一联标签:"), tsLian);
+    chkLian1->setObjectName(QStringLiteral("chkLian1"));
+    chkLian1->setChecked(true);
+    // Read-only: the first copy is always printed.
+    chkLian1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chkLian1->setFocusPolicy(Qt::NoFocus);
+    chkLian1->setToolTip(QStringLiteral("第一联是必须的"));
+    edtLian1 = new QLineEdit(tsLian);
+    edtLian1->setObjectName(QStringLiteral("edtLian1"));
+    edtLian1->setToolTip(QStringLiteral("第一联是必须的"));
+    chkLian2 = new QCheckBox(QStringLiteral("第二联标签:"), tsLian);
+    chkLian2->setObjectName(QStringLiteral("chkLian2"));
+    edtLian2 = new QLineEdit(tsLian);
+    edtLian2->setObjectName(QStringLiteral("edtLian2"));
+    chkLian3 = new QCheckBox(QStringLiteral("第三联标签:"), tsLian);
+    chkLian3->setObjectName(QStringLiteral("chkLian3"));
+    edtLian3 = new QLineEdit(tsLian);
+    edtLian3->setObjectName(QStringLiteral("edtLian3"));
+    btnSaveLian = new QPushButton(QStringLiteral("保存"), tsLian);
+    btnSaveLian->setObjectName(QStringLiteral("btnSaveLian"));
+    btnSaveLian->setDefault(true);
+    lian->addWidget(new QLabel(QStringLiteral("默认纸张方向:"), tsLian), 0, 0, Qt::AlignRight);
+    lian->addLayout(orientationRow, 0, 1);
+    lian->addWidget(new QLabel(QStringLiteral("默认打印份数:"), tsLian), 1, 0, Qt::AlignRight);
+    lian->addWidget(edtPrintCopies, 1, 1);
+    lian->addWidget(chkLian1, 2, 0);
+    lian->addWidget(edtLian1, 2, 1);
+    lian->addWidget(chkLian2, 3, 0);
+    lian->addWidget(edtLian2, 3, 1);
+    lian->addWidget(chkLian3, 4, 0);
+    lian->addWidget(edtLian3, 4, 1);
+    lian->setRowStretch(5, 1);
+    lian->addWidget(btnSaveLian, 6, 1, Qt::AlignRight);
+    pcSetting->addTab(tsLian, QStringLiteral("多联打印"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pcSetting);
+
+    tmrAutoHideMsg = new QTimer(this);
+    tmrAutoHideMsg->setInterval(1000);
+
+    connect(imgSelectLogo, &QToolButton::clicked, this, &TfrmPrintSetting::imgSelectLogoClick);
+    connect(btnSaveBase, &QPushButton::clicked, this, &TfrmPrintSetting::btnSaveBaseClick);
+    connect(btnSaveLian, &QPushButton::clicked, this, &TfrmPrintSetting::btnSaveLianClick);
+    connect(chkLian2, &QCheckBox::toggled, this, &TfrmPrintSetting::chkLian2Click);
+    connect(chkLian3, &QCheckBox::toggled, this, &TfrmPrintSetting::chkLian3Click);
+    connect(tmrAutoHideMsg, &QTimer::timeout, this, &TfrmPrintSetting::tmrAutoHideMsgTimer);
+    // Enter in a one-line box saves its page, as the page's default button.
+    for (QLineEdit* edit : {edtLogo, edtRecepitTitle})
+        connect(edit, &QLineEdit::returnPressed, btnSaveBase, &QPushButton::click);
+    for (QLineEdit* edit : {edtPrintCopies, edtLian1, edtLian2, edtLian3})
+        connect(edit, &QLineEdit::returnPressed, btnSaveLian, &QPushButton::click);
+
+    LoadSettings();
+    tmrAutoHideMsg->start();
+    setFixedSize(sizeHint().expandedTo(QSize(460, 360)));
+}
+
+void TfrmPrintSetting::LoadSettings()
+{
+    const Printing::CopySettings copies = Printing::LoadCopySettings();
+    edtPrintCopies->setText(copies.printCopies);
+    rbtnPortrait->setChecked(copies.isPortrait);
+    rbtnLandscape->setChecked(!copies.isPortrait);
+    chkLian2->setChecked(copies.isLian2);
+    chkLian3->setChecked(copies.isLian3);
+    edtLian1->setText(copies.lian1);
+    edtLian2->setText(copies.lian2);
+    edtLian3->setText(copies.lian3);
+    edtLian2->setEnabled(chkLian2->isChecked());
+    edtLian3->setEnabled(chkLian3->isChecked());
+
+    Printing::PageContent content;
+    if (!Printing::LoadPageContent(&content))
+        return; // the design texts stay
+    m_logoPath = content.logo;
+    showLogo(m_logoPath);
+    edtLogo->setText(content.logo);
+    edtRecepitTitle->setText(content.deliveryTitle);
+    mmBottomRemark->clear();
+    mmBottomRemark->setPlainText(content.bottomRemark);
+}
+
+void TfrmPrintSetting::showLogo(const QString& path)
+{
+    // A path that names no picture leaves the previous one in the preview.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    const QPixmap picture(path);
+    if (!picture.isNull())
+        imgLogo->setPixmap(picture);
+}
+
+void TfrmPrintSetting::imgSelectLogoClick()
+{
+    const QString chosen = GlobalHelper::shell().openFileName(this, QStringLiteral("选择 Logo 图片"), QString(),
+                                                              QStringLiteral("jpg (*.jpg);;png (*.png);;bmp (*.bmp)"));
+    // The path is stored through a bound parameter, so it is kept exactly as chosen.
+    if (!chosen.isEmpty())
+        m_logoPath = chosen;
+    if (!Printing::TrimText(m_logoPath).isEmpty()) {
+        edtLogo->setText(m_logoPath);
+        showLogo(m_logoPath);
+    }
+}
+
+void TfrmPrintSetting::showSaved(bool ok)
+{
+    setWindowTitle(QStringLiteral("打印设置 提示: %1 %2")
+                       .arg(ok ? QStringLiteral("保存成功") : QStringLiteral("保存失败"),
+                            Clock::Now().toString(QStringLiteral("HH:mm:ss"))));
+}
+
+void TfrmPrintSetting::btnSaveBaseClick()
+{
+    if (!tmrAutoHideMsg->isActive())
+        tmrAutoHideMsg->start();
+    Printing::PageContent content;
+    content.logo = Printing::TrimText(edtLogo->text());
+    content.deliveryTitle = Printing::TrimText(edtRecepitTitle->text());
+    QString remark = mmBottomRemark->toPlainText();
+    remark.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    content.bottomRemark = Printing::TrimText(remark);
+    showSaved(Printing::SavePageContent(content));
+}
+
+void TfrmPrintSetting::btnSaveLianClick()
+{
+    Printing::CopySettings copies;
+    copies.isPortrait = rbtnPortrait->isChecked();
+    copies.printCopies = edtPrintCopies->text();
+    copies.isLian2 = chkLian2->isChecked();
+    copies.isLian3 = chkLian3->isChecked();
+    copies.lian1 = edtLian1->text();
+    copies.lian2 = edtLian2->text();
+    copies.lian3 = edtLian3->text();
+    Printing::SaveCopySettings(copies);
+    showSaved(true);
+}
+
+void TfrmPrintSetting::chkLian2Click()
+{
+    edtLian2->setEnabled(chkLian2->isChecked());
+}
+
+void TfrmPrintSetting::chkLian3Click()
+{
+    edtLian3->setEnabled(chkLian3->isChecked());
+}
+
+void TfrmPrintSetting::tmrAutoHideMsgTimer()
+{
+    if (--m_tag <= 0) {
+        setWindowTitle(kCaption);
+        m_tag = 5;
+    }
+}
+
+bool TfrmPrintSetting::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == imgLogo && event->type() == QEvent::MouseButtonRelease) {
+        imgSelectLogoClick();
+        return true;
+    }
+    if (watched == edtPrintCopies && event->type() == QEvent::KeyPress) {
+        // Digits only; every other typed character, Backspace included, is dropped.
+        auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Backspace:
+            return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            return SecondaryWindow::eventFilter(watched, event); // moving on is not typing
+        default:
+            break;
+        }
+        const QString text = key->text();
+        if (!text.isEmpty()) {
+            for (QChar c : text)
+                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                    return true;
+        }
+    }
+    return SecondaryWindow::eventFilter(watched, event);
 }

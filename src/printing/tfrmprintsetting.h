@@ -1,10 +1,66 @@
 #pragma once
 #include "core/secondarywindow.h"
 
-// Placeholder until this window is built.
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+// "打印设置": the page content every printed note shares (logo, title, bottom remark, in
+// tb_PrintSetting) and the copy settings (orientation, sets, copies and their labels,
+// in Config.ini). The controls are filled once, when the window is created.
 class TfrmPrintSetting : public SecondaryWindow
 {
     Q_OBJECT
 public:
     explicit TfrmPrintSetting(QWidget* parent = nullptr);
+
+    QTabWidget* pcSetting = nullptr;
+    // "基本信息"
+    QLabel* imgLogo = nullptr;
+    QLineEdit* edtLogo = nullptr;
+    QToolButton* imgSelectLogo = nullptr;
+    QLineEdit* edtRecepitTitle = nullptr;
+    QPlainTextEdit* mmBottomRemark = nullptr;
+    QPushButton* btnSaveBase = nullptr;
+    // "多联打印"
+    QRadioButton* rbtnPortrait = nullptr;
+    QRadioButton* rbtnLandscape = nullptr;
+    QLineEdit* edtPrintCopies = nullptr;
+    QCheckBox* chkLian1 = nullptr;
+    QLineEdit* edtLian1 = nullptr;
+    QCheckBox* chkLian2 = nullptr;
+    QLineEdit* edtLian2 = nullptr;
+    QCheckBox* chkLian3 = nullptr;
+    QLineEdit* edtLian3 = nullptr;
+    QPushButton* btnSaveLian = nullptr;
+    QTimer* tmrAutoHideMsg = nullptr;
+
+    // The last logo path loaded from the database or chosen with the picker.
+    const QString& currentLogoPath() const { return m_logoPath; }
+    int tag() const { return m_tag; }
+
+public Q_SLOTS:
+    void imgSelectLogoClick();
+    void btnSaveBaseClick();
+    void btnSaveLianClick();
+    void chkLian2Click();
+    void chkLian3Click();
+    void tmrAutoHideMsgTimer();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LoadSettings();
+    void showLogo(const QString& path);
+    void showSaved(bool ok);
+
+    QString m_logoPath;
+    int m_tag = 5;
 };

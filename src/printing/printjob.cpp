@@ -1,0 +1,136 @@
+#include "printing/printjob.h"
+
+#include "core/adohelper.h"
+#include "core/datapaths.h"
+#include "core/inihelper.h"
+#include "core/searchfilehelper.h"
+#include "printing/report/layout.h"
+#include "printing/report/reportpainter.h"
+#include "printing/report/reportxml.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace Printing {
+
+namespace {
+bool bind(Report::DataSets* data, const QString& name, const QStringList& lines, const QVariantList& params)
+{
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query, ADOHelper::Lines(lines), params))
+        return false;
+    data->add(Report::DataSet::FromQuery(name, query));
+    return true;
+}
+
+void loadLogo(Report::Template& report, const Report::DataSets& data)
+{
+    Report::ReportObject* logo = report.findObject(QStringLiteral("PicLogo"));
+    if (!logo || logo->kind != Report::ObjectKind::Picture)
+        return;
+    const Report::DataSet* setting = data.find(QStringLiteral("frxDsSetting"));
+    const QString path = setting ? setting->value(0, QStringLiteral("Logo")).toString() : QString();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        logo->setPictureData(file.readAll());
+}
+} // namespace
+
+QString TemplateFile(const QString& templateName)
+{
+    return QDir(DataPaths::TemplateFolder()).filePath(templateName + QStringLiteral(".tpl"));
+}
+
+bool LoadDeliveryData(const QString& deliveryNo, Report::DataSets* data)
+{
+    data->clear();
+    return bind(data, QStringLiteral("frxDsSetting"),
+                {QStringLiteral(" select * "), QStringLiteral(" from tb_PrintSetting "), QStringLiteral(" where id = 1 ")}, {})
+        && bind(data, QStringLiteral("frxDsMain"),
+                {QStringLiteral(" select * "), QStringLiteral(" from tb_DeliveryMain "), QStringLiteral(" where DeliveryNO =?")},
+                {deliveryNo})
+        // Lines print in the order they were written.
+        && bind(data, QStringLiteral("frxDsDetail"),
+                {QStringLiteral(" select * "), QStringLiteral(" from tb_DeliveryDetail "),
+                 QStringLiteral(" where DeliveryNO =?"), QStringLiteral(" order by ID ")},
+                {deliveryNo});
+}
+
+Report::PreparedReport PrepareCopies(Report::Template& report, const Report::DataSets& data,
+                                     const CopySettings& settings)
+{
+    report.setOrientation(settings.isPortrait ? Report::Orientation::Portrait : Report::Orientation::Landscape);
+    loadLogo(report, data);
+    Report::ReportObject* label = report.findObject(QStringLiteral("mmLian"));
+    if (label && label->kind != Report::ObjectKind::Text)
+        label = nullptr;
+    Report::PreparedReport prepared;
+    const QStringList labels = settings.labels();
+    for (int copy = 0; copy < labels.size(); ++copy) {
+        if (label)
+            label->text = labels.at(copy);
+        Report::PreparedReport pages = Report::Prepare(report, data);
+        for (Report::PreparedPage& page : pages.pages)
+            page.copy = copy;
+        prepared.append(pages);
+    }
+    return prepared;
+}
+
+bool PrepareDelivery(const QString& deliveryNo, const QString& templateName, PreparedDelivery* result, QString* error)
+{
+    error->clear();
+    const QString file = TemplateFile(templateName);
+    if (templateName.isEmpty() || !QFileInfo(file).isFile()) {
+        *error = templateName.isEmpty() ? QStringLiteral("没有选择打印模板。")
+                                        : QStringLiteral("找不到打印模板“%1”：\n%2")
+                                              .arg(templateName, QDir::toNativeSeparators(file));
+        return false;
+    }
+    Report::Template report;
+    if (!Report::LoadTemplateFile(file, &report, error))
+        return false;
+    Report::DataSets data;
+    if (!LoadDeliveryData(deliveryNo, &data))
+        return false;
+    const QStringList problems = Report::CheckTemplate(report, data);
+    if (!problems.isEmpty()) {
+        *error = QStringLiteral("打印模板“%1”有错误，无法打印：\n%2").arg(templateName, problems.mid(0, 5).join(QLatin1Char('\n')));
+        return false;
+    }
+    const CopySettings settings = LoadCopySettings();
+    result->report = PrepareCopies(report, data, settings);
+    result->copyCount = settings.copyCount();
+    result->title = QStringLiteral("送货单 %1").arg(deliveryNo);
+    return true;
+}
+
+bool ExportDeliveryPdf(const QString& deliveryNo, const QString& templateName, const QString& pdfFile, QString* error)
+{
+    if (!ADOHelper::Exists(QStringLiteral("tb_DeliveryMain"), QStringLiteral("DeliveryNO"), deliveryNo, false)) {
+        *error = QStringLiteral("找不到送货单：%1").arg(deliveryNo);
+        return false;
+    }
+    PreparedDelivery prepared;
+    if (!PrepareDelivery(deliveryNo, templateName, &prepared, error)) {
+        if (error->isEmpty())
+            *error = QStringLiteral("读取送货单失败：%1").arg(deliveryNo);
+        return false;
+    }
+    return Report::WritePdf(pdfFile, prepared.report, prepared.title, error);
+}
+
+QString DefaultTemplateName()
+{
+    const QStringList names = SearchFileHelper::SearchFiles(DataPaths::TemplateFolder(), true, QStringLiteral(".tpl"));
+    if (names.isEmpty())
+        return QString();
+    const int index = IniHelper::ReadInteger(QStringLiteral("Main"), QStringLiteral("DeliveryTemplateIndex"), 0);
+    return index >= 0 && index < names.size() ? names.at(index) : names.first();
+}
+
+} // namespace Printing

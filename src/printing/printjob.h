@@ -1,0 +1,47 @@
+#pragma once
+#include "printing/printsettings.h"
+#include "printing/report/dataset.h"
+#include "printing/report/preparedreport.h"
+#include "printing/report/reportmodel.h"
+
+#include <QString>
+
+// A print of one stored note: the template reloaded from its file, the three datasets
+// bound to fresh query results, the logo and the copy label filled in, and the copies
+// prepared one after the other. Nothing is written to the database.
+namespace Printing {
+
+// Data/Template/<name>.tpl
+QString TemplateFile(const QString& templateName);
+
+// The three datasets of a note: frxDsMain (its header row), frxDsDetail (its lines) and
+// frxDsSetting (the print settings row). False when a query failed; the data layer has
+// reported it.
+bool LoadDeliveryData(const QString& deliveryNo, Report::DataSets* data);
+
+// Puts the copy settings' orientation on every page, the logo file into PicLogo (when
+// the file is a picture) and prepares one labelled copy after the other into mmLian.
+// The template and datasets are the caller's; the template's mmLian is left set to
+// the last label.
+Report::PreparedReport PrepareCopies(Report::Template& report, const Report::DataSets& data,
+                                     const CopySettings& settings);
+
+struct PreparedDelivery {
+    Report::PreparedReport report; // one set: the labelled copies in paper order
+    int copyCount = 1;             // how many times the set is printed
+    QString title;                 // for the print job and the PDF
+};
+
+// Everything PrintDelivery needs. On failure returns false with a Chinese message
+// naming the problem in *error (empty when the data layer already reported it).
+bool PrepareDelivery(const QString& deliveryNo, const QString& templateName, PreparedDelivery* result, QString* error);
+
+// Writes the pages "预览送货单" shows (one set) to a PDF file. Unlike the window, it
+// refuses a note number that is not stored.
+bool ExportDeliveryPdf(const QString& deliveryNo, const QString& templateName, const QString& pdfFile, QString* error);
+
+// The template the main window would print with: the name at DeliveryTemplateIndex in
+// the template list, else the first; empty when there is none.
+QString DefaultTemplateName();
+
+} // namespace Printing

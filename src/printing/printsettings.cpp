@@ -1,0 +1,90 @@
+#include "printing/printsettings.h"
+
+#include "core/adohelper.h"
+#include "core/inihelper.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace Printing {
+
+namespace {
+const QString kMain = QStringLiteral("Main");
+}
+
+bool LoadPageContent(PageContent* content)
+{
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query, ADOHelper::Lines({QStringLiteral(" select * "), QStringLiteral(" from tb_PrintSetting "),
+                                                       QStringLiteral(" where id = 1")})))
+        return false;
+    query.seek(QSql::BeforeFirstRow);
+    if (!query.next())
+        return false;
+    content->logo = query.value(QStringLiteral("Logo")).toString();
+    content->deliveryTitle = query.value(QStringLiteral("DeliveryTitle")).toString();
+    content->bottomRemark = query.value(QStringLiteral("BottomRemark")).toString();
+    return true;
+}
+
+bool SavePageContent(const PageContent& content)
+{
+    return ADOHelper::ExecSql(ADOHelper::Lines({QStringLiteral(" update tb_PrintSetting set "), QStringLiteral(" Logo =?"),
+                                                QStringLiteral(",DeliveryTitle =?"), QStringLiteral(",BottomRemark =?"),
+                                                QStringLiteral(" where id = 1 ")}),
+                              {content.logo, content.deliveryTitle, content.bottomRemark});
+}
+
+int CopySettings::copyCount() const
+{
+    bool ok = false;
+    const int n = printCopies.trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 1;
+}
+
+QStringList CopySettings::labels() const
+{
+    QStringList list{lian1};
+    if (isLian2)
+        list << lian2;
+    if (isLian3)
+        list << lian3;
+    return list;
+}
+
+CopySettings LoadCopySettings()
+{
+    CopySettings s;
+    s.printCopies = IniHelper::ReadString(kMain, QStringLiteral("PrintCopies"), QStringLiteral("1"));
+    s.isPortrait = IniHelper::ReadBool(kMain, QStringLiteral("isPortrait"), true);
+    s.isLian2 = IniHelper::ReadBool(kMain, QStringLiteral("isLian2"), false);
+    s.isLian3 = IniHelper::ReadBool(kMain, QStringLiteral("isLian3"), false);
+    s.lian1 = IniHelper::ReadString(kMain, QStringLiteral("Lian1"), QStringLiteral("① 存根联"));
+    s.lian2 = IniHelper::ReadString(kMain, QStringLiteral("Lian2"), QStringLiteral("② 客户联"));
+    s.lian3 = IniHelper::ReadString(kMain, QStringLiteral("Lian3"), QStringLiteral("③ 财务联"));
+    return s;
+}
+
+void SaveCopySettings(const CopySettings& s)
+{
+    IniHelper::WriteBool(kMain, QStringLiteral("isPortrait"), s.isPortrait);
+    IniHelper::WriteString(kMain, QStringLiteral("PrintCopies"), s.printCopies);
+    IniHelper::WriteBool(kMain, QStringLiteral("isLian2"), s.isLian2);
+    IniHelper::WriteBool(kMain, QStringLiteral("isLian3"), s.isLian3);
+    IniHelper::WriteString(kMain, QStringLiteral("Lian1"), s.lian1);
+    IniHelper::WriteString(kMain, QStringLiteral("Lian2"), s.lian2);
+    IniHelper::WriteString(kMain, QStringLiteral("Lian3"), s.lian3);
+}
+
+QString TrimText(const QString& text)
+{
+    int begin = 0;
+    int end = int(text.size());
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace Printing

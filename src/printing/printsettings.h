@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// What every printed note shares: the page content (logo, title, bottom remark) in
+// row id = 1 of tb_PrintSetting, and the copy settings in section Main of Config.ini.
+// Both are read at every print; nothing is cached.
+namespace Printing {
+
+struct PageContent {
+    QString logo;          // path of a picture file; empty for none
+    QString deliveryTitle;
+    QString bottomRemark;  // lines separated by CR LF
+};
+
+// False when the row is missing or the query failed (the data layer reported it).
+bool LoadPageContent(PageContent* content);
+// Updates row id = 1; true when a row changed. Values are stored as given.
+bool SavePageContent(const PageContent& content);
+
+struct CopySettings {
+    QString printCopies = QStringLiteral("1"); // as typed; see copyCount()
+    bool isPortrait = true;
+    bool isLian2 = false;
+    bool isLian3 = false;
+    QString lian1 = QStringLiteral("① 存根联");
+    QString lian2 = QStringLiteral("② 客户联");
+    QString lian3 = QStringLiteral("③ 财务联");
+
+    // How many times the set is printed: an empty, non-numeric or non-positive value is 1.
+    int copyCount() const;
+    // The labels of the copies printed, in paper order: the first always, then the
+    // second and third when switched on.
+    QStringList labels() const;
+};
+
+CopySettings LoadCopySettings();
+// Writes the keys in a fixed order: isPortrait, PrintCopies, isLian2, isLian3, Lian1-3.
+void SaveCopySettings(const CopySettings& settings);
+
+// Leading and trailing blanks and control characters removed.
+QString TrimText(const QString& text);
+
+} // namespace Printing

@@ -1,0 +1,24 @@
+#pragma once
+#include "printing/report/dataset.h"
+#include "printing/report/preparedreport.h"
+#include "printing/report/reportmodel.h"
+
+// Lays a template out over its datasets into prepared pages.
+//
+// Per template page: the title once at the top of the first page, the page header on
+// every page, the column header above the rows of every page that has rows, one detail
+// band per row of its dataset, the detail footer after the last row and the page footer
+// at the bottom of every page. A detail band with rowsPerPage > 0 breaks the page after
+// that many rows and, when the page has an empty-row band, pads the last page with
+// ruled empty rows up to that count; with rowsPerPage 0 rows run until the page is full.
+// A row is never split across pages.
+namespace Report {
+
+PreparedReport Prepare(const Template& report, const DataSets& data);
+
+// The problems that make a template unprintable with these datasets: expressions that
+// cannot be read, unknown datasets or fields, fixed rows that do not fit between the
+// header and the footer. Each message names the object or band, in Chinese.
+QStringList CheckTemplate(const Template& report, const DataSets& data);
+
+} // namespace Report

@@ -1,0 +1,308 @@
+#include "printing/report/previewwindow.h"
+
+#include "core/globalhelper.h"
+#include "printing/report/reportpainter.h"
+#include "printing/report/reportprinter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace Report {
+
+namespace {
+const int kGap = 14;    // pixels between and around pages
+const int kShadow = 3;
+}
+
+// The pages, one under the other; each page is rendered once per zoom and kept.
+class PreviewCanvas : public QWidget
+{
+public:
+    explicit PreviewCanvas(PreviewWindow* window) : QWidget(window), m_window(window)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void relayout()
+    {
+        m_cache.clear();
+        m_rects.clear();
+        const double ppm = m_window->pixelsPerMm();
+        int maxWidth = 0;
+        int y = kGap;
+        for (const PreparedPage& page : m_window->m_report.pages) {
+            const QSize size(qRound(page.size.width() * ppm), qRound(page.size.height() * ppm));
+            m_rects.append(QRect(QPoint(0, y), size));
+            maxWidth = qMax(maxWidth, size.width());
+            y += size.height() + kGap;
+        }
+        const int width = qMax(maxWidth + 2 * kGap, m_window->m_scroll->viewport()->width());
+        for (QRect& r : m_rects)
+            r.moveLeft((width - r.width()) / 2);
+        resize(width, qMax(y, m_window->m_scroll->viewport()->height()));
+        update();
+    }
+
+    const QVector<QRect>& pageRects() const { return m_rects; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
+        const double ppm = m_window->pixelsPerMm();
+        const qreal dpr = devicePixelRatioF();
+        for (int i = 0; i < m_rects.size(); ++i) {
+            const QRect r = m_rects.at(i);
+            if (!r.adjusted(0, 0, kShadow, kShadow).intersects(event->rect()))
+                continue;
+            painter.fillRect(r.translated(kShadow, kShadow), QColor(0x40, 0x40, 0x40));
+            auto it = m_cache.find(i);
+            if (it == m_cache.end()) {
+                QImage image = RenderPage(m_window->m_report.pages.at(i), ppm * 25.4 * dpr);
+                image.setDevicePixelRatio(dpr);
+                it = m_cache.insert(i, image);
+            }
+            painter.drawImage(r.topLeft(), it.value());
+        }
+        m_window->m_painted = true;
+    }
+
+private:
+    PreviewWindow* m_window;
+    QVector<QRect> m_rects;
+    QHash<int, QImage> m_cache;
+};
+
+PreviewWindow::PreviewWindow(const PreparedReport& report, int copyCount, const QString& title, QWidget* parent)
+    : QDialog(parent, Qt::Window), m_report(report), m_copyCount(copyCount), m_title(title)
+{
+    setObjectName(QStringLiteral("frmPreview"));
+    setWindowTitle(QStringLiteral("打印预览 - %1").arg(title));
+    resize(1000, 760);
+
+    auto* toolbar = new QToolBar(this);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    actPrint = toolbar->addAction(QStringLiteral("打印(&P)"));
+    actPrint->setShortcut(QKeySequence::Print);
+    actExportPdf = toolbar->addAction(QStringLiteral("导出PDF"));
+    toolbar->addSeparator();
+    actFirst = toolbar->addAction(QStringLiteral("首页"));
+    actPrior = toolbar->addAction(QStringLiteral("上一页"));
+    edtPage = new QSpinBox(toolbar);
+    edtPage->setObjectName(QStringLiteral("edtPage"));
+    edtPage->setRange(1, qMax(1, pageCount()));
+    toolbar->addWidget(edtPage);
+    lblPageCount = new QLabel(QStringLiteral(" / %1 页 ").arg(pageCount()), toolbar);
+    toolbar->addWidget(lblPageCount);
+    actNext = toolbar->addAction(QStringLiteral("下一页"));
+    actLast = toolbar->addAction(QStringLiteral("末页"));
+    toolbar->addSeparator();
+    toolbar->addWidget(new QLabel(QStringLiteral("缩放："), toolbar));
+    cbZoom = new QComboBox(toolbar);
+    cbZoom->setObjectName(QStringLiteral("cbZoom"));
+    cbZoom->addItems({QStringLiteral("适合宽度"), QStringLiteral("整页"), QStringLiteral("50%"), QStringLiteral("75%"),
+                      QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("200%")});
+    toolbar->addWidget(cbZoom);
+    toolbar->addSeparator();
+    actClose = toolbar->addAction(QStringLiteral("关闭"));
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_canvas = new PreviewCanvas(this);
+    m_scroll->setWidget(m_canvas);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar);
+    layout->addWidget(m_scroll, 1);
+
+    connect(actPrint, &QAction::triggered, this, &PreviewWindow::actPrintClick);
+    connect(actExportPdf, &QAction::triggered, this, &PreviewWindow::actExportPdfClick);
+    connect(actFirst, &QAction::triggered, this, [this] { goToPage(0); });
+    connect(actPrior, &QAction::triggered, this, [this] { goToPage(m_currentPage - 1); });
+    connect(actNext, &QAction::triggered, this, [this] { goToPage(m_currentPage + 1); });
+    connect(actLast, &QAction::triggered, this, [this] { goToPage(pageCount() - 1); });
+    connect(actClose, &QAction::triggered, this, &QDialog::close);
+    connect(cbZoom, &QComboBox::currentIndexChanged, this, &PreviewWindow::cbZoomChange);
+    connect(edtPage, &QSpinBox::valueChanged, this, &PreviewWindow::edtPageChange);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &PreviewWindow::scrolled);
+
+    relayout();
+    updateNavigation();
+}
+
+double PreviewWindow::pixelsPerMm() const
+{
+    const double screen = logicalDpiX() / 25.4;
+    if (m_report.isEmpty() || m_zoom == Zoom::Percent)
+        return screen * m_percent / 100.0;
+    double widest = 1, tallest = 1;
+    for (const PreparedPage& page : m_report.pages) {
+        widest = qMax(widest, page.size.width());
+        tallest = qMax(tallest, page.size.height());
+    }
+    const QSize room = m_scroll->viewport()->size() - QSize(2 * kGap + m_scroll->verticalScrollBar()->sizeHint().width(), 2 * kGap);
+    const double fitWidth = room.width() / widest;
+    if (m_zoom == Zoom::FitWidth)
+        return qMax(0.5, fitWidth);
+    return qMax(0.5, qMin(fitWidth, room.height() / tallest));
+}
+
+void PreviewWindow::setZoom(Zoom zoom, int percent)
+{
+    m_zoom = zoom;
+    m_percent = percent;
+    const int page = m_currentPage;
+    relayout();
+    goToPage(page);
+}
+
+void PreviewWindow::cbZoomChange(int index)
+{
+    if (index == 0)
+        setZoom(Zoom::FitWidth);
+    else if (index == 1)
+        setZoom(Zoom::FitPage);
+    else
+        setZoom(Zoom::Percent, cbZoom->itemText(index).chopped(1).toInt());
+}
+
+void PreviewWindow::relayout()
+{
+    m_canvas->relayout();
+}
+
+void PreviewWindow::goToPage(int page)
+{
+    if (m_report.isEmpty())
+        return;
+    page = qBound(0, page, pageCount() - 1);
+    m_currentPage = page;
+    const QRect r = m_canvas->pageRects().at(page);
+    m_scroll->verticalScrollBar()->setValue(r.top() - kGap);
+    m_currentPage = page; // the scroll handler may have picked a neighbour
+    updateNavigation();
+}
+
+void PreviewWindow::edtPageChange(int value)
+{
+    if (value - 1 != m_currentPage)
+        goToPage(value - 1);
+}
+
+void PreviewWindow::scrolled()
+{
+    // The current page is the one under the top third of the view.
+    const int probe = m_scroll->verticalScrollBar()->value() + m_scroll->viewport()->height() / 3;
+    const QVector<QRect>& rects = m_canvas->pageRects();
+    for (int i = 0; i < rects.size(); ++i)
+        if (probe < rects.at(i).bottom() + kGap) {
+            m_currentPage = i;
+            break;
+        }
+    updateNavigation();
+}
+
+void PreviewWindow::updateNavigation()
+{
+    const QSignalBlocker block(edtPage);
+    edtPage->setValue(m_currentPage + 1);
+    actFirst->setEnabled(m_currentPage > 0);
+    actPrior->setEnabled(m_currentPage > 0);
+    actNext->setEnabled(m_currentPage < pageCount() - 1);
+    actLast->setEnabled(m_currentPage < pageCount() - 1);
+    actPrint->setEnabled(!m_report.isEmpty());
+    actExportPdf->setEnabled(!m_report.isEmpty());
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_zoom != Zoom::Percent) {
+        const int page = m_currentPage;
+        relayout();
+        goToPage(page);
+    } else {
+        relayout();
+    }
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        goToPage(m_currentPage + 1);
+        return;
+    case Qt::Key_PageUp:
+        goToPage(m_currentPage - 1);
+        return;
+    case Qt::Key_Home:
+        if (event->modifiers() & Qt::ControlModifier) {
+            goToPage(0);
+            return;
+        }
+        break;
+    case Qt::Key_End:
+        if (event->modifiers() & Qt::ControlModifier) {
+            goToPage(pageCount() - 1);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void PreviewWindow::actPrintClick()
+{
+    QString error;
+    if (!PrintReport(this, m_report, m_copyCount, m_title, &error) && !error.isEmpty())
+        GlobalHelper::ShowInfo(error);
+}
+
+void PreviewWindow::actExportPdfClick()
+{
+    QString name = m_title;
+    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\s]+")), QStringLiteral("_"));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString file = GlobalHelper::shell().saveFileName(this, QStringLiteral("导出PDF"),
+                                                            QDir(folder).filePath(name + QStringLiteral(".pdf")),
+                                                            QStringLiteral("PDF 文件 (*.pdf)"));
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (WritePdf(file, m_report, m_title, &error))
+        GlobalHelper::ShowInfo(QStringLiteral("已导出PDF：%1").arg(QDir::toNativeSeparators(file)));
+    else
+        GlobalHelper::ShowInfo(error);
+}
+
+void PreviewWindow::waitForFirstPaint()
+{
+    QElapsedTimer timer;
+    timer.start();
+    m_canvas->repaint();
+    while (!m_painted && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace Report

@@ -1,0 +1,77 @@
+#pragma once
+#include "printing/report/preparedreport.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QImage>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+
+namespace Report {
+
+class PreviewCanvas;
+
+// The preview of prepared pages: every page one under the other, zoom (fit width,
+// whole page, fixed percentages), page navigation, printing through the print dialog
+// and export to PDF. It owns a copy of the pages, so it outlives the print job.
+class PreviewWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Zoom { FitWidth, FitPage, Percent };
+
+    PreviewWindow(const PreparedReport& report, int copyCount, const QString& title, QWidget* parent = nullptr);
+
+    const PreparedReport& report() const { return m_report; }
+    int currentPage() const { return m_currentPage; } // 0-based
+    int pageCount() const { return int(m_report.pages.size()); }
+    double pixelsPerMm() const;
+
+    void setZoom(Zoom zoom, int percent = 100);
+    void goToPage(int page);
+    // Waits until the first page has been painted (for the benchmark).
+    void waitForFirstPaint();
+
+    QAction* actPrint = nullptr;
+    QAction* actExportPdf = nullptr;
+    QAction* actFirst = nullptr;
+    QAction* actPrior = nullptr;
+    QAction* actNext = nullptr;
+    QAction* actLast = nullptr;
+    QAction* actClose = nullptr;
+    QComboBox* cbZoom = nullptr;
+    QSpinBox* edtPage = nullptr;
+    QLabel* lblPageCount = nullptr;
+
+public Q_SLOTS:
+    void actPrintClick();
+    void actExportPdfClick();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void cbZoomChange(int index);
+    void edtPageChange(int value);
+    void scrolled();
+    void relayout();
+    void updateNavigation();
+
+    friend class PreviewCanvas;
+    PreparedReport m_report;
+    int m_copyCount = 1;
+    QString m_title;
+    QScrollArea* m_scroll = nullptr;
+    PreviewCanvas* m_canvas = nullptr;
+    Zoom m_zoom = Zoom::FitWidth;
+    int m_percent = 100;
+    int m_currentPage = 0;
+    bool m_painted = false;
+};
+
+} // namespace Report

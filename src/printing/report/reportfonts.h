@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// Template font names are those of the machines the templates come from; they print
+// with installed stand-ins. The AR PL faces keep Chinese text copyable out of a PDF.
+namespace Report {
+// Maps 宋体/新宋体 (and their "@" vertical forms), 楷体, 黑体 and Arial onto installed
+// fonts. Safe to call more than once.
+void InstallFontSubstitutions();
+// The first of the families that is installed, or an empty text.
+QString FirstInstalledFamily(const QStringList& families);
+}

@@ -1,0 +1,339 @@
+#include "printing/report/reportpainter.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextLayout>
+#include <QtMath>
+#include <cmath>
+
+namespace Report {
+
+namespace {
+
+constexpr double kUnitsPerMm = kReferenceDpi / 25.4;
+// Text keeps a small gap from its box, so it never touches a rule drawn on the box.
+constexpr double kTextGapX = 0.5;  // mm
+constexpr double kTextGapY = 0.25; // mm
+
+QRectF unitsRect(const ReportObject& o)
+{
+    return QRectF(o.x * kUnitsPerMm, o.y * kUnitsPerMm, o.width * kUnitsPerMm, o.height * kUnitsPerMm);
+}
+
+// A ruled line is a whole number of device dots wide (at least one), so rules of
+// the same width look the same wherever they fall.
+QPen rulePen(const QColor& color, double widthMm, double scale)
+{
+    const double dots = qMax(1.0, std::round(widthMm * kUnitsPerMm * scale));
+    QPen pen(color);
+    pen.setWidthF(dots / scale);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+void paintFrame(QPainter& painter, const ReportObject& o, const QRectF& r, double scale)
+{
+    if (!o.frame.any())
+        return;
+    painter.setPen(rulePen(o.color, o.lineWidth, scale));
+    if (o.frame.all()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r);
+        return;
+    }
+    if (o.frame.left)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (o.frame.top)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (o.frame.right)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (o.frame.bottom)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+QString displayText(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    out.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    out.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return out;
+}
+
+// The font at the device's own size, so glyphs are drawn (and emboldened where the
+// face has no bold) by the device rather than scaled from the reference size.
+QFont deviceFont(const QFont& reference, QPainter& painter, double scale)
+{
+    QFont font = reference;
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    font.setPointSizeF(reference.pixelSize() * scale * 72.0 / qMax(1, dpi));
+    return font;
+}
+
+// Draws `text` on one line with its left end of the baseline at `origin` (reference
+// units). Glyphs are placed at device size with design metrics; `width` and `align`
+// place the line inside a box of that width measured in device units.
+void drawLine(QPainter& painter, const QString& text, const QFont& font, const QPointF& origin, double width,
+              HAlign align, double scale)
+{
+    QTextLayout layout(text, font, painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+        layout.endLayout();
+        return;
+    }
+    line.setLineWidth(1e7);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    double x = 0;
+    const double room = width * scale;
+    if (align == HAlign::Center)
+        x = (room - line.naturalTextWidth()) / 2;
+    else if (align == HAlign::Right)
+        x = room - line.naturalTextWidth();
+    painter.save();
+    painter.translate(origin);
+    painter.scale(1 / scale, 1 / scale);
+    layout.draw(&painter, QPointF(x, -line.ascent()));
+    painter.restore();
+}
+
+// Upright characters in columns from the right, as a vertical face prints them.
+void paintVerticalText(QPainter& painter, const ReportObject& o, const QString& text, const QFont& font,
+                       const QRectF& box, double scale)
+{
+    QString chars = text;
+    chars.remove(QChar::LineSeparator);
+    if (chars.isEmpty())
+        return;
+    const double em = font.pixelSize();
+    const int perColumn = o.wordWrap ? qMax(1, int((box.height() + 0.001) / em)) : int(chars.size());
+    const int columns = (int(chars.size()) + perColumn - 1) / perColumn;
+    const double totalWidth = columns * em;
+    double right = box.right();
+    if (o.hAlign == HAlign::Center)
+        right = box.center().x() + totalWidth / 2;
+    else if (o.hAlign == HAlign::Left)
+        right = box.left() + totalWidth;
+    const double columnHeight = qMin<int>(perColumn, chars.size()) * em;
+    double top = box.top();
+    if (o.vAlign == VAlign::Center)
+        top = box.center().y() - columnHeight / 2;
+    else if (o.vAlign == VAlign::Bottom)
+        top = box.bottom() - columnHeight;
+    const QFontMetricsF metrics(font);
+    const QFont device = deviceFont(font, painter, scale);
+    // A glyph sits in its em square: its baseline where the face's ascent ends.
+    const double baseline = (em - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
+    for (int i = 0; i < chars.size(); ++i) {
+        const int column = i / perColumn;
+        const int place = i % perColumn;
+        drawLine(painter, QString(chars.at(i)), device, QPointF(right - (column + 1) * em, top + place * em + baseline),
+                 em, HAlign::Center, scale);
+    }
+}
+
+void paintText(QPainter& painter, const ReportObject& o, double scale)
+{
+    const QRectF r = unitsRect(o);
+    if (o.fill.isValid())
+        painter.fillRect(r, o.fill);
+    const QString text = displayText(o.text);
+    if (!text.isEmpty()) {
+        painter.save();
+        const QFont font = ReportFont(o.fontFamily, o.fontSize, o.bold, o.italic, o.underline);
+        painter.setPen(o.color);
+        if (o.wordWrap)
+            painter.setClipRect(r, Qt::IntersectClip);
+        const bool vertical = o.fontFamily.startsWith(QLatin1Char('@'));
+        QRectF box = r;
+        if (o.rotation != 0 && !vertical) {
+            painter.translate(r.center());
+            painter.rotate(-o.rotation);
+            box = (o.rotation == 90 || o.rotation == 270) ? QRectF(-r.height() / 2, -r.width() / 2, r.height(), r.width())
+                                                         : QRectF(-r.width() / 2, -r.height() / 2, r.width(), r.height());
+        }
+        box.adjust(kTextGapX * kUnitsPerMm, kTextGapY * kUnitsPerMm, -kTextGapX * kUnitsPerMm,
+                   -kTextGapY * kUnitsPerMm);
+        if (vertical) {
+            paintVerticalText(painter, o, text, font, box, scale);
+        } else {
+            // Lines are broken in reference units, the same for every device.
+            QTextLayout layout(text, font);
+            QTextOption option;
+            option.setWrapMode(o.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+            option.setUseDesignMetrics(true);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            double height = 0;
+            for (;;) {
+                QTextLine line = layout.createLine();
+                if (!line.isValid())
+                    break;
+                line.setLineWidth(o.wordWrap ? box.width() : 1e7);
+                height += line.height();
+            }
+            layout.endLayout();
+            double y = 0;
+            if (o.vAlign == VAlign::Center)
+                y = (box.height() - height) / 2;
+            else if (o.vAlign == VAlign::Bottom)
+                y = box.height() - height;
+            const QFont device = deviceFont(font, painter, scale);
+            for (int i = 0; i < layout.lineCount(); ++i) {
+                const QTextLine line = layout.lineAt(i);
+                QString part = text.mid(line.textStart(), line.textLength());
+                while (!part.isEmpty() && (part.back() == QChar::LineSeparator || part.back() == QLatin1Char(' ')))
+                    part.chop(1);
+                if (!part.isEmpty())
+                    drawLine(painter, part, device, box.topLeft() + QPointF(0, y + line.ascent()), box.width(),
+                             o.hAlign, scale);
+                y += line.height();
+            }
+        }
+        painter.restore();
+    }
+    paintFrame(painter, o, r, scale);
+}
+
+void paintPicture(QPainter& painter, const ReportObject& o, double scale)
+{
+    const QRectF r = unitsRect(o);
+    if (o.fill.isValid())
+        painter.fillRect(r, o.fill);
+    if (!o.picture.isNull() && r.width() > 0 && r.height() > 0) {
+        QRectF target = r;
+        if (o.keepAspect) {
+            const QSizeF size = QSizeF(o.picture.size()).scaled(r.size(), Qt::KeepAspectRatio);
+            target = QRectF(QPointF(0, 0), size);
+            target.moveCenter(r.center());
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(target, o.picture);
+        painter.restore();
+    }
+    paintFrame(painter, o, r, scale);
+}
+
+} // namespace
+
+QFont ReportFont(const QString& family, double pointSize, bool bold, bool italic, bool underline)
+{
+    QFont font(family.startsWith(QLatin1Char('@')) ? family.mid(1) : family);
+    font.setPixelSize(qMax(1, qRound(pointSize * kReferenceDpi / 72.0)));
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferOutline);
+    return font;
+}
+
+void PaintPage(QPainter& painter, const PreparedPage& page, double dotsPerMm)
+{
+    const double scale = dotsPerMm / kUnitsPerMm;
+    painter.save();
+    painter.scale(scale, scale);
+    painter.setClipRect(QRectF(0, 0, page.size.width() * kUnitsPerMm, page.size.height() * kUnitsPerMm),
+                        Qt::IntersectClip);
+    for (const ReportObject& o : page.items) {
+        switch (o.kind) {
+        case ObjectKind::Text:
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            paintText(painter, o, scale);
+            break;
+        case ObjectKind::Picture:
+            paintPicture(painter, o, scale);
+            break;
+        case ObjectKind::Line:
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setPen(rulePen(o.color, o.lineWidth, scale));
+            painter.drawLine(QPointF(o.x, o.y) * kUnitsPerMm, QPointF(o.x + o.width, o.y + o.height) * kUnitsPerMm);
+            break;
+        case ObjectKind::Rect: {
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            const QRectF r = unitsRect(o);
+            if (o.fill.isValid())
+                painter.fillRect(r, o.fill);
+            painter.setPen(rulePen(o.color, o.lineWidth, scale));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+QImage RenderPage(const PreparedPage& page, double dpi)
+{
+    const double dotsPerMm = dpi / 25.4;
+    QImage image(qMax(1, qCeil(page.size.width() * dotsPerMm)), qMax(1, qCeil(page.size.height() * dotsPerMm)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
+    image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPage(painter, page, dotsPerMm);
+    painter.end();
+    return image;
+}
+
+QPageLayout PageLayoutFor(const PreparedPage& page)
+{
+    const double w = page.size.width();
+    const double h = page.size.height();
+    const bool landscape = w > h;
+    const QPageSize size(landscape ? QSizeF(h, w) : QSizeF(w, h), QPageSize::Millimeter, QString(),
+                         QPageSize::ExactMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+bool WritePdf(const QString& fileName, const PreparedReport& report, const QString& title, QString* error)
+{
+    if (report.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("没有可输出的页面");
+        return false;
+    }
+    QPdfWriter writer(fileName);
+    writer.setCreator(QStringLiteral("票宝"));
+    writer.setTitle(title);
+    writer.setResolution(1200);
+    writer.setPageLayout(PageLayoutFor(report.pages.first()));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        if (error)
+            *error = QStringLiteral("无法写入 PDF 文件：%1").arg(fileName);
+        return false;
+    }
+    const double dotsPerMm = writer.resolution() / 25.4;
+    for (int i = 0; i < report.pages.size(); ++i) {
+        if (i > 0) {
+            writer.setPageLayout(PageLayoutFor(report.pages.at(i)));
+            writer.newPage();
+        }
+        PaintPage(painter, report.pages.at(i), dotsPerMm);
+    }
+    painter.end();
+    if (!QFileInfo(fileName).isFile()) {
+        if (error)
+            *error = QStringLiteral("无法写入 PDF 文件：%1").arg(fileName);
+        return false;
+    }
+    return true;
+}
+
+} // namespace Report

@@ -1,0 +1,35 @@
+#pragma once
+#include "printing/report/preparedreport.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QString>
+
+class QPainter;
+
+// The one painter of prepared pages, for screen, printer, PDF and image alike. Text is
+// laid out in a fixed reference resolution with unhinted design metrics and then only
+// scaled, so a line breaks at the same character in the preview and on paper.
+namespace Report {
+
+constexpr double kReferenceDpi = 720.0;
+
+// Paints the page with its top left corner at the painter's origin, `dotsPerMm`
+// device units per millimetre. Nothing outside the page is touched.
+void PaintPage(QPainter& painter, const PreparedPage& page, double dotsPerMm);
+
+// The page as a white picture at `dpi` dots per inch.
+QImage RenderPage(const PreparedPage& page, double dpi);
+
+// The page's exact paper at full page (no margins); a page wider than high is a
+// landscape sheet of the turned size, so drivers feed it the right way.
+QPageLayout PageLayoutFor(const PreparedPage& page);
+
+// Writes every page to a PDF file, each at its own paper size.
+bool WritePdf(const QString& fileName, const PreparedReport& report, const QString& title, QString* error);
+
+// The font a template font name prints with, sized in reference units. Names with a
+// leading "@" (vertical faces) use the face without it.
+QFont ReportFont(const QString& family, double pointSize, bool bold, bool italic, bool underline);
+
+} // namespace Report

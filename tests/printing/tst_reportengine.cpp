@@ -1,0 +1,457 @@
+// The report engine without a database: formats, expressions, the template file,
+// layout on prepared pages, copies and orientation.
+#include "printing/printjob.h"
+#include "printing/report/displayformat.h"
+#include "printing/report/expression.h"
+#include "printing/report/layout.h"
+#include "printing/report/reportxml.h"
+#include "printing/standardtemplates.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
+
+using namespace Report;
+
+namespace {
+
+DataSets sampleData(int lines)
+{
+    DataSets data;
+    data.add(DataSet(QStringLiteral("frxDsMain"),
+                     {QStringLiteral("DeliveryNO"), QStringLiteral("CustomerName"), QStringLiteral("DeliveryDate"),
+                      QStringLiteral("TotalMoney"), QStringLiteral("TotalMoneyBig"), QStringLiteral("CustomerRealName"),
+                      QStringLiteral("CustomerPhone"), QStringLiteral("CustomerAddress"), QStringLiteral("CreateRealName"),
+                      QStringLiteral("Remark")},
+                     {{QStringLiteral("NO001"), QStringLiteral("华北五金"), QStringLiteral("2016-05-24 08:30:00"), 1234.5,
+                       QStringLiteral("壹仟贰佰叁拾肆元伍角整"), QStringLiteral("王建国"), QStringLiteral("010-1"),
+                       QStringLiteral("北京"), QStringLiteral("系统管理员"), QString()}}));
+    DataSet detail(QStringLiteral("frxDsDetail"),
+                   {QStringLiteral("index"), QStringLiteral("Product"), QStringLiteral("ProUnit"), QStringLiteral("Num"),
+                    QStringLiteral("Price"), QStringLiteral("SubTotal"), QStringLiteral("Remark")});
+    for (int i = 1; i <= lines; ++i)
+        detail.appendRow({i, QStringLiteral("产品%1").arg(i), QStringLiteral("个"), i, 2.5, 2.5 * i, QString()});
+    data.add(detail);
+    data.add(DataSet(QStringLiteral("frxDsSetting"),
+                     {QStringLiteral("id"), QStringLiteral("Logo"), QStringLiteral("DeliveryTitle"),
+                      QStringLiteral("BottomRemark"), QStringLiteral("ReceiptTitle"), QStringLiteral("RightRemark")},
+                     {{1, QString(), QStringLiteral("送货单"), QStringLiteral("地址：\r\n电话："), QStringLiteral("送货单"),
+                       QStringLiteral("①存根 ②客户 ③财务")}}));
+    return data;
+}
+
+Template adaptiveDefault()
+{
+    Template t = Printing::DefaultDeliveryLayout();
+    Page& page = t.pages.first();
+    page.band(BandKind::Detail)->rowsPerPage = 0;
+    page.bands.removeIf([](const Band& b) { return b.kind == BandKind::EmptyRow; });
+    return t;
+}
+
+QString pageRows(const PreparedReport& report)
+{
+    QStringList pages;
+    for (const PreparedPage& page : report.pages)
+        pages << QStringLiteral("%1+%2").arg(page.countBands(BandKind::Detail)).arg(page.countBands(BandKind::EmptyRow));
+    return pages.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestReportEngine : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void formats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("n thousands") << "%2.2n" << QVariant(QStringLiteral("1234.5")) << "1,234.50";
+        QTest::newRow("n millions") << "%2.2n" << QVariant(QStringLiteral("1234567.891")) << "1,234,567.89";
+        QTest::newRow("n small") << "%2.2n" << QVariant(QStringLiteral("5")) << "5.00";
+        QTest::newRow("n half up 2.675") << "%2.2n" << QVariant(QStringLiteral("2.675")) << "2.68";
+        QTest::newRow("n half up 1.005") << "%2.2n" << QVariant(QStringLiteral("1.005")) << "1.01";
+        QTest::newRow("n half up 0.125") << "%2.2n" << QVariant(QStringLiteral("0.125")) << "0.13";
+        QTest::newRow("n binary double") << "%2.2n" << QVariant(2.675) << "2.68";
+        QTest::newRow("n carry") << "%2.2n" << QVariant(QStringLiteral("999.995")) << "1,000.00";
+        QTest::newRow("n negative") << "%2.2n" << QVariant(QStringLiteral("-1234.567")) << "-1,234.57";
+        QTest::newRow("n negative zero") << "%2.2n" << QVariant(QStringLiteral("-0.001")) << "0.00";
+        QTest::newRow("n integer value") << "%2.2n" << QVariant(1200) << "1,200.00";
+        QTest::newRow("n no decimals") << "%.0n" << QVariant(QStringLiteral("1234567.5")) << "1,234,568";
+        QTest::newRow("n empty field") << "%2.2n" << QVariant(QString()) << "";
+        QTest::newRow("n text field") << "%2.2n" << QVariant(QStringLiteral("面议")) << "面议";
+        QTest::newRow("f no separators") << "%.3f" << QVariant(QStringLiteral("1234.5")) << "1234.500";
+        QTest::newRow("f width") << "%8.2f" << QVariant(QStringLiteral("3.14159")) << "    3.14";
+        QTest::newRow("d rounds") << "%d" << QVariant(QStringLiteral("12.5")) << "13";
+        QTest::newRow("m yuan") << "%m" << QVariant(QStringLiteral("1234.5")) << QString::fromUtf8("\u00a51,234.50");
+        QTest::newRow("text around") << "合计 %2.2n 元" << QVariant(QStringLiteral("10")) << "合计 10.00 元";
+        QTest::newRow("date chinese") << "yyyy年mm月dd日" << QVariant(QStringLiteral("2016-05-24 08:30:05"))
+                                      << "2016年05月24日";
+        QTest::newRow("date short") << "yyyy-m-d" << QVariant(QStringLiteral("2016-05-04 08:30:05")) << "2016-5-4";
+        QTest::newRow("time nn") << "HH:nn:ss" << QVariant(QStringLiteral("2016-05-24 08:03:05")) << "08:03:05";
+        QTest::newRow("mm after hour is minutes") << "hh:mm" << QVariant(QStringLiteral("2016-05-24 08:03:05"))
+                                                  << "08:03";
+        QTest::newRow("two digit year, slash") << "yy/mm/dd" << QVariant(QStringLiteral("2016-05-24")) << "16-05-24";
+        QTest::newRow("weekday") << "dddd" << QVariant(QStringLiteral("2016-05-24")) << "星期二";
+        QTest::newRow("quoted text") << "yyyy\"mm\"" << QVariant(QStringLiteral("2016-05-24")) << "2016mm";
+        QTest::newRow("date of datetime value") << "yyyy年m月d日" << QVariant(QDateTime(QDate(2016, 1, 2), QTime(3, 4)))
+                                                << "2016年1月2日";
+        QTest::newRow("date not a date") << "yyyy年mm月dd日" << QVariant(QStringLiteral("明天")) << "明天";
+        QTest::newRow("no format, double") << "" << QVariant(0.1 + 0.2) << "0.3";
+    }
+
+    void formats()
+    {
+        QFETCH(QString, format);
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        QCOMPARE(ApplyFormat(format, value), expected);
+    }
+
+    void expressions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("field") << "[frxDsMain.\"CustomerName\"]" << "" << "华北五金" << true;
+        QTest::newRow("literal around") << "客户：[frxDsMain.\"CustomerName\"] / [frxDsMain.\"CustomerRealName\"]" << ""
+                                        << "客户：华北五金 / 王建国" << true;
+        QTest::newRow("angle form, spaces") << "[ <frxDsMain.\"DeliveryNO\"> ]" << "" << "NO001" << true;
+        QTest::newRow("field name case") << "[frxdsmain.\"customername\"]" << "" << "华北五金" << true;
+        QTest::newRow("format applies to fields") << "￥[frxDsMain.\"TotalMoney\"]" << "%2.2n" << "￥1,234.50" << true;
+        QTest::newRow("page numbers") << "第[Page#]页 共[TotalPages#]页" << "" << "第2页 共7页" << true;
+        QTest::newRow("line number") << "[Line#]." << "" << "3." << true;
+        QTest::newRow("detail row") << "[frxDsDetail.\"Product\"]" << "" << "产品3" << true;
+        QTest::newRow("unclosed bracket is text") << "[说明" << "" << "[说明" << true;
+        QTest::newRow("unknown dataset prints empty") << "a[frxDsFoo.\"X\"]b" << "" << "ab" << true;
+        QTest::newRow("not an expression") << "[1+2]" << "" << "[1+2]" << false;
+    }
+
+    void expressions()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, format);
+        QFETCH(QString, expected);
+        QFETCH(bool, valid);
+        const DataSets data = sampleData(5);
+        EvalContext context;
+        context.data = &data;
+        context.rowDataset = QStringLiteral("frxDsDetail");
+        context.row = 2;
+        context.lineNumber = 3;
+        context.pageNumber = 2;
+        context.totalPages = QStringLiteral("7");
+        const ParsedText parsed = ParseText(text);
+        QCOMPARE(parsed.error.isEmpty(), valid);
+        QCOMPARE(Evaluate(parsed, format, context), expected);
+    }
+
+    void xmlRoundTripOfShippedTemplates()
+    {
+        for (const QString& name : Printing::StandardTemplateNames()) {
+            const Template original = Printing::StandardTemplate(name);
+            const QByteArray bytes = WriteTemplate(original);
+            Template loaded;
+            QString error;
+            QVERIFY2(ReadTemplate(bytes, &loaded, &error), qPrintable(name + error));
+            QVERIFY2(loaded == original, qPrintable(name));
+            QCOMPARE(WriteTemplate(loaded), bytes);
+        }
+    }
+
+    void xmlKeepsUnknownAttributesAndText()
+    {
+        const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<report version=\"1\" author=\"某人\">\n"
+                                " <page width=\"241\" height=\"93.1\" paperBin=\"2\">\n"
+                                "  <band kind=\"title\" height=\"20.5\" printOnLast=\"yes\">\n"
+                                "   <text name=\"A\" x=\"1.25\" y=\"0\" width=\"50\" height=\"5\" font=\"宋体\" "
+                                "gapX=\"3\" hint=\"&lt;x&gt;\">第一行&#13;\n第二行 &amp; &lt;三&gt; \"引号\" '单'</text>\n"
+                                "   <line x=\"0\" y=\"5\" width=\"100\" height=\"0\" lineWidth=\"0.1\" style=\"dash\"/>\n"
+                                "  </band>\n"
+                                " </page>\n"
+                                "</report>\n";
+        Template t;
+        QString error;
+        QVERIFY2(ReadTemplate(file, &t, &error), qPrintable(error));
+        QCOMPARE(t.extra, (ExtraAttributes{{QStringLiteral("author"), QStringLiteral("某人")}}));
+        QCOMPARE(t.pages[0].extra, (ExtraAttributes{{QStringLiteral("paperBin"), QStringLiteral("2")}}));
+        QCOMPARE(t.pages[0].bands[0].extra, (ExtraAttributes{{QStringLiteral("printOnLast"), QStringLiteral("yes")}}));
+        const ReportObject& text = t.pages[0].bands[0].objects[0];
+        QCOMPARE(text.extra, (ExtraAttributes{{QStringLiteral("gapX"), QStringLiteral("3")},
+                                              {QStringLiteral("hint"), QStringLiteral("<x>")}}));
+        QCOMPARE(text.text, QStringLiteral("第一行\r\n第二行 & <三> \"引号\" '单'"));
+        QCOMPARE(text.x, 1.25);
+        QCOMPARE(t.pages[0].height, 93.1);
+        QCOMPARE(t.pages[0].bands[0].objects[1].extra,
+                 (ExtraAttributes{{QStringLiteral("style"), QStringLiteral("dash")}}));
+
+        const QByteArray once = WriteTemplate(t);
+        Template again;
+        QVERIFY(ReadTemplate(once, &again, &error));
+        QVERIFY(again == t);
+        QCOMPARE(WriteTemplate(again), once);
+        QVERIFY(once.contains("author=\"某人\""));
+        QVERIFY(once.contains("height=\"93.1\""));
+    }
+
+    void xmlEmbeddedPictureKeepsItsBytes()
+    {
+        Template t = Printing::StandardTemplate(QStringLiteral("A4纸张（固定行数）"));
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        QVERIFY(t.findObject(QStringLiteral("PicLogo"))->setPictureData(png));
+        Template loaded;
+        QString error;
+        QVERIFY(ReadTemplate(WriteTemplate(t), &loaded, &error));
+        QCOMPARE(loaded.findObject(QStringLiteral("PicLogo"))->pictureData, png);
+        QCOMPARE(loaded.findObject(QStringLiteral("PicLogo"))->picture.size(), QSize(4, 3));
+    }
+
+    void xmlBadFiles_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("not well-formed") << QByteArray("<report><page width=\"1\" height=\"1\"><band kind=\"title\">")
+                                         << "XML";
+        QTest::newRow("empty") << QByteArray() << "没有模板内容";
+        QTest::newRow("wrong root") << QByteArray("<html/>") << "<html>";
+        QTest::newRow("no page") << QByteArray("<report/>") << "<page>";
+        QTest::newRow("unknown element") << QByteArray("<report><page><table/></page></report>") << "<table>";
+        QTest::newRow("unknown object") << QByteArray("<report><page><band kind=\"title\"><memo/></band></page></report>")
+                                        << "<memo>";
+        QTest::newRow("bad band kind") << QByteArray("<report><page><band kind=\"header\"/></page></report>") << "header";
+        QTest::newRow("comma decimal") << QByteArray("<report><page><band kind=\"title\" height=\"3,5\"/></page></report>")
+                                       << "<band> 的属性 height";
+        QTest::newRow("bad rotation")
+            << QByteArray("<report><page><band kind=\"title\"><text rotation=\"45\"/></band></page></report>") << "rotation";
+        QTest::newRow("bad boolean")
+            << QByteArray("<report><page><band kind=\"title\"><text bold=\"yes\"/></band></page></report>") << "bold";
+    }
+
+    void xmlBadFiles()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, mentions);
+        Template t;
+        QString error;
+        QVERIFY(!ReadTemplate(xml, &t, &error));
+        QVERIFY2(error.contains(mentions), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("第")), qPrintable(error)); // line and column
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("rows");      // per page: filled + empty
+        QTest::addColumn<double>("footerTop");  // mm on the last page
+        // Fixed: fifteen rows a page, the last page padded; the footer follows row 15.
+        QTest::newRow("fixed 0") << true << 0 << "0+15" << 152.0;
+        QTest::newRow("fixed 1") << true << 1 << "1+14" << 152.0;
+        QTest::newRow("fixed 14") << true << 14 << "14+1" << 152.0;
+        QTest::newRow("fixed 15") << true << 15 << "15+0" << 152.0;
+        QTest::newRow("fixed 16") << true << 16 << "15+0 1+14" << 115.0;
+        QTest::newRow("fixed 30") << true << 30 << "15+0 15+0" << 115.0;
+        QTest::newRow("fixed 31") << true << 31 << "15+0 15+0 1+14" << 115.0;
+        // Adaptive: 19 rows fit under the title, 24 on a continuation page; the
+        // footer moves to a new page when it does not fit under the last row.
+        QTest::newRow("adaptive 0") << false << 0 << "0+0" << 47.0;
+        QTest::newRow("adaptive 1") << false << 1 << "1+0" << 54.0;
+        QTest::newRow("adaptive 14") << false << 14 << "14+0" << 145.0;
+        QTest::newRow("adaptive 15") << false << 15 << "15+0" << 152.0;
+        QTest::newRow("adaptive 16") << false << 16 << "16+0 0+0" << 10.0;
+        QTest::newRow("adaptive 30") << false << 30 << "19+0 11+0" << 87.0;
+        QTest::newRow("adaptive 31") << false << 31 << "19+0 12+0" << 94.0;
+    }
+
+    void layout()
+    {
+        QFETCH(bool, fixed);
+        QFETCH(int, lines);
+        QFETCH(QString, rows);
+        QFETCH(double, footerTop);
+        const Template t = fixed ? Printing::DefaultDeliveryLayout() : adaptiveDefault();
+        const DataSets data = sampleData(lines);
+        QVERIFY(CheckTemplate(t, data).isEmpty());
+        const PreparedReport report = Prepare(t, data);
+        QCOMPARE(pageRows(report), rows);
+        // Title on the first page only; detail rows in order; the footer once, on the last page.
+        QCOMPARE(report.pages.first().countBands(BandKind::Title), 1);
+        int next = 0;
+        for (int p = 0; p < report.pages.size(); ++p) {
+            const PreparedPage& page = report.pages[p];
+            if (p > 0)
+                QCOMPARE(page.countBands(BandKind::Title), 0);
+            QCOMPARE(page.countBands(BandKind::DetailFooter), p == report.pages.size() - 1 ? 1 : 0);
+            QCOMPARE(page.size, QSizeF(150, 190));
+            for (const PlacedBand& band : page.bands)
+                if (band.kind == BandKind::Detail)
+                    QCOMPARE(band.row, next++);
+        }
+        QCOMPARE(next, lines);
+        QVERIFY(qAbs(report.pages.last().firstBand(BandKind::DetailFooter)->top - footerTop) < 0.001);
+    }
+
+    void layoutFillsTextsAndPageNumbers()
+    {
+        Template t = Printing::StandardTemplate(QStringLiteral("三等分（自适应行数）"));
+        const PreparedReport report = Prepare(t, sampleData(20));
+        QVERIFY(report.pages.size() >= 2);
+        const QString total = QString::number(report.pages.size());
+        for (int p = 0; p < report.pages.size(); ++p)
+            QCOMPARE(report.pages[p].item(QStringLiteral("PageNumber"))->text,
+                     QStringLiteral("第 %1 页 / 共 %2 页").arg(p + 1).arg(total));
+        const PreparedPage& first = report.pages.first();
+        QCOMPARE(first.item(QStringLiteral("CustomerName"))->text, QStringLiteral("客户名称：华北五金"));
+        QCOMPARE(first.item(QStringLiteral("DeliveryDate"))->text, QStringLiteral("送货日期：2016年05月24日"));
+        QCOMPARE(first.item(QStringLiteral("LinePrice"))->text, QStringLiteral("2.50"));
+        QCOMPARE(first.item(QStringLiteral("Title"))->fontFamily, QStringLiteral("楷体"));
+        QCOMPARE(report.pages.last().item(QStringLiteral("TotalMoney"))->text, QStringLiteral("￥1,234.50"));
+        // Objects are placed on the paper: band position plus the page margin.
+        const ReportObject* header = first.item(QStringLiteral("Header1"));
+        QCOMPARE(header->x, 13.0);
+        QCOMPARE(header->y, 4.0 + t.pages[0].band(BandKind::Title)->height);
+    }
+
+    void copiesAreLabelledInOrder_data()
+    {
+        QTest::addColumn<bool>("lian2");
+        QTest::addColumn<bool>("lian3");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("first only") << false << false << QStringList{QStringLiteral("① 存根联")};
+        QTest::newRow("first and second") << true << false
+                                          << QStringList{QStringLiteral("① 存根联"), QStringLiteral("② 客户联")};
+        QTest::newRow("first and third") << false << true
+                                         << QStringList{QStringLiteral("① 存根联"), QStringLiteral("③ 财务联")};
+        QTest::newRow("all three") << true << true
+                                   << QStringList{QStringLiteral("① 存根联"), QStringLiteral("② 客户联"),
+                                                  QStringLiteral("③ 财务联")};
+    }
+
+    void copiesAreLabelledInOrder()
+    {
+        QFETCH(bool, lian2);
+        QFETCH(bool, lian3);
+        QFETCH(QStringList, labels);
+        Printing::CopySettings settings;
+        settings.isLian2 = lian2;
+        settings.isLian3 = lian3;
+        Template t = Printing::StandardTemplate(QStringLiteral("三等分（固定行数）"));
+        const PreparedReport report = Printing::PrepareCopies(t, sampleData(9), settings); // two pages a copy
+        QCOMPARE(report.pages.size(), 2 * labels.size());
+        for (int p = 0; p < report.pages.size(); ++p) {
+            QCOMPARE(report.pages[p].copy, p / 2);
+            // Every page of a copy carries its label (mmLian sits in the title band, page 1).
+            if (p % 2 == 0)
+                QCOMPARE(report.pages[p].item(QStringLiteral("mmLian"))->text, labels.at(p / 2));
+        }
+
+        // Without mmLian the copies are prepared all the same, only unlabelled.
+        Template plain = Printing::DefaultDeliveryLayout();
+        const PreparedReport unlabelled = Printing::PrepareCopies(plain, sampleData(3), settings);
+        QCOMPARE(unlabelled.pages.size(), labels.size());
+    }
+
+    void copyCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << "1" << 1;
+        QTest::newRow("two") << "2" << 2;
+        QTest::newRow("empty") << "" << 1;
+        QTest::newRow("letters") << "abc" << 1;
+        QTest::newRow("zero") << "0" << 1;
+    }
+
+    void copyCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        Printing::CopySettings settings;
+        settings.printCopies = text;
+        QCOMPARE(settings.copyCount(), count);
+    }
+
+    void orientationOverride()
+    {
+        Printing::CopySettings settings;
+        settings.isPortrait = false;
+        Template t = Printing::DefaultDeliveryLayout();
+        PreparedReport report = Printing::PrepareCopies(t, sampleData(3), settings);
+        QCOMPARE(report.pages.first().size, QSizeF(190, 150));
+        QCOMPARE(t.pages.first().marginTop, 10.0);
+
+        // A template kept as landscape turns back when portrait is asked for.
+        settings.isPortrait = true;
+        Template turned = Printing::DefaultDeliveryLayout();
+        turned.pages.first().orientation = Orientation::Landscape;
+        turned.pages.first().marginLeft = 5;
+        report = Printing::PrepareCopies(turned, sampleData(3), settings);
+        QCOMPARE(report.pages.first().size, QSizeF(190, 150));
+        QCOMPARE(turned.pages.first().marginTop, 5.0);
+
+        // The wide standard papers are portrait pages: the default setting leaves them.
+        Template third = Printing::StandardTemplate(QStringLiteral("三等分（固定行数）"));
+        report = Printing::PrepareCopies(third, sampleData(3), settings);
+        QCOMPARE(report.pages.first().size, QSizeF(241, 93.1));
+    }
+
+    void checkNamesTheProblem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rowsPerPage");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("unknown field") << "[frxDsMain.\"Nothing\"]" << 15 << "未知的字段 frxDsMain.\"Nothing\"";
+        QTest::newRow("unknown dataset") << "[frxDsOther.\"X\"]" << 15 << "未知的数据集 frxDsOther";
+        QTest::newRow("bad expression") << "[1+2]" << 15 << "无法识别的表达式 [1+2]";
+        QTest::newRow("rows do not fit") << "" << 16 << "每页 16 行放不下";
+    }
+
+    void checkNamesTheProblem()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, rowsPerPage);
+        QFETCH(QString, mentions);
+        Template t = Printing::DefaultDeliveryLayout();
+        t.findObject(QStringLiteral("CustomerName"))->text = text;
+        t.pages[0].band(BandKind::Detail)->rowsPerPage = rowsPerPage;
+        const QStringList problems = CheckTemplate(t, sampleData(1));
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems.first().contains(mentions), qPrintable(problems.first()));
+        if (!text.isEmpty())
+            QVERIFY(problems.first().contains(QStringLiteral("CustomerName")));
+        // Layout still works on it: no crash, pages come out.
+        QVERIFY(!Prepare(t, sampleData(1)).isEmpty());
+    }
+
+    void shippedTemplatesAreSound()
+    {
+        const DataSets data = sampleData(1);
+        for (const QString& name : Printing::StandardTemplateNames()) {
+            const Template t = Printing::StandardTemplate(name);
+            QVERIFY2(CheckTemplate(t, data).isEmpty(), qPrintable(name + CheckTemplate(t, data).join(' ')));
+            QCOMPARE(t.findObject(QStringLiteral("PicLogo"))->kind, ObjectKind::Picture);
+            if (name != Printing::kDefaultLayoutName)
+                QCOMPARE(t.findObject(QStringLiteral("mmLian"))->kind, ObjectKind::Text);
+            const Band* detail = t.pages[0].band(BandKind::Detail);
+            if (name.contains(QStringLiteral("固定行数")))
+                QVERIFY(detail->rowsPerPage > 0 && t.pages[0].band(BandKind::EmptyRow));
+            if (name.contains(QStringLiteral("自适应行数")))
+                QVERIFY(detail->rowsPerPage == 0 && !t.pages[0].band(BandKind::EmptyRow));
+            if (name == QStringLiteral("三等分无明细"))
+                QVERIFY(!detail);
+        }
+        QVERIFY(!Printing::DefaultDeliveryLayout().findObject(QStringLiteral("mmLian")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"
