@@ -1,18 +1,58 @@
 #include "delivery/deliverypage.h"
 
-#include <QGroupBox>
+#include "delivery/deliveryeditor.h"
+#include "delivery/deliverylist.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 DeliveryPage::DeliveryPage(QWidget* parent)
     : QWidget(parent)
 {
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_editor = new DeliveryEditor(this, m_splitter);
+    m_list = new DeliveryList(m_splitter);
+    m_splitter->addWidget(m_editor);
+    m_splitter->addWidget(m_list);
+    m_splitter->setStretchFactor(0, 3);
+    m_splitter->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
-    auto* gbAdd = new QGroupBox(QStringLiteral("送货单编辑"), this);
-    gbAdd->setObjectName(QStringLiteral("gbAdd"));
-    auto* gbList = new QGroupBox(QStringLiteral("送货单总数：0"), this);
-    gbList->setObjectName(QStringLiteral("gbList"));
-    layout->addWidget(gbAdd, 1);
-    layout->addWidget(gbList, 1);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_splitter);
+
+    connect(m_editor, &DeliveryEditor::noteSaved, m_list, &DeliveryList::LoadDeliveryList);
+    connect(m_list, &DeliveryList::openNoteRequested, m_editor, &DeliveryEditor::OpenNote);
+    connect(m_list, &DeliveryList::printRequested, this, &DeliveryPage::print);
+
+    // The list's menu also opens over the editor's header, acting on the list's row.
+    auto attachListMenu = [this](QWidget* w) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](const QPoint& at) { m_list->pmList->popup(w->mapToGlobal(at)); });
+    };
+    attachListMenu(m_editor->pnlAddTop);
+    for (QWidget* child : m_editor->pnlAddTop->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child) || qobject_cast<QAbstractSpinBox*>(child))
+            attachListMenu(child);
+    }
 }
 
-void DeliveryPage::FormShow() {}
+void DeliveryPage::setDeliveryNOWindow(TfrmDeliveryNO* window) { m_editor->setDeliveryNOWindow(window); }
+
+void DeliveryPage::FormShow()
+{
+    m_editor->FormShow();
+    m_list->FormShow();
+}
+
+void DeliveryPage::print(const QString& deliveryNo, const QString& templateName, bool preview)
+{
+    if (m_print)
+        m_print(deliveryNo, templateName, preview);
+}

@@ -2,6 +2,11 @@
 #include <QWidget>
 #include <functional>
 
+class DeliveryEditor;
+class DeliveryList;
+class QSplitter;
+class TfrmDeliveryNO;
+
 // The working area of the main window: the note editor above ("送货单编辑") and the list
 // of stored notes below, with the template choice and the print buttons. Printing
 // itself belongs to another part; the main window hands it in as a PrintHandler.
@@ -15,10 +20,20 @@ public:
     explicit DeliveryPage(QWidget* parent = nullptr);
 
     void setPrintHandler(PrintHandler handler) { m_print = std::move(handler); }
+    // The number scheme window shown by a double click on the number box.
+    void setDeliveryNOWindow(TfrmDeliveryNO* window);
 
     // The main window's show steps that concern the editor and the list.
     void FormShow();
 
+    DeliveryEditor* editor() const { return m_editor; }
+    DeliveryList* list() const { return m_list; }
+
 private:
+    void print(const QString& deliveryNo, const QString& templateName, bool preview);
+
     PrintHandler m_print;
+    DeliveryEditor* m_editor = nullptr;
+    DeliveryList* m_list = nullptr;
+    QSplitter* m_splitter = nullptr;
 };

@@ -1,0 +1,477 @@
+#include "delivery/deliveryeditor.h"
+
+#include "core/adohelper.h"
+#include "core/clock.h"
+#include "core/combohelper.h"
+#include "core/globalhelper.h"
+#include "core/myhelper.h"
+#include "delivery/editorlookups.h"
+#include "delivery/linesgrid.h"
+#include "delivery/money.h"
+#include "delivery/moneytext.h"
+#include "delivery/notelinesmodel.h"
+#include "delivery/notelist.h"
+#include "delivery/notenumber.h"
+#include "delivery/notestore.h"
+#include "delivery/productpicker.h"
+#include "delivery/tfrmdeliveryno.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kAdminOnlyEdit = QStringLiteral("只有管理员才能修改送货单！");
+
+QToolButton* refreshButton(QWidget* parent, const char* name)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(parent->style()->standardIcon(QStyle::SP_BrowserReload));
+    button->setToolTip(QStringLiteral("刷新"));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QLabel* fieldLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+}
+
+DeliveryEditor::DeliveryEditor(QWidget* pickerHost, QWidget* parent)
+    : QGroupBox(QStringLiteral("送货单编辑"), parent)
+{
+    setObjectName(QStringLiteral("gbAdd"));
+    m_lines = new NoteLinesModel(this);
+    sgSelectProduct = new ProductPicker(pickerHost ? pickerHost : this);
+    buildHeader();
+    sgAdd = new LinesGrid(m_lines, sgSelectProduct, this);
+    buildBottom();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addWidget(pnlAddTop);
+    layout->addWidget(sgAdd, 1);
+    layout->addWidget(pnlAddBotton);
+
+    connect(sgAdd, &LinesGrid::recalcNeeded, this, &DeliveryEditor::recalc);
+    SetupGrids();
+}
+
+void DeliveryEditor::buildHeader()
+{
+    pnlAddTop = new QWidget(this);
+    pnlAddTop->setObjectName(QStringLiteral("pnlAddTop"));
+
+    cbCustomerName = new QComboBox(pnlAddTop);
+    cbCustomerName->setObjectName(QStringLiteral("cbCustomerName"));
+    cbCustomerName->setEditable(true);
+    cbCustomerName->setInsertPolicy(QComboBox::NoInsert);
+    cbCustomerName->setToolTip(QStringLiteral("可输入【助记码】或【客户名称】快速查询"));
+    cbCustomerName->setMinimumWidth(240);
+    // Suggestions pop up under the box; the text changes only when one is chosen.
+    auto* completer = new QCompleter(cbCustomerName->model(), cbCustomerName);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    cbCustomerName->setCompleter(completer);
+    imgRefreshCustomer = refreshButton(pnlAddTop, "imgRefreshCustomer");
+    edtCustomerRealName = new QLineEdit(pnlAddTop);
+    edtCustomerRealName->setObjectName(QStringLiteral("edtCustomerRealName"));
+    edtCustomerPhone = new QLineEdit(pnlAddTop);
+    edtCustomerPhone->setObjectName(QStringLiteral("edtCustomerPhone"));
+    edtCustomerAddress = new QLineEdit(pnlAddTop);
+    edtCustomerAddress->setObjectName(QStringLiteral("edtCustomerAddress"));
+    edtDeliveryNO = new QLineEdit(QStringLiteral("000001"), pnlAddTop);
+    edtDeliveryNO->setObjectName(QStringLiteral("edtDeliveryNO"));
+    edtDeliveryNO->setReadOnly(true);
+    edtDeliveryNO->setToolTip(QStringLiteral("单击: 获取最新收据编号\n双击: 重新设置收据编号"));
+    edtDeliveryNO->installEventFilter(this);
+    lblDeliveryNO = new QLabel(QStringLiteral("0"), pnlAddTop);
+    lblDeliveryNO->setObjectName(QStringLiteral("lblDeliveryNO"));
+    lblDeliveryNO->hide();
+    deDeliveryDate = new QDateEdit(pnlAddTop);
+    deDeliveryDate->setObjectName(QStringLiteral("deDeliveryDate"));
+    deDeliveryDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    deDeliveryDate->setCalendarPopup(true);
+    tpDeliveryTime = new QTimeEdit(QTime(0, 0), pnlAddTop);
+    tpDeliveryTime->setObjectName(QStringLiteral("tpDeliveryTime"));
+    tpDeliveryTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+
+    auto* customer = new QHBoxLayout;
+    customer->setSpacing(2);
+    customer->addWidget(cbCustomerName, 1);
+    customer->addWidget(imgRefreshCustomer);
+    auto* when = new QHBoxLayout;
+    when->setSpacing(4);
+    when->addWidget(deDeliveryDate, 1);
+    when->addWidget(tpDeliveryTime, 1);
+
+    auto* grid = new QGridLayout(pnlAddTop);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(fieldLabel(QStringLiteral("客户名称:"), pnlAddTop), 0, 0);
+    grid->addLayout(customer, 0, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("联  系 人:"), pnlAddTop), 0, 2);
+    grid->addWidget(edtCustomerRealName, 0, 3);
+    grid->addWidget(fieldLabel(QStringLiteral("客户电话:"), pnlAddTop), 0, 4);
+    grid->addWidget(edtCustomerPhone, 0, 5);
+    grid->addWidget(fieldLabel(QStringLiteral("送货地址:"), pnlAddTop), 1, 0);
+    grid->addWidget(edtCustomerAddress, 1, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("送货单号:"), pnlAddTop), 1, 2);
+    grid->addWidget(edtDeliveryNO, 1, 3);
+    grid->addWidget(fieldLabel(QStringLiteral("送货日期:"), pnlAddTop), 1, 4);
+    grid->addLayout(when, 1, 5);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(3, 2);
+    grid->setColumnStretch(5, 2);
+
+    // Enter in a header field saves the note, as the window's default button would.
+    for (QWidget* w : std::initializer_list<QWidget*>{cbCustomerName->lineEdit(), edtCustomerRealName, edtCustomerPhone,
+                                                      edtCustomerAddress, deDeliveryDate, tpDeliveryTime})
+        w->installEventFilter(this);
+
+    connect(cbCustomerName, &QComboBox::editTextChanged, this, &DeliveryEditor::cbCustomerNameChange);
+    connect(imgRefreshCustomer, &QToolButton::clicked, this, &DeliveryEditor::imgRefreshCustomerClick);
+    connect(edtDeliveryNO, &QLineEdit::textChanged, this, &DeliveryEditor::edtDeliveryNOChange);
+}
+
+void DeliveryEditor::buildBottom()
+{
+    pnlAddBotton = new QWidget(this);
+    pnlAddBotton->setObjectName(QStringLiteral("pnlAddBotton"));
+    edtTotalMoneyBig = new QLineEdit(QStringLiteral("零元零角零分"), pnlAddBotton);
+    edtTotalMoneyBig->setObjectName(QStringLiteral("edtTotalMoneyBig"));
+    edtTotalMoney = new QLineEdit(QStringLiteral("0.00"), pnlAddBotton);
+    edtTotalMoney->setObjectName(QStringLiteral("edtTotalMoney"));
+    for (QLineEdit* box : {edtTotalMoneyBig, edtTotalMoney}) {
+        box->setReadOnly(true);
+        box->setEnabled(false);
+        // Only the program writes these boxes, but the operator must read them well.
+        QPalette readable = box->palette();
+        readable.setColor(QPalette::Disabled, QPalette::Text, readable.color(QPalette::Active, QPalette::Text));
+        box->setPalette(readable);
+        QFont bold = box->font();
+        bold.setBold(true);
+        box->setFont(bold);
+    }
+    edtTotalMoney->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cbRemarkMain = new QComboBox(pnlAddBotton);
+    cbRemarkMain->setObjectName(QStringLiteral("cbRemarkMain"));
+    cbRemarkMain->setEditable(true);
+    cbRemarkMain->setInsertPolicy(QComboBox::NoInsert);
+    cbRemarkMain->setToolTip(QStringLiteral("当收据模板不支持每个产品分别备注时使用"));
+    imgRefreshRemarkMain = refreshButton(pnlAddBotton, "imgRefreshRemarkMain");
+    edtCreateRealName = new QLineEdit(pnlAddBotton);
+    edtCreateRealName->setObjectName(QStringLiteral("edtCreateRealName"));
+    edtCreateRealName->setReadOnly(true);
+    btnAdd = new QPushButton(QStringLiteral("添加送货单"), pnlAddBotton);
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    btnAdd->setDefault(true);
+    btnEdit = new QPushButton(QStringLiteral("修改送货单"), pnlAddBotton);
+    btnEdit->setObjectName(QStringLiteral("btnEdit"));
+    btnEdit->setEnabled(false);
+    btnClean = new QPushButton(QStringLiteral("清空录入"), pnlAddBotton);
+    btnClean->setObjectName(QStringLiteral("btnClean"));
+
+    auto* remark = new QHBoxLayout;
+    remark->setSpacing(2);
+    remark->addWidget(cbRemarkMain, 1);
+    remark->addWidget(imgRefreshRemarkMain);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnAdd);
+    buttons->addWidget(btnEdit);
+    buttons->addWidget(btnClean);
+
+    auto* grid = new QGridLayout(pnlAddBotton);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(fieldLabel(QStringLiteral("合计金额:"), pnlAddBotton), 0, 0);
+    grid->addWidget(edtTotalMoneyBig, 0, 1, 1, 3);
+    grid->addWidget(fieldLabel(QStringLiteral("合计小写:"), pnlAddBotton), 0, 4);
+    grid->addWidget(edtTotalMoney, 0, 5);
+    grid->addWidget(fieldLabel(QStringLiteral("送货单 备注: "), pnlAddBotton), 1, 0);
+    grid->addLayout(remark, 1, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("制单人员:"), pnlAddBotton), 1, 2);
+    grid->addWidget(edtCreateRealName, 1, 3);
+    grid->addLayout(buttons, 1, 4, 1, 2);
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(5, 1);
+
+    cbRemarkMain->lineEdit()->installEventFilter(this);
+
+    connect(edtTotalMoney, &QLineEdit::textChanged, this, &DeliveryEditor::edtTotalMoneyChange);
+    connect(edtCreateRealName, &QLineEdit::textChanged, this, &DeliveryEditor::edtTotalMoneyChange);
+    connect(imgRefreshRemarkMain, &QToolButton::clicked, this, &DeliveryEditor::imgRefreshRemarkMainClick);
+    connect(btnAdd, &QPushButton::clicked, this, &DeliveryEditor::btnAddClick);
+    connect(btnEdit, &QPushButton::clicked, this, &DeliveryEditor::btnEditClick);
+    connect(btnClean, &QPushButton::clicked, this, &DeliveryEditor::btnCleanClick);
+}
+
+void DeliveryEditor::setDeliveryNOWindow(TfrmDeliveryNO* window)
+{
+    if (m_deliveryNOWindow == window)
+        return;
+    m_deliveryNOWindow = window;
+    if (window)
+        connect(window, &TfrmDeliveryNO::schemeSaved, this, &DeliveryEditor::fetchNextNumber);
+}
+
+void DeliveryEditor::SetupGrids()
+{
+    sgAdd->SetupGrid();
+    sgSelectProduct->setupColumns();
+}
+
+void DeliveryEditor::FormShow()
+{
+    SetupGrids();
+    fetchNextNumber();
+    edtCreateRealName->setText(MyHelper::CurrentRealName);
+    const QDateTime now = Clock::Now();
+    deDeliveryDate->setDate(now.date());
+    tpDeliveryTime->setTime(now.time());
+    MyHelper::BindNameComboBox(QStringLiteral("tb_Remark"), cbRemarkMain);
+    LoadCustomerNames();
+    cbCustomerName->setFocus();
+}
+
+void DeliveryEditor::fetchNextNumber()
+{
+    QString number, error;
+    if (!MyHelper::GetNextDeliveryNO(&number, &error))
+        GlobalHelper::ShowInfo(error);
+    edtDeliveryNO->setText(number);
+}
+
+void DeliveryEditor::LoadCustomerNames()
+{
+    m_lookingUp = true; // refilling is no typing: no lookup
+    ADOHelper::BindComboBox1(cbCustomerName,
+                             ADOHelper::Lines({QStringLiteral(" select CustomerName "), QStringLiteral(" from tb_Customer ")}),
+                             QStringLiteral("CustomerName"));
+    cbCustomerName->setCurrentIndex(-1);
+    cbCustomerName->setEditText(QString());
+    m_lookingUp = false;
+}
+
+void DeliveryEditor::imgRefreshCustomerClick() { LoadCustomerNames(); }
+
+void DeliveryEditor::imgRefreshRemarkMainClick() { MyHelper::BindNameComboBox(QStringLiteral("tb_Remark"), cbRemarkMain); }
+
+void DeliveryEditor::cbCustomerNameChange()
+{
+    if (m_lookingUp)
+        return;
+    MyHelper::CustomerInfo customer;
+    if (!MyHelper::FindCustomer(cbCustomerName->currentText(), &customer))
+        return;
+    m_lookingUp = true;
+    if (cbCustomerName->currentText() != customer.name)
+        cbCustomerName->setEditText(customer.name);
+    edtCustomerRealName->setText(customer.realName);
+    edtCustomerPhone->setText(customer.phone);
+    edtCustomerAddress->setText(customer.address);
+    m_lookingUp = false;
+}
+
+void DeliveryEditor::edtDeliveryNOChange() { lblDeliveryNO->setText(edtDeliveryNO->text()); }
+
+void DeliveryEditor::edtDeliveryNOClick() { fetchNextNumber(); }
+
+void DeliveryEditor::edtDeliveryNODblClick()
+{
+    if (!m_deliveryNOWindow)
+        setDeliveryNOWindow(new TfrmDeliveryNO(window()));
+    m_deliveryNOWindow->showWindow();
+}
+
+void DeliveryEditor::edtTotalMoneyChange()
+{
+    qint64 fen = 0;
+    const Money::Status status = Money::ParseFen(edtTotalMoney->text(), &fen);
+    if (status == Money::Status::Ok)
+        edtTotalMoneyBig->setText(MyHelper::MoneyToCapitals(fen));
+    else
+        edtTotalMoneyBig->setText(QStringLiteral("超出金额上限"));
+}
+
+void DeliveryEditor::recalc(int row, int column)
+{
+    QString total = edtTotalMoney->text();
+    MyHelper::RecalcAmounts(*m_lines, row, column, total);
+    edtTotalMoney->setText(total);
+}
+
+void DeliveryEditor::ResetEditor()
+{
+    const QDateTime now = Clock::Now();
+    deDeliveryDate->setDate(now.date());
+    tpDeliveryTime->setTime(now.time());
+    edtTotalMoney->setText(QStringLiteral("0.00"));
+    lblDeliveryNO->setText(edtDeliveryNO->text());
+    cbRemarkMain->setCurrentIndex(-1);
+    cbRemarkMain->setEditText(QString());
+    sgAdd->endEditing(false);
+    m_lines->clearAll();
+    sgAdd->hidePicker();
+    sgAdd->goToCell(0, NoteLinesModel::ColProduct);
+}
+
+void DeliveryEditor::btnCleanClick() { ResetEditor(); }
+
+bool DeliveryEditor::DeliveryNOExists() const { return MyHelper::DeliveryNOExists(lblDeliveryNO->text()); }
+
+NoteInput DeliveryEditor::noteInput() const
+{
+    NoteInput input;
+    input.deliveryNo = lblDeliveryNO->text();
+    input.deliveryDate = deDeliveryDate->date();
+    input.deliveryTime = tpDeliveryTime->time();
+    input.customerName = cbCustomerName->currentText();
+    input.customerRealName = edtCustomerRealName->text();
+    input.customerPhone = edtCustomerPhone->text();
+    input.customerAddress = edtCustomerAddress->text();
+    input.totalMoney = edtTotalMoney->text();
+    input.totalMoneyBig = edtTotalMoneyBig->text();
+    input.remark = cbRemarkMain->currentText();
+    input.createRealName = edtCreateRealName->text();
+    input.lines = m_lines;
+    return input;
+}
+
+void DeliveryEditor::btnAddClick()
+{
+    // What is still being typed in a cell belongs to the note.
+    sgAdd->endEditing(true);
+    DeliveryNote note;
+    QString message;
+    if (!NoteStore::CollectNote(noteInput(), &note, &message)) {
+        GlobalHelper::ShowInfo(message);
+        return;
+    }
+    // A number taken meanwhile gives way to the next free one of the scheme.
+    if (note.deliveryNo.isEmpty() || DeliveryNOExists()) {
+        QString number, error;
+        if (!MyHelper::FindFreeDeliveryNO(&number, &error)) {
+            GlobalHelper::ShowInfo(error);
+            return;
+        }
+        edtDeliveryNO->setText(number);
+        note.deliveryNo = number;
+    }
+    QString error;
+    if (!NoteStore::SaveNew(note, &error)) {
+        GlobalHelper::ShowInfo(error);
+        return;
+    }
+    Q_EMIT noteSaved();
+    if (!MyHelper::AdvanceDeliveryNO(&error)) {
+        GlobalHelper::ShowInfo(QStringLiteral("送货单已保存。\r\r") + error);
+        edtDeliveryNO->clear();
+    } else {
+        fetchNextNumber();
+    }
+    ResetEditor();
+}
+
+void DeliveryEditor::btnEditClick()
+{
+    if (!MyHelper::IsAdmin()) {
+        GlobalHelper::ShowInfo(kAdminOnlyEdit);
+        return;
+    }
+    sgAdd->endEditing(true);
+    DeliveryNote note;
+    QString message;
+    if (!NoteStore::CollectNote(noteInput(), &note, &message)) {
+        GlobalHelper::ShowInfo(message);
+        return;
+    }
+    if (note.deliveryNo.isEmpty()) {
+        GlobalHelper::ShowInfo(QStringLiteral("送货单号不能为空！"));
+        return;
+    }
+    // The number box may have been refreshed since the note was opened: never write
+    // over another stored note.
+    if (note.deliveryNo.compare(m_openedNo, Qt::CaseInsensitive) != 0 && DeliveryNOExists()) {
+        GlobalHelper::ShowInfo(QStringLiteral("送货单号“%1”已被另一张送货单使用，不能覆盖。\r\r请双击列表重新打开要修改的送货单。")
+                                   .arg(note.deliveryNo));
+        return;
+    }
+    QString error;
+    if (!NoteStore::SaveOver(note.deliveryNo, note, &error)) {
+        GlobalHelper::ShowInfo(error);
+        return;
+    }
+    Q_EMIT noteSaved();
+    fetchNextNumber();
+    btnEdit->setEnabled(false);
+    m_openedNo.clear();
+    ResetEditor();
+}
+
+void DeliveryEditor::OpenNote(const QStringList& cells)
+{
+    auto at = [&cells](int column) { return column - 1 < cells.size() ? cells.at(column - 1) : QString(); };
+    btnEdit->setEnabled(true);
+    ResetEditor();
+    m_openedNo = at(1);
+    edtDeliveryNO->setText(at(1));
+    const QDateTime when = NoteList::ReadDisplayDate(at(2));
+    if (when.isValid()) {
+        deDeliveryDate->setDate(when.date());
+        tpDeliveryTime->setTime(when.time());
+    }
+    m_lookingUp = true; // the stored customer texts stay as they were saved
+    cbCustomerName->setEditText(at(4));
+    m_lookingUp = false;
+    edtCustomerRealName->setText(at(5));
+    edtCustomerPhone->setText(at(6));
+    edtCustomerAddress->setText(at(7));
+    qint64 fen = 0;
+    edtTotalMoney->setText(Money::ParseFen(at(3), &fen) == Money::Status::Ok ? Money::FormatFen(fen) : at(3));
+    ADOHelper::SetComboBoxItemIndex(cbRemarkMain, at(8));
+    const QVector<QStringList> stored = NoteStore::LoadLines(edtDeliveryNO->text());
+    for (int row = 0; row < stored.size() && row < NoteLinesModel::kLineCount; ++row)
+        m_lines->setLine(row, stored.at(row));
+}
+
+bool DeliveryEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtDeliveryNO) {
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            edtDeliveryNOClick();
+        else if (event->type() == QEvent::MouseButtonDblClick
+                 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            edtDeliveryNODblClick();
+        return QGroupBox::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            btnAdd->click();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include <QGroupBox>
+
+class LinesGrid;
+class NoteLinesModel;
+class ProductPicker;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimeEdit;
+class QToolButton;
+class TfrmDeliveryNO;
+struct NoteInput;
+
+// The note editor of the main window ("送货单编辑"): the header, the fifty lines with
+// the product picker, the totals in figures and capitals, and the three actions: save
+// as a new note, save over the opened note, empty the editor.
+class DeliveryEditor : public QGroupBox
+{
+    Q_OBJECT
+public:
+    // The picker floats over pickerHost (the whole working area), not only this box.
+    DeliveryEditor(QWidget* pickerHost, QWidget* parent = nullptr);
+
+    QWidget* pnlAddTop = nullptr;
+    QComboBox* cbCustomerName = nullptr;
+    QToolButton* imgRefreshCustomer = nullptr;
+    QLineEdit* edtCustomerRealName = nullptr;
+    QLineEdit* edtCustomerPhone = nullptr;
+    QLineEdit* edtCustomerAddress = nullptr;
+    QLineEdit* edtDeliveryNO = nullptr;
+    QLabel* lblDeliveryNO = nullptr; // hidden mirror of the number box
+    QDateEdit* deDeliveryDate = nullptr;
+    QTimeEdit* tpDeliveryTime = nullptr;
+    LinesGrid* sgAdd = nullptr;
+    ProductPicker* sgSelectProduct = nullptr;
+    QWidget* pnlAddBotton = nullptr;
+    QLineEdit* edtTotalMoneyBig = nullptr;
+    QLineEdit* edtTotalMoney = nullptr;
+    QComboBox* cbRemarkMain = nullptr;
+    QToolButton* imgRefreshRemarkMain = nullptr;
+    QLineEdit* edtCreateRealName = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnEdit = nullptr;
+    QPushButton* btnClean = nullptr;
+
+    NoteLinesModel* lines() const { return m_lines; }
+    // The window the number box's double click shows; made on first use when the main
+    // window has not handed one in.
+    void setDeliveryNOWindow(TfrmDeliveryNO* window);
+
+    // The show steps of the editor: number, operator, date and time, remark and
+    // customer lists.
+    void FormShow();
+    void SetupGrids();
+    void LoadCustomerNames();
+    void ResetEditor();
+    // Whether the editor's current number is stored already (letter case ignored).
+    bool DeliveryNOExists() const;
+    // Opens a listed note for change: cells 1 … 8 of its list row.
+    void OpenNote(const QStringList& listCells);
+
+Q_SIGNALS:
+    // A note was stored; the list reloads.
+    void noteSaved();
+
+public Q_SLOTS:
+    void btnAddClick();
+    void btnEditClick();
+    void btnCleanClick();
+    void cbCustomerNameChange();
+    void imgRefreshCustomerClick();
+    void imgRefreshRemarkMainClick();
+    void edtDeliveryNOChange();
+    void edtDeliveryNOClick();
+    void edtDeliveryNODblClick();
+    void edtTotalMoneyChange();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildHeader();
+    void buildBottom();
+    void recalc(int row, int column);
+    NoteInput noteInput() const;
+    // Puts the next number in the box; a scheme that cannot give one is explained.
+    void fetchNextNumber();
+
+    NoteLinesModel* m_lines = nullptr;
+    TfrmDeliveryNO* m_deliveryNOWindow = nullptr;
+    QString m_openedNo; // the stored note open for change
+    bool m_lookingUp = false;
+};

@@ -1,0 +1,272 @@
+#include "delivery/deliverylist.h"
+
+#include "core/clock.h"
+#include "core/combohelper.h"
+#include "core/globalhelper.h"
+#include "core/inihelper.h"
+#include "core/listtablemodel.h"
+#include "core/myhelper.h"
+#include "delivery/notestore.h"
+#include "delivery/templatecombobox.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kMain = QStringLiteral("Main");
+const QString kAdminOnlyEdit = QStringLiteral("只有管理员才能修改送货单！");
+const QString kAdminOnlyDelete = QStringLiteral("只有管理员才能删除送货单！");
+// The first piece fills a screen at once; the rest follows in larger pieces while the
+// window stays responsive.
+constexpr int kFirstPiece = 200;
+constexpr int kPiece = 5000;
+}
+
+DeliveryList::DeliveryList(QWidget* parent)
+    : QGroupBox(QStringLiteral("送货单总数：0"), parent)
+{
+    setObjectName(QStringLiteral("gbList"));
+
+    lbl16 = new QLabel(QStringLiteral("显示范围："), this);
+    lbl16->setObjectName(QStringLiteral("lbl16"));
+    cbListFilter = new QComboBox(this);
+    cbListFilter->setObjectName(QStringLiteral("cbListFilter"));
+    cbListFilter->addItems(NoteList::RangeNames());
+    cbListFilter->setCurrentIndex(0);
+    lbl4 = new QLabel(QStringLiteral("打印模板："), this);
+    lbl4->setObjectName(QStringLiteral("lbl4"));
+    cbTemplate = new TemplateComboBox(this);
+    cbTemplate->setObjectName(QStringLiteral("cbTemplate"));
+    cbTemplate->setMinimumWidth(180);
+    btnPrintDelivery = new QPushButton(QStringLiteral("打印送货单"), this);
+    btnPrintDelivery->setObjectName(QStringLiteral("btnPrintDelivery"));
+    btnPreviewDelivery = new QPushButton(QStringLiteral("预览送货单"), this);
+    btnPreviewDelivery->setObjectName(QStringLiteral("btnPreviewDelivery"));
+
+    sgList = new QTableView(this);
+    sgList->setObjectName(QStringLiteral("sgList"));
+    sgList->setToolTip(QStringLiteral("双击修改送货单"));
+    m_model = new ListTableModel(this);
+    SetupGrid();
+
+    pmList = new QMenu(this);
+    pmList->setObjectName(QStringLiteral("pmList"));
+    mniPrintDelivery = pmList->addAction(QStringLiteral("打印选中收据(&P)"));
+    mniPrintDelivery->setObjectName(QStringLiteral("mniPrintDelivery"));
+    mniPreviewDelivery = pmList->addAction(QStringLiteral("预览选中收据(&V)"));
+    mniPreviewDelivery->setObjectName(QStringLiteral("mniPreviewDelivery"));
+    pmList->addSeparator();
+    mniEditDelivery = pmList->addAction(QStringLiteral("修改选中收据(&E)"));
+    mniEditDelivery->setObjectName(QStringLiteral("mniEditDelivery"));
+    mniDeleteDelivery = pmList->addAction(QStringLiteral("删除选中收据(&D)"));
+    mniDeleteDelivery->setObjectName(QStringLiteral("mniDeleteDelivery"));
+    pmList->addSeparator();
+    mniDeleteAllDelivery = pmList->addAction(QStringLiteral("删除所有收据(&C)"));
+    mniDeleteAllDelivery->setObjectName(QStringLiteral("mniDeleteAllDelivery"));
+    sgList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sgList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmList->popup(sgList->viewport()->mapToGlobal(at)); });
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(lbl16);
+    bar->addWidget(cbListFilter);
+    bar->addStretch(1);
+    bar->addWidget(lbl4);
+    bar->addWidget(cbTemplate);
+    bar->addWidget(btnPrintDelivery);
+    bar->addWidget(btnPreviewDelivery);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addLayout(bar);
+    layout->addWidget(sgList, 1);
+
+    m_pieceTimer = new QTimer(this);
+    m_pieceTimer->setSingleShot(true);
+    m_pieceTimer->setInterval(0);
+    connect(m_pieceTimer, &QTimer::timeout, this, &DeliveryList::loadNextPiece);
+
+    sgList->installEventFilter(this);
+    connect(cbListFilter, &QComboBox::currentIndexChanged, this, &DeliveryList::cbListFilterChange);
+    connect(cbTemplate, &TemplateComboBox::dropDown, this, &DeliveryList::cbTemplateDropDown);
+    connect(cbTemplate, &QComboBox::activated, this, &DeliveryList::cbTemplateChange);
+    connect(sgList, &QTableView::doubleClicked, this, &DeliveryList::sgListDblClick);
+    connect(btnPrintDelivery, &QPushButton::clicked, this, &DeliveryList::btnPrintDeliveryClick);
+    connect(btnPreviewDelivery, &QPushButton::clicked, this, &DeliveryList::btnPrintDeliveryClick);
+    connect(mniPrintDelivery, &QAction::triggered, this, &DeliveryList::mniPrintDeliveryClick);
+    connect(mniPreviewDelivery, &QAction::triggered, this, &DeliveryList::mniPreviewDeliveryClick);
+    connect(mniEditDelivery, &QAction::triggered, this, &DeliveryList::mniEditDeliveryClick);
+    connect(mniDeleteDelivery, &QAction::triggered, this, &DeliveryList::mniDeleteDeliveryClick);
+    connect(mniDeleteAllDelivery, &QAction::triggered, this, &DeliveryList::mniDeleteAllDeliveryClick);
+}
+
+void DeliveryList::SetupGrid()
+{
+    m_model->setColumns({{QStringLiteral("序号"), 50, Qt::AlignHCenter},
+                         {QStringLiteral("送货单号"), 130, Qt::AlignHCenter},
+                         {QStringLiteral("送货日期"), 130, Qt::AlignHCenter},
+                         {QStringLiteral("总金额"), 90, Qt::AlignRight, true},
+                         {QStringLiteral("客户名称"), 200, Qt::AlignLeft},
+                         {QStringLiteral("联 系 人"), 80, Qt::AlignHCenter},
+                         {QStringLiteral("客户电话"), 100, Qt::AlignLeft},
+                         {QStringLiteral("送货地址"), 150, Qt::AlignHCenter},
+                         {QStringLiteral("送货单备注"), 120, Qt::AlignHCenter},
+                         {QStringLiteral("制单人员"), 80, Qt::AlignLeft}});
+    GlobalHelper::SetupListGrid(sgList, m_model);
+    // The list is newest first by definition; sorting a hundred thousand rows by a
+    // title click would freeze the window for seconds.
+    sgList->setSortingEnabled(false);
+}
+
+void DeliveryList::FormShow()
+{
+    SetupGrid();
+    MyHelper::BindTemplateComboBox(cbTemplate);
+    int range = IniHelper::ReadInteger(kMain, QStringLiteral("DeliveryListFilter"), 0);
+    if (range < 0 || range >= NoteList::RangeCount)
+        range = NoteList::AllNotes; // an unknown position lists everything
+    {
+        const QSignalBlocker quiet(cbListFilter);
+        cbListFilter->setCurrentIndex(range);
+    }
+    const int templateIndex = IniHelper::ReadInteger(kMain, QStringLiteral("DeliveryTemplateIndex"), 0);
+    if (templateIndex >= 0 && templateIndex < cbTemplate->count())
+        cbTemplate->setCurrentIndex(templateIndex);
+    LoadDeliveryList();
+}
+
+void DeliveryList::setCountCaption(int count) { setTitle(QStringLiteral("送货单总数: ") + QString::number(count)); }
+
+void DeliveryList::LoadDeliveryList()
+{
+    m_pieceTimer->stop();
+    m_loader.start(cbListFilter->currentIndex(), Clock::Now());
+    setCountCaption(m_loader.total());
+    m_model->setRows(m_loader.next(kFirstPiece));
+    if (m_model->rowCount() > 0)
+        sgList->setCurrentIndex(m_model->index(0, 1));
+    if (!m_loader.atEnd())
+        m_pieceTimer->start();
+}
+
+void DeliveryList::loadNextPiece()
+{
+    m_model->appendRows(m_loader.next(kPiece));
+    if (!m_loader.atEnd())
+        m_pieceTimer->start();
+}
+
+bool DeliveryList::isLoading() const { return !m_loader.atEnd(); }
+
+void DeliveryList::finishLoading()
+{
+    m_pieceTimer->stop();
+    while (!m_loader.atEnd())
+        m_model->appendRows(m_loader.next(kPiece * 4));
+}
+
+QString DeliveryList::currentDeliveryNO() const
+{
+    const int row = GlobalHelper::CurrentRow(sgList);
+    return row >= 0 ? m_model->cell(row, 1) : QString();
+}
+
+QStringList DeliveryList::currentRowCells() const
+{
+    const int row = GlobalHelper::CurrentRow(sgList);
+    QStringList cells;
+    if (row < 0)
+        return cells;
+    for (int c = 1; c < m_model->columnCount(); ++c)
+        cells << m_model->cell(row, c);
+    return cells;
+}
+
+void DeliveryList::cbListFilterChange(int index)
+{
+    LoadDeliveryList();
+    IniHelper::WriteInteger(kMain, QStringLiteral("DeliveryListFilter"), index);
+}
+
+void DeliveryList::cbTemplateDropDown() { MyHelper::BindTemplateComboBox(cbTemplate); }
+
+void DeliveryList::cbTemplateChange(int index)
+{
+    IniHelper::WriteInteger(kMain, QStringLiteral("DeliveryTemplateIndex"), index);
+}
+
+void DeliveryList::sgListDblClick()
+{
+    if (!MyHelper::IsAdmin()) {
+        GlobalHelper::ShowInfo(kAdminOnlyEdit);
+        return;
+    }
+    const QStringList cells = currentRowCells();
+    if (cells.isEmpty())
+        return;
+    Q_EMIT openNoteRequested(cells);
+}
+
+void DeliveryList::mniEditDeliveryClick() { sgListDblClick(); }
+
+void DeliveryList::mniDeleteDeliveryClick()
+{
+    if (!MyHelper::IsAdmin()) {
+        GlobalHelper::ShowInfo(kAdminOnlyDelete);
+        return;
+    }
+    const QString number = currentDeliveryNO();
+    if (GlobalHelper::CurrentRow(sgList) < 0)
+        return;
+    QString error;
+    if (!NoteStore::DeleteNotes({number}, &error))
+        GlobalHelper::ShowInfo(error);
+    LoadDeliveryList();
+}
+
+void DeliveryList::mniDeleteAllDeliveryClick()
+{
+    if (!MyHelper::IsAdmin()) {
+        GlobalHelper::ShowInfo(kAdminOnlyDelete);
+        return;
+    }
+    if (!GlobalHelper::ShowConfirm(QStringLiteral("将删除全部送货单，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作")))
+        return;
+    // Exactly the notes listed: read the rest of the list first.
+    finishLoading();
+    QStringList numbers;
+    numbers.reserve(m_model->rowCount());
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        numbers << m_model->cell(row, 1);
+    QString error;
+    if (!NoteStore::DeleteNotes(numbers, &error))
+        GlobalHelper::ShowInfo(error);
+    LoadDeliveryList();
+}
+
+void DeliveryList::btnPrintDeliveryClick() { Q_EMIT printRequested(currentDeliveryNO(), cbTemplate->currentText(), true); }
+
+void DeliveryList::mniPrintDeliveryClick() { Q_EMIT printRequested(currentDeliveryNO(), cbTemplate->currentText(), false); }
+
+void DeliveryList::mniPreviewDeliveryClick() { Q_EMIT printRequested(currentDeliveryNO(), cbTemplate->currentText(), true); }
+
+bool DeliveryList::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on the list opens the current note, as a double click does.
+    if (watched == sgList && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            sgListDblClick();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include "delivery/notelist.h"
+
+#include <QGroupBox>
+
+class ListTableModel;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QTimer;
+class TemplateComboBox;
+
+// The stored notes below the editor: newest first within the chosen display range,
+// the count in the caption, the template choice, the print buttons and the list menu.
+class DeliveryList : public QGroupBox
+{
+    Q_OBJECT
+public:
+    explicit DeliveryList(QWidget* parent = nullptr);
+
+    QLabel* lbl16 = nullptr;
+    QComboBox* cbListFilter = nullptr;
+    QLabel* lbl4 = nullptr;
+    TemplateComboBox* cbTemplate = nullptr;
+    QPushButton* btnPrintDelivery = nullptr;
+    QPushButton* btnPreviewDelivery = nullptr;
+    QTableView* sgList = nullptr;
+    QMenu* pmList = nullptr;
+    QAction* mniPrintDelivery = nullptr;
+    QAction* mniPreviewDelivery = nullptr;
+    QAction* mniEditDelivery = nullptr;
+    QAction* mniDeleteDelivery = nullptr;
+    QAction* mniDeleteAllDelivery = nullptr;
+
+    ListTableModel* model() const { return m_model; }
+
+    // Restores the remembered range and template without reloading, then loads.
+    void FormShow();
+    void SetupGrid();
+    void LoadDeliveryList();
+    // Reads what is still unread of the list at once.
+    void finishLoading();
+    bool isLoading() const;
+    // The number in column 1 of the current row; empty when the list is empty.
+    QString currentDeliveryNO() const;
+    QStringList currentRowCells() const;
+
+Q_SIGNALS:
+    // An administrator asked to change a note: list cells 1 … 9 of its row.
+    void openNoteRequested(const QStringList& cells);
+    // Print (preview false) or preview the note of that number with the template.
+    void printRequested(const QString& deliveryNo, const QString& templateName, bool preview);
+
+public Q_SLOTS:
+    void cbListFilterChange(int index);
+    void cbTemplateDropDown();
+    void cbTemplateChange(int index);
+    void sgListDblClick();
+    void mniEditDeliveryClick();
+    void mniDeleteDeliveryClick();
+    void mniDeleteAllDeliveryClick();
+    void btnPrintDeliveryClick();
+    void mniPrintDeliveryClick();
+    void mniPreviewDeliveryClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadNextPiece();
+    void setCountCaption(int count);
+
+    ListTableModel* m_model = nullptr;
+    NoteList::Loader m_loader;
+    QTimer* m_pieceTimer = nullptr;
+};

@@ -1,0 +1,84 @@
+#include "delivery/linesdelegate.h"
+
+#include "delivery/editorlookups.h"
+#include "delivery/notelinesmodel.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace {
+const char* const kColumn = "linesColumn";
+const char* const kOriginal = "linesOriginal";
+}
+
+LinesDelegate::LinesDelegate(QObject* parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+QWidget* LinesDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    const int column = index.column();
+    QWidget* editor = nullptr;
+    auto* self = const_cast<LinesDelegate*>(this);
+    if (column == NoteLinesModel::ColUnit || column == NoteLinesModel::ColRemark) {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(column == NoteLinesModel::ColUnit ? MyHelper::GetProductUnitNames()
+                                                          : MyHelper::GetRemarkNames());
+        editor = combo;
+    } else {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        if (column == NoteLinesModel::ColQuantity || column == NoteLinesModel::ColPrice) {
+            // What may become a number while it is typed: "-", ".", "-1.", "12.5".
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[-+]?[0-9]{0,15}(\\.[0-9]{0,15})?")), edit));
+            edit->setAlignment(column == NoteLinesModel::ColPrice ? Qt::AlignRight | Qt::AlignVCenter
+                                                                   : Qt::AlignHCenter | Qt::AlignVCenter);
+            connect(edit, &QLineEdit::textEdited, self, [self, edit] { Q_EMIT self->commitData(edit); });
+        } else {
+            connect(edit, &QLineEdit::textEdited, self, &LinesDelegate::productTextEdited);
+        }
+        editor = edit;
+    }
+    editor->setProperty(kColumn, column);
+    m_open = editor;
+    return editor;
+}
+
+void LinesDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::EditRole).toString();
+    editor->setProperty(kOriginal, text);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setCurrentIndex(combo->findText(text));
+        combo->setEditText(text);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+QString LinesDelegate::originalText(QWidget* editor) { return editor->property(kOriginal).toString(); }
+
+void LinesDelegate::finishEditing(QWidget* editor, bool commit)
+{
+    if (commit)
+        Q_EMIT commitData(editor);
+    Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (m_open == editor)
+        m_open.clear();
+}
+
+bool LinesDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && m_keys) {
+        auto* editor = qobject_cast<QWidget*>(watched);
+        if (editor && m_keys(editor, editor->property(kColumn).toInt(), static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}

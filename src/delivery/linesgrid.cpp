@@ -1,0 +1,266 @@
+#include "delivery/linesgrid.h"
+
+#include "delivery/linesdelegate.h"
+#include "delivery/notelinesmodel.h"
+#include "delivery/productpicker.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+bool isPickerMove(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
+    }
+}
+bool editable(int column) { return column != NoteLinesModel::ColNumber && column != NoteLinesModel::ColAmount; }
+}
+
+LinesGrid::LinesGrid(NoteLinesModel* lines, ProductPicker* picker, QWidget* parent)
+    : QTableView(parent)
+    , m_lines(lines)
+    , m_picker(picker)
+{
+    setObjectName(QStringLiteral("sgAdd"));
+    setModel(m_lines);
+    m_delegate = new LinesDelegate(this);
+    setItemDelegate(m_delegate);
+    m_delegate->setKeyHandler(
+        [this](QWidget* editor, int column, QKeyEvent* event) { return sgSelectProductKeyDown(editor, column, event); });
+    connect(m_delegate, &LinesDelegate::productTextEdited, this, &LinesGrid::showPicker);
+    connect(m_lines, &NoteLinesModel::cellEdited, this, [this](int row, int column) {
+        if (column == NoteLinesModel::ColQuantity || column == NoteLinesModel::ColPrice)
+            Q_EMIT recalcNeeded(row, column);
+    });
+
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(true);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(30);
+    horizontalHeader()->setHighlightSections(false);
+    setWordWrap(false);
+    setAlternatingRowColors(true);
+
+    connect(this, &QTableView::clicked, this, &LinesGrid::sgAddClickCell);
+    connect(m_picker, &QTableView::clicked, this, &LinesGrid::sgSelectProductClick);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.column() != NoteLinesModel::ColProduct)
+            hidePicker();
+    });
+
+    pmAdd = new QMenu(this);
+    pmAdd->setObjectName(QStringLiteral("pmAdd"));
+    mnCleanSGInput = pmAdd->addAction(QStringLiteral("清空选中行数据(&D)"));
+    mnCleanSGInput->setObjectName(QStringLiteral("mnCleanSGInput"));
+    mnCleanSGAllInput = pmAdd->addAction(QStringLiteral("清空所有行数据(&C)"));
+    mnCleanSGAllInput->setObjectName(QStringLiteral("mnCleanSGAllInput"));
+    connect(mnCleanSGInput, &QAction::triggered, this, &LinesGrid::mnCleanSGInputClick);
+    connect(mnCleanSGAllInput, &QAction::triggered, this, &LinesGrid::mnCleanSGAllInputClick);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmAdd->popup(viewport()->mapToGlobal(at)); });
+
+    SetupGrid();
+}
+
+void LinesGrid::SetupGrid()
+{
+    for (int c = 0; c < NoteLinesModel::ColumnCount; ++c)
+        setColumnWidth(c, NoteLinesModel::columnWidth(c));
+}
+
+int LinesGrid::currentLine() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : 0;
+}
+
+void LinesGrid::goToCell(int row, int column)
+{
+    const QModelIndex target = m_lines->index(row, column);
+    setCurrentIndex(target);
+    scrollTo(target);
+}
+
+void LinesGrid::hidePicker() { m_picker->hide(); }
+
+void LinesGrid::endEditing(bool commit)
+{
+    if (QWidget* editor = m_delegate->openEditor(); editor && state() == EditingState)
+        m_delegate->finishEditing(editor, commit);
+}
+
+void LinesGrid::showPicker(const QString& text)
+{
+    m_picker->FillProductPicker(text);
+    placePicker();
+    m_picker->show();
+    m_picker->raise();
+}
+
+void LinesGrid::placePicker()
+{
+    // Just below the current line, 14 pixels from the left; above it when the space
+    // below runs out.
+    QWidget* host = m_picker->parentWidget();
+    if (!host)
+        return;
+    const QRect cell = visualRect(m_lines->index(currentLine(), NoteLinesModel::ColProduct));
+    const QPoint below = viewport()->mapTo(host, QPoint(0, cell.bottom() + 1));
+    int top = below.y();
+    if (top + m_picker->height() > host->height()) {
+        const QPoint above = viewport()->mapTo(host, QPoint(0, cell.top()));
+        top = std::max(0, above.y() - m_picker->height());
+    }
+    m_picker->move(14, top);
+}
+
+void LinesGrid::sgAddClickCell(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    if (index.column() == NoteLinesModel::ColProduct)
+        showPicker(m_lines->cell(index.row(), NoteLinesModel::ColProduct));
+    else
+        hidePicker();
+}
+
+void LinesGrid::sgSelectProductClick()
+{
+    if (m_picker->productCount() == 0)
+        return;
+    const QString name = m_picker->currentCell(2).trimmed();
+    const QString unit = m_picker->currentCell(3).trimmed();
+    if (name.isEmpty() || name == QLatin1String("名称及规格"))
+        return;
+    const QString price = m_picker->currentCell(4); // already two-decimal text
+    const QString remark = m_picker->currentCell(5);
+    const int row = currentLine();
+    // An editor still open on the line would write its text back over the pick.
+    endEditing(false);
+    m_lines->setLine(row, {name, unit, QStringLiteral("1"), price, price, remark});
+    hidePicker();
+    const int column = currentIndex().isValid() ? currentIndex().column() : NoteLinesModel::ColProduct;
+    Q_EMIT recalcNeeded(row, column);
+    // The quantity is what the operator types next.
+    goToCell(row, NoteLinesModel::ColQuantity);
+    setFocus();
+}
+
+void LinesGrid::mnCleanSGInputClick()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    m_lines->clearLine(current.row());
+    Q_EMIT recalcNeeded(current.row(), current.column());
+}
+
+void LinesGrid::mnCleanSGAllInputClick()
+{
+    m_lines->clearAll();
+    const QModelIndex current = currentIndex();
+    Q_EMIT recalcNeeded(current.isValid() ? current.row() : 0, current.isValid() ? current.column() : 0);
+}
+
+QModelIndex LinesGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    if (cursorAction != MoveNext && cursorAction != MovePrevious)
+        return QTableView::moveCursor(cursorAction, modifiers);
+    // Tab walks the cells that take input, line after line.
+    const QModelIndex current = currentIndex();
+    int row = current.isValid() ? current.row() : 0;
+    int column = current.isValid() ? current.column() : 0;
+    const int step = cursorAction == MoveNext ? 1 : -1;
+    do {
+        column += step;
+        if (column >= NoteLinesModel::ColumnCount) {
+            if (row + 1 >= NoteLinesModel::kLineCount)
+                return current;
+            ++row;
+            column = 0;
+        } else if (column < 0) {
+            if (row == 0)
+                return current;
+            --row;
+            column = NoteLinesModel::ColumnCount - 1;
+        }
+    } while (!editable(column));
+    return m_lines->index(row, column);
+}
+
+void LinesGrid::moveToNextCell(bool forward)
+{
+    const QModelIndex next = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (next.isValid())
+        goToCell(next.row(), next.column());
+}
+
+bool LinesGrid::pickerKey(QKeyEvent* event)
+{
+    if (!m_picker->isVisible())
+        return false;
+    if (isEnter(event)) {
+        sgSelectProductClick();
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        hidePicker();
+        return true;
+    }
+    if (isPickerMove(event)) {
+        QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
+        QApplication::sendEvent(m_picker, &copy);
+        return true;
+    }
+    return false;
+}
+
+bool LinesGrid::sgSelectProductKeyDown(QWidget* editor, int column, QKeyEvent* event)
+{
+    if (column == NoteLinesModel::ColProduct && pickerKey(event))
+        return true;
+    if (isEnter(event)) {
+        m_delegate->finishEditing(editor, true);
+        moveToNextCell(true);
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape
+        && (column == NoteLinesModel::ColQuantity || column == NoteLinesModel::ColPrice)) {
+        // Quantity and price reach the model while typed: Esc puts the old text back.
+        const QModelIndex at = currentIndex();
+        m_lines->setData(at, LinesDelegate::originalText(editor));
+        m_delegate->finishEditing(editor, false);
+        return true;
+    }
+    return false;
+}
+
+void LinesGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (pickerKey(event))
+        return;
+    if (isEnter(event)) {
+        moveToNextCell(true);
+        return;
+    }
+    if (event->key() == Qt::Key_Delete && state() != EditingState) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && editable(current.column()))
+            m_lines->setData(current, QString());
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}

@@ -1,0 +1,53 @@
+#include "delivery/productpicker.h"
+
+#include "core/listtablemodel.h"
+
+#include <QHeaderView>
+
+ProductPicker::ProductPicker(QWidget* parent)
+    : QTableView(parent)
+{
+    setObjectName(QStringLiteral("sgSelectProduct"));
+    setToolTip(QStringLiteral("按ESC: 关闭"));
+    setFocusPolicy(Qt::NoFocus);
+    m_model = new ListTableModel(this);
+    setupColumns();
+    setSortingEnabled(false);
+    setFrameShape(QFrame::Box);
+    hide();
+}
+
+void ProductPicker::setupColumns()
+{
+    m_model->setColumns({{QStringLiteral("序号"), 50, Qt::AlignHCenter},
+                         {QStringLiteral("助记码"), 100, Qt::AlignLeft},
+                         {QStringLiteral("名称及规格"), 300, Qt::AlignLeft},
+                         {QStringLiteral("单位"), 70, Qt::AlignHCenter},
+                         {QStringLiteral("单价"), 100, Qt::AlignRight, true},
+                         {QStringLiteral("明细备注"), 100, Qt::AlignHCenter}});
+    GlobalHelper::SetupListGrid(this, m_model);
+    // The order is the search's (newest first); a title click must not reorder it.
+    setSortingEnabled(false);
+    int width = 2 * frameWidth() + 2;
+    for (const auto& c : m_model->columns())
+        width += c.width;
+    resize(width + 18, 300); // room for the scroll bar
+}
+
+void ProductPicker::FillProductPicker(const QString& text)
+{
+    m_model->setRows(m_catalog.search(text));
+    if (m_model->rowCount() > 0) {
+        setCurrentIndex(m_model->index(0, 2));
+        scrollToTop();
+    }
+    resize(width(), 300);
+}
+
+int ProductPicker::productCount() const { return m_model->rowCount(); }
+
+QString ProductPicker::currentCell(int column) const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? m_model->cell(current.row(), column) : QString();
+}
