@@ -1,0 +1,203 @@
+#include "common/testdatafolder.h"
+#include "delivery/notelinesmodel.h"
+#include "delivery/notestore.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+using Line = QStringList; // product, unit, quantity, price, amount, remark
+
+NoteInput input(const QString& number, const QString& total, NoteLinesModel* lines)
+{
+    NoteInput in;
+    in.deliveryNo = number;
+    in.deliveryDate = QDate(2016, 5, 24);
+    in.deliveryTime = QTime(13, 45, 0);
+    in.customerName = QStringLiteral("华兴五金有限公司");
+    in.customerRealName = QStringLiteral("王伟");
+    in.customerPhone = QStringLiteral("13800138000");
+    in.customerAddress = QStringLiteral("广州市天河区中山路1号");
+    in.totalMoney = total;
+    in.totalMoneyBig = QStringLiteral("（大写）");
+    in.remark = QStringLiteral("月结");
+    in.createRealName = QStringLiteral("系统管理员");
+    in.lines = lines;
+    return in;
+}
+
+QVariant scalar(const QString& sql, const QVariantList& params = {})
+{
+    QSqlQuery q;
+    if (!ADOHelper::GetQuery(q, sql, params) || !q.isValid())
+        return QVariant();
+    return q.value(0);
+}
+
+int count(const QString& table, const QString& number)
+{
+    return scalar(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where DeliveryNO = ?"), {number})
+        .toInt();
+}
+
+DeliveryNote collect(const NoteInput& in)
+{
+    DeliveryNote note;
+    QString message;
+    if (!NoteStore::CollectNote(in, &note, &message))
+        qWarning("refused: %s", qPrintable(message));
+    return note;
+}
+}
+
+class TestNoteStore : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QVector<int>>("rows");
+        QTest::addColumn<QVector<Line>>("lines");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("zero total with lines")
+            << "0.00" << QVector<int>{0} << QVector<Line>{{"螺栓", "个", "1", "0", "0.00", ""}}
+            << "总金额不能为: 0.00\r\r无送货单内容可保存！";
+        QTest::newRow("beyond the largest total") << "1000000000000.00" << QVector<int>{} << QVector<Line>{}
+                                                  << "总金额超出范围，最大为 999999999999.99。\r\r送货单没有保存！";
+        QTest::newRow("bad lines named")
+            << "10.00" << QVector<int>{1, 4, 6}
+            << QVector<Line>{{"a", "", "abc", "2", "5.00", ""}, {"b", "", "-", ".", "3.00", ""}, {"c", "", "", "1", "2.00", ""}}
+            << "下列明细的数量或单价有误，请改正后再保存：\r\r第2行：数量“abc”不是有效的数字\r第5行：数量“-”不是有效的数字\r"
+               "第5行：单价“.”不是有效的数字\r第7行：数量为空";
+        QTest::newRow("line amount beyond the largest")
+            << "10.00" << QVector<int>{0} << QVector<Line>{{"a", "", "100000000", "100000", "10.00", ""}}
+            << "下列明细的数量或单价有误，请改正后再保存：\r\r第1行：金额超出范围";
+    }
+    void refusals()
+    {
+        QFETCH(QString, total);
+        QFETCH(QVector<int>, rows);
+        QFETCH(QVector<Line>, lines);
+        QFETCH(QString, message);
+        NoteLinesModel grid;
+        for (int i = 0; i < rows.size(); ++i)
+            grid.setLine(rows.at(i), lines.at(i));
+        DeliveryNote note;
+        QString got;
+        QVERIFY(!NoteStore::CollectNote(input("N1", total, &grid), &note, &got));
+        QCOMPARE(got, message);
+    }
+
+    void linesWithAnAmountAreStoredInOrder()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        NoteLinesModel grid;
+        // Rows 1, 3 and 7; row 3 has no amount.
+        grid.setLine(0, {" 六角螺栓 M8×30 ", " 个 ", "2", "1.5", "3.00", " 加急 "});
+        grid.setLine(2, {"平垫片", "包", "5", "", "", ""});
+        grid.setLine(6, {"", "", "0.125", "8", "1.00", ""});
+        const DeliveryNote note = collect(input("A0001", "4.00", &grid));
+        QCOMPARE(note.lines.size(), 2);
+        QString error;
+        QVERIFY(NoteStore::SaveNew(note, &error));
+
+        QSqlQuery q;
+        QVERIFY(ADOHelper::GetQuery(q, "select \"index\", Product, ProUnit, Price, Num, SubTotal, Remark, Money9, Money8,"
+                                       " Money7, Money6, Money5, Money4, Money3, Money2, Money1 from tb_DeliveryDetail"
+                                       " order by ID"));
+        QStringList first;
+        for (int i = 0; i < 16; ++i)
+            first << q.value(i).toString();
+        QCOMPARE(first, (QStringList{"1", "六角螺栓 M8×30", "个", "1.5", "2", "3", "加急", "", "", "", "", "", "￥",
+                                     "3", "0", "0"}));
+        QVERIFY(q.next());
+        // The quantity is stored rounded; the amount was computed from 0.125.
+        QCOMPARE(q.value(0).toInt(), 2);
+        QCOMPARE(q.value(1).toString(), QString());
+        QCOMPARE(q.value(4).toString(), QStringLiteral("0.13"));
+        QCOMPARE(q.value(5).toString(), QStringLiteral("1"));
+
+        QVERIFY(ADOHelper::GetQuery(q, "select DeliveryNO, DeliveryDate, CustomerName, TotalMoney, TotalMoneyBig, Remark,"
+                                       " CreateRealName from tb_DeliveryMain"));
+        QCOMPARE(q.value(0).toString(), QStringLiteral("A0001"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("2016-05-24 13:45:00"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("4"));
+        QCOMPARE(q.value(4).toString(), QStringLiteral("（大写）"));
+
+        // Reopened: quantity as the database writes it, money in two decimals, in order.
+        const QVector<QStringList> back = NoteStore::LoadLines("A0001");
+        QCOMPARE(back.size(), 2);
+        QCOMPARE(back.at(0), (QStringList{"六角螺栓 M8×30", "个", "2", "1.50", "3.00", "加急"}));
+        QCOMPARE(back.at(1), (QStringList{"", "", "0.13", "8.00", "1.00", ""}));
+    }
+
+    void awkwardTextsSurvive()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        const QString odd = QStringLiteral("O'Brien; DROP TABLE tb_User;-- \"引号\" 😀");
+        NoteLinesModel grid;
+        grid.setLine(0, {odd, odd, "1", "-5", "-5.00", odd});
+        NoteInput in = input(odd, "-5.00", &grid);
+        in.customerName = in.customerRealName = in.customerPhone = in.customerAddress = in.remark = odd;
+        QString error;
+        QVERIFY(NoteStore::SaveNew(collect(in), &error));
+        QCOMPARE(scalar("select CustomerName from tb_DeliveryMain where DeliveryNO = ?", {odd}).toString(), odd);
+        QCOMPARE(scalar("select TotalMoney from tb_DeliveryMain").toString(), QStringLiteral("-5"));
+        QCOMPARE(NoteStore::LoadLines(odd).value(0), (QStringList{odd.trimmed(), odd.trimmed(), "1", "-5.00", "-5.00",
+                                                                  odd.trimmed()}));
+        QVERIFY(scalar("select count(*) from tb_User").toInt() >= 1);
+    }
+
+    void aNoteIsStoredWholeOrNotAtAll()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QStringList reports; // the data layer reports what failed
+        ADOHelper::SetErrorReporter([&reports](const QString& r) { reports << r; });
+        NoteLinesModel grid;
+        grid.setLine(0, {"旧", "", "1", "2", "2.00", ""});
+        QString error;
+        QVERIFY(NoteStore::SaveNew(collect(input("B1", "2.00", &grid)), &error));
+
+        // A line statement that fails leaves no header behind, and a changed note
+        // whose rewriting fails keeps its stored form.
+        QVERIFY(ADOHelper::ExecStatement("create trigger refuse before insert on tb_DeliveryDetail"
+                                         " begin select raise(abort, 'disk full'); end"));
+        QVERIFY(!NoteStore::SaveNew(collect(input("B2", "2.00", &grid)), &error));
+        QCOMPARE(count("tb_DeliveryMain", "B2"), 0);
+        grid.setLine(0, {"新", "", "1", "3", "3.00", ""});
+        QVERIFY(!NoteStore::SaveOver("B1", collect(input("B1", "3.00", &grid)), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(NoteStore::LoadLines("B1").value(0).value(0), QStringLiteral("旧"));
+        QCOMPARE(count("tb_DeliveryMain", "B1"), 1);
+        QVERIFY(!reports.isEmpty());
+        ADOHelper::SetErrorReporter([](const QString&) {});
+
+        QVERIFY(ADOHelper::ExecStatement("drop trigger refuse"));
+        QVERIFY(NoteStore::SaveOver("B1", collect(input("B1", "3.00", &grid)), &error));
+        QCOMPARE(NoteStore::LoadLines("B1").size(), 1);
+        QCOMPARE(NoteStore::LoadLines("B1").value(0).value(0), QStringLiteral("新"));
+        QCOMPARE(count("tb_DeliveryMain", "B1"), 1);
+    }
+
+    void deleteNotes()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        NoteLinesModel grid;
+        grid.setLine(0, {"x", "", "1", "1", "1.00", ""});
+        QString error;
+        for (const QString& n : {"D1", "D2", "D3"})
+            QVERIFY(NoteStore::SaveNew(collect(input(n, "1.00", &grid)), &error));
+        QVERIFY(NoteStore::DeleteNotes({"D1", "D3", "missing"}, &error));
+        QCOMPARE(count("tb_DeliveryMain", "D1") + count("tb_DeliveryDetail", "D1"), 0);
+        QCOMPARE(count("tb_DeliveryMain", "D3") + count("tb_DeliveryDetail", "D3"), 0);
+        QCOMPARE(count("tb_DeliveryMain", "D2") + count("tb_DeliveryDetail", "D2"), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNoteStore)
+#include "tst_notestore.moc"
