@@ -108,7 +108,7 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget* parent)
     chkLian1->setObjectName(QStringLiteral("chkLian1"));
     chkLian1->setChecked(true);
     // Read-only: the first copy is always printed.
-    chkLian1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chkLian1->installEventFilter(this);
     chkLian1->setFocusPolicy(Qt::NoFocus);
     chkLian1->setToolTip(QStringLiteral("第一联是必须的"));
     edtLian1 = new QLineEdit(tsLian);
@@ -264,6 +264,18 @@ void TfrmPrintSetting::tmrAutoHideMsgTimer()
 
 bool TfrmPrintSetting::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == chkLian1) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            break;
+        }
+    }
     if (watched == imgLogo && event->type() == QEvent::MouseButtonRelease) {
         imgSelectLogoClick();
         return true;

@@ -1,0 +1,343 @@
+// Printing a stored note: every shipped template to PDF and read back with poppler,
+// labelled copies and sets, the preview window, and the failures a user can meet.
+#include "common/fakeshell.h"
+#include "common/testdatafolder.h"
+#include "core/datapaths.h"
+#include "core/inihelper.h"
+#include "printing/notefixture.h"
+#include "printing/printdelivery.h"
+#include "printing/printjob.h"
+#include "printing/report/previewwindow.h"
+#include "printing/report/reportfonts.h"
+#include "printing/report/reportprinter.h"
+#include "printing/standardtemplates.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& pdf)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QSizeF pdfPageSize(const QString& pdf)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+                                          .match(run(QStringLiteral("pdfinfo"), {pdf}));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+QString pdfText(const QString& pdf, int page)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                             QString::number(page), pdf, QStringLiteral("-")});
+}
+
+void setCopies(bool lian2, bool lian3, const QString& printCopies = QStringLiteral("1"))
+{
+    IniHelper::WriteBool(QStringLiteral("Main"), QStringLiteral("isLian2"), lian2);
+    IniHelper::WriteBool(QStringLiteral("Main"), QStringLiteral("isLian3"), lian3);
+    IniHelper::WriteString(QStringLiteral("Main"), QStringLiteral("PrintCopies"), printCopies);
+}
+
+Report::PreviewWindow* lastPreview(QWidget* host)
+{
+    const auto previews = host->findChildren<Report::PreviewWindow*>();
+    return previews.isEmpty() ? nullptr : previews.last();
+}
+
+} // namespace
+
+class TestPrintJob : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Report::InstallFontSubstitutions();
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(), "poppler-utils missing");
+    }
+
+    void init()
+    {
+        m_shell = new FakeShell;
+        m_data = new TestDataFolder;
+        QVERIFY(m_data->ok());
+        QVERIFY(Printing::WriteStandardTemplates(DataPaths::TemplateFolder()));
+        QVERIFY(NoteFixture::InsertNote(QStringLiteral("NO-1"), 3));
+    }
+
+    void cleanup()
+    {
+        Report::SetPrintDialogHook({});
+        delete m_data;
+        delete m_shell;
+    }
+
+    void everyShippedTemplateToPdf_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString& name : Printing::StandardTemplateNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void everyShippedTemplateToPdf()
+    {
+        QFETCH(QString, name);
+        setCopies(true, true);
+        const QString pdf = QDir(m_data->root()).filePath(QStringLiteral("out.pdf"));
+        QString error;
+        QVERIFY2(Printing::ExportDeliveryPdf(QStringLiteral("NO-1"), name, pdf, &error), qPrintable(error));
+
+        // Three copies of one page each, on the template's own paper.
+        const Report::Template t = Printing::StandardTemplate(name);
+        QCOMPARE(pdfPages(pdf), 3);
+        const QSizeF size = pdfPageSize(pdf);
+        QVERIFY2(qAbs(size.width() - t.pages[0].width / 25.4 * 72) <= 0.5, qPrintable(QString::number(size.width())));
+        QVERIFY2(qAbs(size.height() - t.pages[0].height / 25.4 * 72) <= 0.5, qPrintable(QString::number(size.height())));
+
+        // The Chinese faces are embedded and their text copies out as the same characters.
+        const QString fonts = run(QStringLiteral("pdffonts"), {pdf});
+        QVERIFY2(fonts.contains(QStringLiteral("UMing")), qPrintable(fonts));
+        for (const QString& line : fonts.split(QLatin1Char('\n')).mid(2))
+            if (!line.trimmed().isEmpty())
+                QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(line));
+        const QStringList labels{QStringLiteral("① 存根联"), QStringLiteral("② 客户联"), QStringLiteral("③ 财务联")};
+        for (int page = 1; page <= 3; ++page) {
+            const QString text = pdfText(pdf, page);
+            QVERIFY2(text.contains(QStringLiteral("华北五金机电有限公司")), qPrintable(text));
+            QVERIFY(text.contains(QStringLiteral("北京市海淀区中关村南大街")));
+            QVERIFY(text.contains(QStringLiteral("壹仟贰佰叁拾肆元伍角整")));
+            QVERIFY(text.contains(QStringLiteral("2016年05月24日")));
+            QVERIFY(text.contains(QStringLiteral("NO-1")));
+            if (name != QStringLiteral("三等分无明细")) {
+                QVERIFY(text.contains(QStringLiteral("产品3 规格30")));
+                QVERIFY(text.contains(QStringLiteral("15.50")));
+            }
+            if (name == Printing::kDefaultLayoutName) {
+                QVERIFY(text.contains(QStringLiteral("名 称 及 规 格")));
+                QVERIFY(!text.contains(QStringLiteral("存根联")));
+            } else {
+                // Each copy carries its own label, in order.
+                for (int other = 0; other < 3; ++other)
+                    QCOMPARE(text.contains(labels[other]), other == page - 1);
+                QVERIFY(text.contains(QStringLiteral("制单人：系统管理员")));
+            }
+        }
+    }
+
+    void numberWithApostrophePrintsItsOwnLines()
+    {
+        QVERIFY(NoteFixture::InsertNote(QStringLiteral("A'1"), 2, QStringLiteral("撇号客户")));
+        QVERIFY(NoteFixture::InsertNote(QStringLiteral("A"), 5, QStringLiteral("别的客户")));
+        Report::DataSets data;
+        QVERIFY(Printing::LoadDeliveryData(QStringLiteral("A'1"), &data));
+        QCOMPARE(data.find(QStringLiteral("frxDsMain"))->rowCount(), 1);
+        QCOMPARE(data.find(QStringLiteral("frxDsMain"))->value(0, QStringLiteral("CustomerName")).toString(),
+                 QStringLiteral("撇号客户"));
+        QCOMPARE(data.find(QStringLiteral("frxDsDetail"))->rowCount(), 2);
+        QCOMPARE(data.find(QStringLiteral("frxDsSetting"))->value(0, QStringLiteral("DeliveryTitle")).toString(),
+                 QStringLiteral("送货单"));
+    }
+
+    void logoPrintsFromItsFile()
+    {
+        // A path holding an apostrophe is stored and printed as chosen.
+        const QString logo = QDir(m_data->root()).filePath(QStringLiteral("O'Brien logo.png"));
+        QImage image(120, 40, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        QVERIFY(image.save(logo));
+        QVERIFY(ADOHelper::ExecSql(QStringLiteral("update tb_PrintSetting set Logo = ? where id = 1"), {logo}));
+        const QString pdf = QDir(m_data->root()).filePath(QStringLiteral("logo.pdf"));
+        QString error;
+        QVERIFY2(Printing::ExportDeliveryPdf(QStringLiteral("NO-1"), QStringLiteral("A4纸张（固定行数）"), pdf, &error),
+                 qPrintable(error));
+        const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY2(images.contains(QStringLiteral(" 120    40 ")), qPrintable(images));
+
+        // A path that names no file prints no logo and no error.
+        QVERIFY(ADOHelper::ExecSql(QStringLiteral("update tb_PrintSetting set Logo = ? where id = 1"),
+                                   {QStringLiteral("/nowhere/logo.png")}));
+        QVERIFY(Printing::ExportDeliveryPdf(QStringLiteral("NO-1"), QStringLiteral("A4纸张（固定行数）"), pdf, &error));
+        QVERIFY(!run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).contains(QStringLiteral(" 120 ")));
+        QVERIFY(m_shell->errors.isEmpty());
+    }
+
+    void failuresNameTheProblem()
+    {
+        QString error;
+        const QString pdf = QDir(m_data->root()).filePath(QStringLiteral("x.pdf"));
+        QVERIFY(!Printing::ExportDeliveryPdf(QStringLiteral("NO-404"), QStringLiteral("A4纸张（固定行数）"), pdf, &error));
+        QVERIFY(error.contains(QStringLiteral("NO-404")));
+        QVERIFY(!Printing::ExportDeliveryPdf(QStringLiteral("NO-1"), QStringLiteral("没有这个"), pdf, &error));
+        QVERIFY(error.contains(QStringLiteral("没有这个")));
+
+        // The window says which template is missing, in an information box.
+        QWidget host;
+        Printing::PrintDelivery(&host, QStringLiteral("NO-1"), QStringLiteral("没有这个"), true);
+        QCOMPARE(m_shell->infos.size(), 1);
+        QVERIFY(m_shell->infos.last().contains(QStringLiteral("找不到打印模板“没有这个”")));
+        QVERIFY(!lastPreview(&host));
+
+        // A damaged file and a template with an unknown field: one message, no preview.
+        QFile broken(Printing::TemplateFile(QStringLiteral("坏的")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("<report><page width=\"100\"");
+        broken.close();
+        Printing::PrintDelivery(&host, QStringLiteral("NO-1"), QStringLiteral("坏的"), true);
+        QCOMPARE(m_shell->infos.size(), 2);
+        QVERIFY(m_shell->infos.last().contains(QStringLiteral("模板文件格式错误")));
+
+        QFile file(Printing::TemplateFile(QStringLiteral("A4纸张（固定行数）")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray xml = file.readAll();
+        file.close();
+        xml.replace("&quot;CustomerName&quot;", "&quot;CustomerNam&quot;");
+        xml.replace("\"CustomerName\"", "\"CustomerNam\"");
+        QFile changed(Printing::TemplateFile(QStringLiteral("改坏的")));
+        QVERIFY(changed.open(QIODevice::WriteOnly));
+        changed.write(xml);
+        changed.close();
+        Printing::PrintDelivery(&host, QStringLiteral("NO-1"), QStringLiteral("改坏的"), true);
+        QCOMPARE(m_shell->infos.size(), 3);
+        QVERIFY2(m_shell->infos.last().contains(QStringLiteral("未知的字段 frxDsMain.\"CustomerNam\"")),
+                 qPrintable(m_shell->infos.last()));
+        QVERIFY(!lastPreview(&host));
+    }
+
+    void printingRepeatsTheSet_data()
+    {
+        QTest::addColumn<bool>("lian2");
+        QTest::addColumn<bool>("lian3");
+        QTest::addColumn<QString>("printCopies");
+        QTest::addColumn<QString>("labels"); // page by page
+        QTest::newRow("defaults") << false << false << "1" << "1";
+        QTest::newRow("three copies, one set") << true << true << "1" << "123";
+        QTest::newRow("three copies, two sets") << true << true << "2" << "123123";
+        QTest::newRow("first and third, two sets") << false << true << "2" << "1313";
+        QTest::newRow("empty count prints one set") << true << false << "" << "12";
+    }
+
+    void printingRepeatsTheSet()
+    {
+        QFETCH(bool, lian2);
+        QFETCH(bool, lian3);
+        QFETCH(QString, printCopies);
+        QFETCH(QString, labels);
+        setCopies(lian2, lian3, printCopies);
+        const QString pdf = QDir(m_data->root()).filePath(QStringLiteral("printed.pdf"));
+        int presetCopies = 0;
+        QPageLayout layout;
+        Report::SetPrintDialogHook([&](QPrinter& printer, QWidget*) {
+            presetCopies = printer.copyCount();
+            layout = printer.pageLayout();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        QWidget host;
+        Printing::PrintDelivery(&host, QStringLiteral("NO-1"), QStringLiteral("三等分（固定行数）"), false);
+        QVERIFY(!lastPreview(&host)); // printed straight away
+        QCOMPARE(presetCopies, qMax(1, printCopies.toInt()));
+        QVERIFY(qAbs(layout.fullRect(QPageLayout::Millimeter).width() - 241) < 0.1);
+        QVERIFY(qAbs(layout.fullRect(QPageLayout::Millimeter).height() - 93.1) < 0.1);
+        QCOMPARE(layout.margins(), QMarginsF());
+        QCOMPARE(pdfPages(pdf), labels.size());
+        const QStringList names{QStringLiteral("① 存根联"), QStringLiteral("② 客户联"), QStringLiteral("③ 财务联")};
+        for (int page = 0; page < labels.size(); ++page)
+            QVERIFY(pdfText(pdf, page + 1).contains(names.at(labels.at(page).digitValue() - 1)));
+    }
+
+    void previewWindow()
+    {
+        setCopies(true, true, QStringLiteral("2"));
+        QVERIFY(NoteFixture::InsertNote(QStringLiteral("NO-20"), 20));
+        QWidget host;
+        Printing::PrintDelivery(&host, QStringLiteral("NO-20"), QStringLiteral("默认送货单"), true);
+        Report::PreviewWindow* preview = lastPreview(&host);
+        QVERIFY(preview);
+        QVERIFY(preview->isVisible());
+        QCOMPARE(preview->pageCount(), 6); // two pages a copy, three copies
+        QCOMPARE(preview->windowTitle(), QStringLiteral("打印预览 - 送货单 NO-20"));
+        preview->resize(900, 700);
+        QTest::qWait(20);
+
+        // Navigation.
+        QCOMPARE(preview->currentPage(), 0);
+        QVERIFY(!preview->actPrior->isEnabled());
+        preview->actNext->trigger();
+        QCOMPARE(preview->currentPage(), 1);
+        preview->actLast->trigger();
+        QCOMPARE(preview->currentPage(), 5);
+        QVERIFY(!preview->actNext->isEnabled());
+        preview->actFirst->trigger();
+        QCOMPARE(preview->currentPage(), 0);
+
+        // Zoom: 100 % is the paper's size on screen; a whole page fits the view.
+        preview->cbZoom->setCurrentText(QStringLiteral("100%"));
+        QVERIFY(qAbs(preview->pixelsPerMm() - preview->logicalDpiX() / 25.4) < 0.01);
+        preview->cbZoom->setCurrentText(QStringLiteral("整页"));
+        QVERIFY(preview->pixelsPerMm() * 190 <= preview->height());
+        preview->cbZoom->setCurrentText(QStringLiteral("适合宽度"));
+        QVERIFY(preview->pixelsPerMm() * 150 <= preview->width());
+        QVERIFY(preview->pixelsPerMm() * 150 > preview->width() * 0.8);
+
+        // Export writes the pages shown; print presets the configured number of sets.
+        const QString pdf = QDir(m_data->root()).filePath(QStringLiteral("预览.pdf"));
+        m_shell->fileAnswers << pdf;
+        preview->actExportPdf->trigger();
+        QCOMPARE(m_shell->infos.size(), 1);
+        QVERIFY(m_shell->infos.last().contains(QStringLiteral("已导出PDF")));
+        QCOMPARE(pdfPages(pdf), 6);
+        QVERIFY(pdfText(pdf, 5).contains(QStringLiteral("产品1 规格10")));
+
+        int presetCopies = 0;
+        Report::SetPrintDialogHook([&](QPrinter& printer, QWidget*) {
+            presetCopies = printer.copyCount();
+            return false; // cancelled
+        });
+        preview->actPrint->trigger();
+        QCOMPARE(presetCopies, 2);
+        QCOMPARE(m_shell->infos.size(), 1); // a cancelled print says nothing
+        preview->close();
+    }
+
+    void emptyNoteStillPrintsTheForm()
+    {
+        Printing::PreparedDelivery prepared;
+        QString error;
+        QVERIFY(Printing::PrepareDelivery(QString(), QStringLiteral("默认送货单"), &prepared, &error));
+        QCOMPARE(prepared.report.pages.size(), 1);
+        QCOMPARE(prepared.report.pages[0].countBands(Report::BandKind::EmptyRow), 15);
+    }
+
+private:
+    FakeShell* m_shell = nullptr;
+    TestDataFolder* m_data = nullptr;
+};
+
+QTEST_MAIN(TestPrintJob)
+#include "tst_printjob.moc"

@@ -1,0 +1,254 @@
+// The print settings window: clicks its real buttons, types into its boxes and reads
+// back the database row and Config.ini.
+#include "common/fakeshell.h"
+#include "common/testdatafolder.h"
+#include "core/clock.h"
+#include "core/inihelper.h"
+#include "printing/printsettings.h"
+#include "printing/tfrmprintsetting.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTest>
+
+namespace {
+QString ini(const QString& key)
+{
+    return IniHelper::ReadString(QStringLiteral("Main"), key, QStringLiteral("<absent>"));
+}
+
+QString settingColumn(const QString& column)
+{
+    QSqlQuery query(ADOHelper::Database());
+    query.exec(QStringLiteral("select %1 from tb_PrintSetting where id = 1").arg(column));
+    return query.next() ? query.value(0).toString() : QStringLiteral("<no row>");
+}
+} // namespace
+
+class TestPrintSetting : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_shell = new FakeShell;
+        m_data = new TestDataFolder;
+        QVERIFY(m_data->ok());
+        Clock::SetFixedNow(QDateTime(QDate(2016, 5, 24), QTime(9, 8, 7)));
+    }
+
+    void cleanup()
+    {
+        Clock::SetFixedNow(QDateTime());
+        delete m_data;
+        delete m_shell;
+    }
+
+    void firstRunShowsDefaults()
+    {
+        TfrmPrintSetting w;
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("打印设置"));
+        QCOMPARE(w.pcSetting->tabText(0), QStringLiteral("基本信息"));
+        QCOMPARE(w.pcSetting->tabText(1), QStringLiteral("多联打印"));
+        QCOMPARE(w.edtPrintCopies->text(), QStringLiteral("1"));
+        QVERIFY(w.rbtnPortrait->isChecked());
+        QVERIFY(!w.rbtnLandscape->isChecked());
+        QVERIFY(w.chkLian1->isChecked());
+        QVERIFY(!w.chkLian2->isChecked());
+        QVERIFY(!w.chkLian3->isChecked());
+        QVERIFY(!w.edtLian2->isEnabled());
+        QVERIFY(!w.edtLian3->isEnabled());
+        QCOMPARE(w.edtLian1->text(), QStringLiteral("① 存根联"));
+        QCOMPARE(w.edtLian2->text(), QStringLiteral("② 客户联"));
+        QCOMPARE(w.edtLian3->text(), QStringLiteral("③ 财务联"));
+        QCOMPARE(w.chkLian1->toolTip(), QStringLiteral("第一联是必须的"));
+        QCOMPARE(w.imgSelectLogo->toolTip(), QStringLiteral("选择图片"));
+        QCOMPARE(w.imgLogo->size(), QSize(190, 70));
+        // The delivered row fills the page content.
+        QCOMPARE(w.edtLogo->text(), QString());
+        QCOMPARE(w.edtRecepitTitle->text(), QStringLiteral("送货单"));
+        QCOMPARE(w.mmBottomRemark->toPlainText(), QStringLiteral("地址：\n电话："));
+        QVERIFY(w.tmrAutoHideMsg->isActive());
+        QCOMPARE(w.tmrAutoHideMsg->interval(), 1000);
+
+        // The first copy cannot be switched off.
+        QTest::mouseClick(w.chkLian1, Qt::LeftButton);
+        QVERIFY(w.chkLian1->isChecked());
+    }
+
+    void withoutRowTheDesignTextsStayAndSavingFails()
+    {
+        QVERIFY(ADOHelper::ExecSql(QStringLiteral("delete from tb_PrintSetting")));
+        TfrmPrintSetting w;
+        w.tmrAutoHideMsg->stop();
+        w.show();
+        QCOMPARE(w.edtRecepitTitle->text(), QStringLiteral("收 款 收 据"));
+        QCOMPARE(w.mmBottomRemark->toPlainText(), QStringLiteral(" "));
+        QTest::mouseClick(w.btnSaveBase, Qt::LeftButton);
+        QCOMPARE(w.windowTitle(), QStringLiteral("打印设置 提示: 保存失败 09:08:07"));
+        QCOMPARE(settingColumn(QStringLiteral("Logo")), QStringLiteral("<no row>"));
+    }
+
+    void copySettingsSaveAndLoad()
+    {
+        {
+            TfrmPrintSetting w;
+            w.tmrAutoHideMsg->stop();
+            w.show();
+            w.pcSetting->setCurrentIndex(1);
+            QTest::mouseClick(w.rbtnLandscape, Qt::LeftButton);
+            w.edtPrintCopies->setText(QStringLiteral("3"));
+            QTest::mouseClick(w.chkLian2, Qt::LeftButton);
+            QVERIFY(w.edtLian2->isEnabled());
+            w.edtLian2->setText(QStringLiteral("客户  联"));
+            QTest::mouseClick(w.chkLian3, Qt::LeftButton);
+            QTest::mouseClick(w.chkLian3, Qt::LeftButton);
+            QVERIFY(!w.edtLian3->isEnabled());
+            w.edtLian3->setText(QStringLiteral("财务（停用）")); // saved although unticked
+            QTest::mouseClick(w.btnSaveLian, Qt::LeftButton);
+            QCOMPARE(w.windowTitle(), QStringLiteral("打印设置 提示: 保存成功 09:08:07"));
+        }
+        QCOMPARE(ini(QStringLiteral("isPortrait")), QStringLiteral("0"));
+        QCOMPARE(ini(QStringLiteral("PrintCopies")), QStringLiteral("3"));
+        QCOMPARE(ini(QStringLiteral("isLian2")), QStringLiteral("1"));
+        QCOMPARE(ini(QStringLiteral("isLian3")), QStringLiteral("0"));
+        QCOMPARE(ini(QStringLiteral("Lian1")), QStringLiteral("① 存根联"));
+        QCOMPARE(ini(QStringLiteral("Lian2")), QStringLiteral("客户  联"));
+        QCOMPARE(ini(QStringLiteral("Lian3")), QStringLiteral("财务（停用）"));
+        const Printing::CopySettings read = Printing::LoadCopySettings();
+        QCOMPARE(read.labels(), (QStringList{QStringLiteral("① 存根联"), QStringLiteral("客户  联")}));
+        QCOMPARE(read.copyCount(), 3);
+
+        TfrmPrintSetting again;
+        QVERIFY(again.rbtnLandscape->isChecked());
+        QCOMPARE(again.edtPrintCopies->text(), QStringLiteral("3"));
+        QVERIFY(again.chkLian2->isChecked() && again.edtLian2->isEnabled());
+        QVERIFY(!again.chkLian3->isChecked() && !again.edtLian3->isEnabled());
+        QCOMPARE(again.edtLian3->text(), QStringLiteral("财务（停用）"));
+    }
+
+    void copiesBoxTakesDigitsOnly()
+    {
+        TfrmPrintSetting w;
+        w.tmrAutoHideMsg->stop();
+        w.show();
+        w.pcSetting->setCurrentIndex(1);
+        w.edtPrintCopies->setFocus();
+        w.edtPrintCopies->end(false);
+        QTest::keyClicks(w.edtPrintCopies, QStringLiteral("a-2 x"));
+        QCOMPARE(w.edtPrintCopies->text(), QStringLiteral("12"));
+        QTest::keyClick(w.edtPrintCopies, Qt::Key_Backspace);
+        QCOMPARE(w.edtPrintCopies->text(), QStringLiteral("12"));
+        QTest::keyClick(w.edtPrintCopies, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.edtPrintCopies->text(), QStringLiteral("12"));
+        // Delete still empties it; an empty count is saved as it is and prints one set.
+        w.edtPrintCopies->home(false);
+        QTest::keyClick(w.edtPrintCopies, Qt::Key_Delete);
+        QTest::keyClick(w.edtPrintCopies, Qt::Key_Delete);
+        QCOMPARE(w.edtPrintCopies->text(), QString());
+        QTest::keyClick(w.edtPrintCopies, Qt::Key_Return); // Enter saves the page
+        QCOMPARE(ini(QStringLiteral("PrintCopies")), QString());
+        QCOMPARE(Printing::LoadCopySettings().copyCount(), 1);
+        // Tab still moves on.
+        QTest::keyClick(w.edtPrintCopies, Qt::Key_Tab);
+        QVERIFY(!w.edtPrintCopies->hasFocus());
+    }
+
+    void pageContentSaves()
+    {
+        TfrmPrintSetting w;
+        w.tmrAutoHideMsg->stop();
+        w.show();
+        w.edtLogo->setText(QStringLiteral("  /tmp/logo.png  "));
+        w.edtRecepitTitle->setText(QStringLiteral(" O'Neil's 送货单 "));
+        w.mmBottomRemark->setPlainText(QStringLiteral("地址：中关村 5 号\n电话：010-1'2\n"));
+        QTest::mouseClick(w.btnSaveBase, Qt::LeftButton);
+        QCOMPARE(w.windowTitle(), QStringLiteral("打印设置 提示: 保存成功 09:08:07"));
+        QCOMPARE(settingColumn(QStringLiteral("Logo")), QStringLiteral("/tmp/logo.png"));
+        QCOMPARE(settingColumn(QStringLiteral("DeliveryTitle")), QStringLiteral("O'Neil's 送货单"));
+        QCOMPARE(settingColumn(QStringLiteral("BottomRemark")), QStringLiteral("地址：中关村 5 号\r\n电话：010-1'2"));
+
+        TfrmPrintSetting again;
+        QCOMPARE(again.edtRecepitTitle->text(), QStringLiteral("O'Neil's 送货单"));
+        QCOMPARE(again.mmBottomRemark->toPlainText(), QStringLiteral("地址：中关村 5 号\n电话：010-1'2"));
+        QCOMPARE(again.currentLogoPath(), QStringLiteral("/tmp/logo.png"));
+    }
+
+    void pickerKeepsThePathAsChosen()
+    {
+        TfrmPrintSetting w;
+        w.tmrAutoHideMsg->stop();
+        w.show();
+        // Cancelled with no path ever loaded or chosen: the typed text stays.
+        w.edtLogo->setText(QStringLiteral("typed by hand"));
+        QTest::mouseClick(w.imgSelectLogo, Qt::LeftButton);
+        QCOMPARE(m_shell->filters.last(), QStringLiteral("jpg (*.jpg);;png (*.png);;bmp (*.bmp)"));
+        QCOMPARE(w.edtLogo->text(), QStringLiteral("typed by hand"));
+
+        // A chosen file with an apostrophe keeps it, and its picture shows.
+        const QString logo = QDir(m_data->root()).filePath(QStringLiteral("O'Brien.png"));
+        QImage image(95, 35, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(logo));
+        m_shell->fileAnswers << logo;
+        QTest::mouseClick(w.imgLogo, Qt::LeftButton); // the preview opens the picker too
+        QCOMPARE(w.edtLogo->text(), logo);
+        QCOMPARE(w.currentLogoPath(), logo);
+        QVERIFY(!w.imgLogo->pixmap().isNull());
+        QCOMPARE(w.imgLogo->pixmap().size(), QSize(95, 35));
+
+        // Typing over it and cancelling puts the chosen path back.
+        w.edtLogo->setText(QStringLiteral("something else"));
+        QTest::mouseClick(w.imgSelectLogo, Qt::LeftButton);
+        QCOMPARE(w.edtLogo->text(), logo);
+        QTest::mouseClick(w.btnSaveBase, Qt::LeftButton);
+        QCOMPARE(settingColumn(QStringLiteral("Logo")), logo);
+        QTest::mouseClick(w.imgSelectLogo, Qt::LeftButton);
+        QTest::mouseClick(w.btnSaveBase, Qt::LeftButton);
+        QCOMPARE(settingColumn(QStringLiteral("Logo")), logo);
+
+        // A path that names no file is shown and kept; the preview keeps its picture.
+        m_shell->fileAnswers << QStringLiteral("/nowhere/gone.png");
+        QTest::mouseClick(w.imgSelectLogo, Qt::LeftButton);
+        QCOMPARE(w.edtLogo->text(), QStringLiteral("/nowhere/gone.png"));
+        QCOMPARE(w.imgLogo->pixmap().size(), QSize(95, 35));
+    }
+
+    void captionHintClearsWithinFiveSeconds()
+    {
+        TfrmPrintSetting w;
+        w.tmrAutoHideMsg->stop();
+        w.show();
+        QCOMPARE(w.tag(), 5);
+        w.tmrAutoHideMsgTimer();
+        w.tmrAutoHideMsgTimer(); // two seconds pass before the save
+        QTest::mouseClick(w.btnSaveBase, Qt::LeftButton);
+        QCOMPARE(w.windowTitle(), QStringLiteral("打印设置 提示: 保存成功 09:08:07"));
+        QVERIFY(w.tmrAutoHideMsg->isActive()); // a save makes sure the timer runs
+        w.tmrAutoHideMsg->stop();
+        w.tmrAutoHideMsgTimer();
+        w.tmrAutoHideMsgTimer();
+        QCOMPARE(w.windowTitle(), QStringLiteral("打印设置 提示: 保存成功 09:08:07"));
+        w.tmrAutoHideMsgTimer(); // the countdown was not restarted by the save
+        QCOMPARE(w.windowTitle(), QStringLiteral("打印设置"));
+        QCOMPARE(w.tag(), 5);
+    }
+
+private:
+    FakeShell* m_shell = nullptr;
+    TestDataFolder* m_data = nullptr;
+};
+
+QTEST_MAIN(TestPrintSetting)
+#include "tst_printsetting.moc"
