@@ -37,8 +37,9 @@ ImportJob::ImportJob(Kind kind)
 
 ImportJob::~ImportJob()
 {
-    m_exists.clear();
-    m_insert.clear();
+    m_exists = QSqlQuery();
+    m_insert = QSqlQuery();
+    m_savepoint = m_releaseSavepoint = m_rollbackToSavepoint = QSqlQuery();
     m_transaction.reset(); // rolls back when finish() was not reached
     ExcelHelper::CloseExcel();
 }
@@ -88,6 +89,13 @@ bool ImportJob::start(const QString& path, QString* message)
         prepared = prepared
                    && m_insert.prepare(ADOHelper::Lines({QStringLiteral(" insert into tb_Product(Code, Name, Unit, Price, Remark) "),
                                                          QStringLiteral(" values(?,?,?,?,?)")}));
+    // One savepoint name serves every row: each is released before the next begins.
+    for (auto [query, sql] : {std::pair{&m_savepoint, "SAVEPOINT import_row"},
+                              std::pair{&m_releaseSavepoint, "RELEASE SAVEPOINT import_row"},
+                              std::pair{&m_rollbackToSavepoint, "ROLLBACK TO SAVEPOINT import_row"}}) {
+        *query = QSqlQuery(ADOHelper::Database());
+        prepared = prepared && query->prepare(QString::fromLatin1(sql));
+    }
     if (!prepared) {
         *message = QStringLiteral("无法准备导入：%1")
                        .arg(errorText(m_exists.lastError().isValid() ? m_exists.lastError() : m_insert.lastError()));
@@ -142,13 +150,14 @@ bool ImportJob::importRow(int row, QString* reason, bool* duplicate)
         m_insert.bindValue(3, price);
         m_insert.bindValue(4, text(cells[4]));
     }
-    Savepoint savepoint;
+    m_savepoint.exec();
     if (!m_insert.exec() || m_insert.numRowsAffected() < 1) {
         *reason = QStringLiteral("数据库拒绝保存：%1").arg(errorText(m_insert.lastError()));
-        savepoint.rollback();
+        m_rollbackToSavepoint.exec();
+        m_releaseSavepoint.exec();
         return false;
     }
-    savepoint.release();
+    m_releaseSavepoint.exec();
     return true;
 }
 
@@ -173,8 +182,9 @@ bool ImportJob::step(int maxRows)
 
 bool ImportJob::finish(QString* message)
 {
-    m_exists.clear();
-    m_insert.clear();
+    m_exists = QSqlQuery();
+    m_insert = QSqlQuery();
+    m_savepoint = m_releaseSavepoint = m_rollbackToSavepoint = QSqlQuery();
     ExcelHelper::CloseExcel();
     if (!m_transaction)
         return false;

@@ -59,6 +59,9 @@ private:
     std::unique_ptr<Transaction> m_transaction;
     QSqlQuery m_exists;
     QSqlQuery m_insert;
+    QSqlQuery m_savepoint;
+    QSqlQuery m_releaseSavepoint;
+    QSqlQuery m_rollbackToSavepoint;
     int m_lastRow = 0;
     int m_nextRow = 2;
     int m_saved = 0;
