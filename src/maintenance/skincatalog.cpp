@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 namespace {
 
 const QString kMain = QStringLiteral("Main");
@@ -285,12 +287,34 @@ QPalette Palette(const Colours& k)
     p.setColor(QPalette::Dark, button.darker(170));
     p.setColor(QPalette::Shadow, button.darker(300));
     // Disabled text stays legible but plainly dimmer.
-    p.setColor(QPalette::Disabled, QPalette::WindowText, mix(k.windowText, k.window, 0.5));
-    p.setColor(QPalette::Disabled, QPalette::Text, mix(k.text, k.base, 0.5));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, mix(k.buttonText, button, 0.5));
-    p.setColor(QPalette::Disabled, QPalette::Base, mix(k.base, k.window, 0.25));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, mix(k.windowText, k.window, 0.45));
+    p.setColor(QPalette::Disabled, QPalette::Text, mix(k.text, k.base, 0.4));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, mix(k.buttonText, button, 0.45));
+    p.setColor(QPalette::Disabled, QPalette::Base, mix(k.base, k.window, 0.15));
     p.setColor(QPalette::Disabled, QPalette::Highlight, mix(k.highlight, k.window, 0.5));
     return p;
+}
+
+QColor DisabledButton(const Colours& k) { return mix(mix(k.buttonTop, k.buttonBottom, 0.5), k.window, 0.6); }
+
+QColor DisabledButtonText(const Colours& k)
+{
+    // Whichever of the two text colours stands further from the flat background.
+    const QColor background = DisabledButton(k);
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const auto apart = [&](const QColor& c) {
+        const double a = luminance(c), b = luminance(background);
+        return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    };
+    const QColor text = apart(k.windowText) >= apart(k.buttonText) ? k.windowText : k.buttonText;
+    // Dimmed, but not below 3:1 on a mid-tone background.
+    double share = 0.45;
+    while (share > 0.1 && apart(mix(text, background, share)) < 3.0)
+        share -= 0.05;
+    return mix(text, background, share);
 }
 
 QString StyleSheet(const Colours& k)
@@ -310,8 +334,8 @@ QString StyleSheet(const Colours& k)
         {QStringLiteral("button"), gradient(k.buttonTop, k.buttonBottom, k.glass)},
         {QStringLiteral("buttonHover"), gradient(shifted(k.buttonTop, 8), shifted(k.buttonBottom, 8), k.glass)},
         {QStringLiteral("buttonPressed"), gradient(k.buttonBottom, k.buttonTop, false)},
-        {QStringLiteral("buttonDisabled"), mix(button, k.window, 0.6).name()},
-        {QStringLiteral("buttonDisabledText"), mix(k.buttonText, mix(button, k.window, 0.6), 0.5).name()},
+        {QStringLiteral("buttonDisabled"), DisabledButton(k).name()},
+        {QStringLiteral("buttonDisabledText"), DisabledButtonText(k).name()},
         {QStringLiteral("buttonText"), k.buttonText.name()},
         {QStringLiteral("buttonBorder"), k.buttonBorder.name()},
         {QStringLiteral("header"), gradient(k.headerTop, k.headerBottom, k.glass)},

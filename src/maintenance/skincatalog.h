@@ -38,6 +38,9 @@ QString DefaultCaption(); // "Notes Sport"
 bool FindLook(const QString& internalName, Look* look);
 
 QPalette Palette(const Colours& colours);
+// A disabled push button: flat, between button and window, with dimmed window text.
+QColor DisabledButton(const Colours& colours);
+QColor DisabledButtonText(const Colours& colours);
 QString StyleSheet(const Colours& colours);
 
 // Settings in section Main: ActiveSkin (default true) and Skin (default "Notes Sport").

@@ -109,15 +109,19 @@ void TestSkinCatalog::textIsReadable()
                                               .arg(QLatin1String(p.what), p.text.name(), p.background.name())
                                               .arg(ratio, 0, 'f', 2)));
     }
-    // Disabled text is dimmer but still there to read.
+    // Disabled text is dimmer but still there to read (read-only totals are shown that way).
     const QPalette palette = SkinCatalog::Palette(k);
-    for (auto [fg, bg] : {std::pair{QPalette::WindowText, QPalette::Window}, std::pair{QPalette::Text, QPalette::Base},
-                          std::pair{QPalette::ButtonText, QPalette::Button}}) {
+    for (auto [fg, bg, least] : {std::tuple{QPalette::WindowText, QPalette::Window, 2.5},
+                                 std::tuple{QPalette::Text, QPalette::Base, 3.0},
+                                 std::tuple{QPalette::ButtonText, QPalette::Button, 2.0}}) {
         const double enabled = contrast(palette.color(QPalette::Active, fg), palette.color(QPalette::Active, bg));
         const double disabled = contrast(palette.color(QPalette::Disabled, fg), palette.color(QPalette::Disabled, bg));
-        QVERIFY2(disabled >= 1.8 && disabled < enabled,
+        QVERIFY2(disabled >= least && disabled < enabled,
                  qPrintable(QStringLiteral("disabled role %1: contrast %2").arg(int(fg)).arg(disabled)));
     }
+    const double disabledButton = contrast(SkinCatalog::DisabledButtonText(k), SkinCatalog::DisabledButton(k));
+    QVERIFY2(disabledButton >= 2.5 && disabledButton < contrast(k.buttonText, k.buttonBottom),
+             qPrintable(QString::number(disabledButton)));
 }
 
 void TestSkinCatalog::selectionStandsOut_data() { textIsReadable_data(); }
