@@ -2,7 +2,7 @@
 // thread with its own connection, until the result is back on the window's thread and
 // in the grid's model. Prints wall and worker CPU time (median and best of the runs).
 //
-//   piaobao-bench-stats [--data DIR] [--runs N]
+//   piaobao-bench-stats [--data DIR] [--runs N] [--only TEXT]
 // Without --data a database is generated first (100,000 notes) in a temporary folder.
 
 #include "core/adohelper.h"
@@ -46,7 +46,7 @@ void report(const char* name, QVector<Sample> samples)
     double bestCpu = samples.first().cpu;
     for (const Sample& s : samples)
         bestCpu = std::min(bestCpu, s.cpu);
-    std::printf("%-44s %8d rows   wall median %7.1f ms  best %7.1f ms   worker cpu best %7.1f ms\n", name,
+    std::printf("%-50s %8d rows   wall median %7.1f ms  best %7.1f ms   worker cpu best %7.1f ms\n", name,
                 median.rows, median.wall, samples.first().wall, bestCpu);
     std::fflush(stdout);
 }
@@ -62,7 +62,9 @@ int main(int argc, char* argv[])
                                         QStringLiteral("DIR"));
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each figure (5)."),
                                         QStringLiteral("N"), QStringLiteral("5"));
-    parser.addOptions({dataOption, runsOption});
+    const QCommandLineOption filterOption(QStringLiteral("only"), QStringLiteral("Only the figures whose name starts with TEXT."),
+                                          QStringLiteral("TEXT"));
+    parser.addOptions({dataOption, runsOption, filterOption});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
 
@@ -117,7 +119,10 @@ int main(int argc, char* argv[])
     month.end = monthEnd;
 
     StatRunner runner;
+    const QString only = parser.value(filterOption);
     auto measure = [&](const char* name, const StatCriteria& criteria, bool sales) {
+        if (!only.isEmpty() && !QString::fromLatin1(name).startsWith(only))
+            return;
         QVector<Sample> samples;
         for (int i = 0; i < runs; ++i) {
             Sample sample;
@@ -169,8 +174,8 @@ int main(int argc, char* argv[])
 
     // For comparison: the same through Qt's own reader alone.
     StatRows::SetNativeAllowed(false);
-    measure("sales statistics, whole range, Qt reader", whole, true);
-    measure("delivery statistics, whole range, Qt reader", whole, false);
+    measure("Qt reader only: sales statistics, whole range", whole, true);
+    measure("Qt reader only: delivery statistics, whole range", whole, false);
     StatRows::SetNativeAllowed(true);
     ADOHelper::Close();
     return 0;

@@ -3,17 +3,21 @@
 #include <cstring>
 
 StatKeyTable::StatKeyTable()
-    : m_slots(1024, 0)
+    : m_slots(1024)
 {
 }
 
-quint64 StatKeyTable::hash(const char* data, int size)
+quint64 StatKeyTable::hash(const Part* parts, int count)
 {
-    // FNV-1a, then a final mix so the low bits used for the slot are well spread.
+    // FNV-1a over the parts in order (the same as over the whole key), then a final mix
+    // so both halves are well spread: the low bits choose the slot, the high ones are
+    // the slot's tag.
     quint64 h = 14695981039346656037ULL;
-    for (int i = 0; i < size; ++i) {
-        h ^= quint8(data[i]);
-        h *= 1099511628211ULL;
+    for (int p = 0; p < count; ++p) {
+        for (int i = 0; i < parts[p].size; ++i) {
+            h ^= quint8(parts[p].data[i]);
+            h *= 1099511628211ULL;
+        }
     }
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
@@ -21,55 +25,85 @@ quint64 StatKeyTable::hash(const char* data, int size)
     return h;
 }
 
-int StatKeyTable::slotOf(const char* data, int size, quint64 h) const
+int StatKeyTable::slotOf(const Part* parts, int count, int size, quint64 h) const
 {
+    const quint32 tag = quint32(h >> 32);
     const int mask = int(m_slots.size()) - 1;
+    const Slot* table = m_slots.constData();
     int slot = int(h & quint64(mask));
     for (;;) {
-        const int entry = m_slots.at(slot);
-        if (entry == 0)
+        const Slot& s = table[slot];
+        if (s.id < 0)
             return slot;
-        const int id = entry - 1;
-        if (m_hashes.at(id) == h && m_sizes.at(id) == size
-            && std::memcmp(m_keys.constData() + m_offsets.at(id), data, size_t(size)) == 0)
-            return slot;
+        if (s.tag == tag && s.size == size) {
+            const char* stored = m_keys.constData() + s.offset;
+            bool same = true;
+            for (int p = 0; same && p < count; ++p) {
+                same = std::memcmp(stored, parts[p].data, size_t(parts[p].size)) == 0;
+                stored += parts[p].size;
+            }
+            if (same)
+                return slot;
+        }
         slot = (slot + 1) & mask;
     }
 }
 
 int StatKeyTable::find(const char* data, int size) const
 {
-    const int entry = m_slots.at(slotOf(data, size, hash(data, size)));
-    return entry - 1;
+    const Part part{data, size};
+    return m_slots.at(slotOf(&part, 1, size, hash(&part, 1))).id;
 }
 
 int StatKeyTable::insert(const char* data, int size)
 {
-    const quint64 h = hash(data, size);
-    int slot = slotOf(data, size, h);
-    if (m_slots.at(slot) != 0)
-        return m_slots.at(slot) - 1;
-    const int id = int(m_offsets.size());
-    m_offsets.append(m_keys.size());
-    m_sizes.append(size);
+    const Part part{data, size};
+    return insertParts(&part, 1);
+}
+
+int StatKeyTable::insertPair(const char* first, int firstSize, const char* second, int secondSize)
+{
+    const qint32 length = firstSize;
+    const Part parts[3] = {{reinterpret_cast<const char*>(&length), int(sizeof length)},
+                           {first, firstSize},
+                           {second, secondSize}};
+    return insertParts(parts, 3);
+}
+
+int StatKeyTable::insertParts(const Part* parts, int count)
+{
+    int size = 0;
+    for (int p = 0; p < count; ++p)
+        size += parts[p].size;
+    const quint64 h = hash(parts, count);
+    const int slot = slotOf(parts, count, size, h);
+    if (m_slots.at(slot).id >= 0)
+        return m_slots.at(slot).id;
+    const int id = int(m_hashes.size());
+    // The keys of one statistic stay far below 4 GB.
+    const quint32 offset = quint32(m_keys.size());
     m_hashes.append(h);
-    m_keys.append(data, size);
-    m_slots[slot] = id + 1;
+    m_offsets.append(offset);
+    m_sizes.append(size);
+    for (int p = 0; p < count; ++p)
+        m_keys.append(parts[p].data, parts[p].size);
+    m_slots[slot] = {quint32(h >> 32), id, size, offset};
     // Keep the table at most half full so probes stay short.
-    if (qint64(m_offsets.size()) * 2 > m_slots.size())
+    if (qint64(m_hashes.size()) * 2 > m_slots.size())
         grow();
     return id;
 }
 
 void StatKeyTable::grow()
 {
-    QVector<int> table(m_slots.size() * 2, 0);
+    QVector<Slot> table(m_slots.size() * 2);
     const int mask = int(table.size()) - 1;
-    for (int id = 0; id < m_offsets.size(); ++id) {
-        int slot = int(m_hashes.at(id) & quint64(mask));
-        while (table.at(slot) != 0)
+    for (int id = 0; id < m_hashes.size(); ++id) {
+        const quint64 h = m_hashes.at(id);
+        int slot = int(h & quint64(mask));
+        while (table.at(slot).id >= 0)
             slot = (slot + 1) & mask;
-        table[slot] = id + 1;
+        table[slot] = {quint32(h >> 32), id, m_sizes.at(id), m_offsets.at(id)};
     }
     m_slots.swap(table);
 }

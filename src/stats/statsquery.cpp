@@ -266,24 +266,25 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
     };
     StatKeyTable products;
     QVector<Tally> tallies;
-    QByteArray key;
     if (numbers.size() > 0) {
         StatRows lines(db, sql, lineParams);
+        // A note's lines are stored together: its number is looked up once, not per line.
+        QByteArray previousNumber;
+        bool previousMatches = false;
         while (lines.next()) {
             if (readAll) {
                 const QByteArray number = lines.bytes(0);
-                if (numbers.find(number.constData(), int(number.size())) < 0)
+                if (previousNumber.isNull() || number != previousNumber) {
+                    previousNumber = QByteArray(number.constData(), number.size());
+                    previousMatches = numbers.find(number.constData(), int(number.size())) >= 0;
+                }
+                if (!previousMatches)
                     continue;
             }
-            // Key: the name's length, the name, the unit; so no two pairs can meet.
             const QByteArray product = lines.bytes(1);
             const QByteArray unit = lines.bytes(2);
-            const qint32 length = qint32(product.size());
-            key.resize(0);
-            key.append(reinterpret_cast<const char*>(&length), sizeof length);
-            key.append(product);
-            key.append(unit);
-            const int id = products.insert(key.constData(), int(key.size()));
+            const int id = products.insertPair(product.constData(), int(product.size()), unit.constData(),
+                                               int(unit.size()));
             if (id == tallies.size())
                 tallies.append(Tally());
             Tally& t = tallies[id];
