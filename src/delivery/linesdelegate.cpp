@@ -53,10 +53,20 @@ QWidget* LinesDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
 void LinesDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     const QString text = index.data(Qt::EditRole).toString();
-    editor->setProperty(kOriginal, text);
+    // Called again whenever the cell changes while it is edited, as it does on every
+    // key in quantity and price: keep the first text and leave the typing alone.
+    if (!editor->property(kOriginal).isValid())
+        editor->setProperty(kOriginal, text);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        combo->setCurrentIndex(combo->findText(text));
-        combo->setEditText(text);
+        if (combo->currentText() != text) {
+            combo->setCurrentIndex(combo->findText(text));
+            combo->setEditText(text);
+        }
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        if (edit->text() != text)
+            edit->setText(text);
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);

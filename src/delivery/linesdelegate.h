@@ -25,8 +25,8 @@ public:
     void finishEditing(QWidget* editor, bool commit);
     // The cell text when the editor opened.
     static QString originalText(QWidget* editor);
-    // The editor open at the moment, if any.
-    QWidget* openEditor() const { return m_open.data(); }
+    // The editor open at the moment, if any (a closed one is hidden until deleted).
+    QWidget* openEditor() const { return m_open && !m_open->isHidden() ? m_open.data() : nullptr; }
 
 Q_SIGNALS:
     // Typing in the name column (the product picker follows it).

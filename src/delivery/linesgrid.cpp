@@ -213,6 +213,11 @@ bool LinesGrid::pickerKey(QKeyEvent* event)
     if (!m_picker->isVisible())
         return false;
     if (isEnter(event)) {
+        // With nothing found the picker has no use for Enter: the name typed stays.
+        if (m_picker->productCount() == 0) {
+            hidePicker();
+            return false;
+        }
         sgSelectProductClick();
         return true;
     }

@@ -1,0 +1,630 @@
+#include "common/fakeshell.h"
+#include "common/testdatafolder.h"
+#include "core/clock.h"
+#include "core/datapaths.h"
+#include "core/inihelper.h"
+#include "core/listtablemodel.h"
+#include "core/myhelper.h"
+#include "delivery/deliveryeditor.h"
+#include "delivery/deliverylist.h"
+#include "delivery/deliverypage.h"
+#include "delivery/linesdelegate.h"
+#include "delivery/linesgrid.h"
+#include "delivery/notelinesmodel.h"
+#include "delivery/notestore.h"
+#include "delivery/productpicker.h"
+#include "delivery/templatecombobox.h"
+#include "delivery/tfrmdeliveryno.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+#include <QTimeEdit>
+
+namespace {
+const QString kMain = QStringLiteral("Main");
+
+QVariant scalar(const QString& sql, const QVariantList& params = {})
+{
+    QSqlQuery q;
+    if (!ADOHelper::GetQuery(q, sql, params) || !q.isValid())
+        return QVariant();
+    return q.value(0);
+}
+
+void addProduct(const QString& code, const QString& name, const QString& unit, const QString& price,
+                const QString& remark = QString())
+{
+    QVERIFY(ADOHelper::ExecInsert("insert into tb_Product(Code, Name, Unit, Price, Remark) values(?, ?, ?, ?, ?)",
+                                  {code, name, unit, price, remark}));
+}
+
+void addCustomer(const QString& code, const QString& name, const QString& contact)
+{
+    QVERIFY(ADOHelper::ExecInsert("insert into tb_Customer(Code, CustomerName, CustomerRealName, CustomerPhone,"
+                                  " CustomerAddress) values(?, ?, ?, ?, ?)",
+                                  {code, name, contact, QStringLiteral("020-1234"), QStringLiteral("地址") + code}));
+}
+
+// A stored note, written as the editor writes it.
+void storeNote(const QString& number, const QString& date, const QString& total)
+{
+    NoteLinesModel grid;
+    grid.setLine(0, {QStringLiteral("货品"), QStringLiteral("个"), "1", total, total, ""});
+    NoteInput in;
+    in.deliveryNo = number;
+    in.deliveryDate = QDate::fromString(date.left(10), "yyyy-MM-dd");
+    in.deliveryTime = QTime::fromString(date.mid(11), "HH:mm:ss");
+    in.customerName = QStringLiteral("客户") + number;
+    in.totalMoney = total;
+    in.lines = &grid;
+    DeliveryNote note;
+    QString message;
+    QVERIFY2(NoteStore::CollectNote(in, &note, &message), qPrintable(message));
+    QVERIFY(NoteStore::SaveNew(note, &message));
+}
+
+QStringList listedNumbers(DeliveryList* list)
+{
+    list->finishLoading();
+    QStringList numbers;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        numbers << list->model()->cell(r, 1);
+    return numbers;
+}
+
+QPoint cellCentre(QTableView* view, int row, int column)
+{
+    return view->visualRect(view->model()->index(row, column)).center();
+}
+
+// Keys go where the operator's keys would: into an open cell editor, else the grid.
+// Sent with their text, so Chinese characters type as they would from an input method.
+void type(LinesGrid* grid, const QString& text)
+{
+    for (QChar c : text) {
+        QWidget* target = grid->delegate()->openEditor();
+        if (!target)
+            target = grid;
+        const int key = c.unicode() < 128 ? QChar(c).toUpper().unicode() : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(grid->delegate()->openEditor() ? grid->delegate()->openEditor() : target, &release);
+    }
+}
+
+void doubleClick(QTableView* view, int row, int column)
+{
+    const QPoint at = cellCentre(view, row, column);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+void press(LinesGrid* grid, Qt::Key key)
+{
+    QWidget* target = grid->delegate()->openEditor();
+    QTest::keyClick(target ? target : static_cast<QWidget*>(grid), key);
+}
+}
+
+class TestDeliveryPage : public QObject
+{
+    Q_OBJECT
+private:
+    TestDataFolder* m_data = nullptr;
+    FakeShell* m_shell = nullptr;
+    DeliveryPage* m_page = nullptr;
+    DeliveryEditor* e = nullptr;
+    DeliveryList* l = nullptr;
+    QStringList m_prints;
+
+    void openPage()
+    {
+        delete m_page;
+        m_page = new DeliveryPage;
+        m_page->setPrintHandler([this](const QString& no, const QString& tpl, bool preview) {
+            m_prints << no + QLatin1Char('|') + tpl + QLatin1Char('|') + (preview ? "preview" : "print");
+        });
+        m_page->resize(1180, 720);
+        m_page->show();
+        m_page->FormShow();
+        e = m_page->editor();
+        l = m_page->list();
+    }
+
+    // Writes a line through the grid as an operator would.
+    void writeLine(int row, const QString& product, const QString& quantity, const QString& price)
+    {
+        e->sgAdd->goToCell(row, NoteLinesModel::ColProduct);
+        type(e->sgAdd, product);
+        e->sgAdd->hidePicker();
+        press(e->sgAdd, Qt::Key_Return);
+        e->sgAdd->goToCell(row, NoteLinesModel::ColQuantity);
+        type(e->sgAdd, quantity);
+        press(e->sgAdd, Qt::Key_Tab);
+        type(e->sgAdd, price);
+        press(e->sgAdd, Qt::Key_Return);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Clock::SetFixedNow(QDateTime(QDate(2016, 5, 24), QTime(13, 45, 9)));
+        m_data = new TestDataFolder;
+        QVERIFY(m_data->ok());
+        m_shell = new FakeShell;
+        MyHelper::CurrentRealName = QStringLiteral("张三");
+        MyHelper::CurrentPower = MyHelper::kRoleAdmin;
+        IniHelper::WriteString(kMain, "DeliveryNOPreCustom", "A");
+        IniHelper::WriteString(kMain, "DeliveryNOPreDate", "0");
+        IniHelper::WriteString(kMain, "DeliveryNOBeginNum", "0001");
+        m_prints.clear();
+    }
+
+    void cleanup()
+    {
+        delete m_page;
+        m_page = nullptr;
+        delete m_shell;
+        delete m_data;
+        Clock::SetFixedNow(QDateTime());
+    }
+
+    void showSetsUpTheEditor()
+    {
+        addCustomer("HX", QStringLiteral("华兴五金"), QStringLiteral("王伟"));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {QStringLiteral("月结")}));
+        openPage();
+        QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0001"));
+        QCOMPARE(e->lblDeliveryNO->text(), QStringLiteral("A0001"));
+        QCOMPARE(e->edtCreateRealName->text(), QStringLiteral("张三"));
+        QCOMPARE(e->deDeliveryDate->date(), QDate(2016, 5, 24));
+        QCOMPARE(e->tpDeliveryTime->time(), QTime(13, 45, 9));
+        QCOMPARE(e->cbCustomerName->count(), 1);
+        QCOMPARE(e->cbCustomerName->currentText(), QString());
+        QCOMPARE(e->cbRemarkMain->count(), 1);
+        QCOMPARE(e->cbRemarkMain->currentText(), QString());
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("0.00"));
+        QCOMPARE(e->edtTotalMoneyBig->text(), QStringLiteral("零元零角零分"));
+        QCOMPARE(e->sgAdd->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("名称及规格"));
+        QCOMPARE(e->sgAdd->columnWidth(1), 360);
+        QCOMPARE(e->sgAdd->model()->rowCount(), 50);
+        QCOMPARE(e->sgAdd->model()->index(49, 0).data().toString(), QStringLiteral("50"));
+        QCOMPARE(l->title(), QStringLiteral("送货单总数: 0"));
+        QCOMPARE(l->sgList->model()->headerData(9, Qt::Horizontal).toString(), QStringLiteral("制单人员"));
+        QVERIFY(!e->btnEdit->isEnabled());
+        QVERIFY(!e->sgSelectProduct->isVisible());
+    }
+
+    void pickProductByClickAndByEnter()
+    {
+        addProduct("LS01", QStringLiteral("六角螺栓 M8"), QStringLiteral("个"), "1.2", QStringLiteral("镀锌"));
+        addProduct("DP02", QStringLiteral("平垫片"), QStringLiteral("包"), "0.5");
+        openPage();
+        LinesGrid* grid = e->sgAdd;
+        ProductPicker* picker = e->sgSelectProduct;
+
+        // A click in the name column lists every product, newest first.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, 1));
+        QVERIFY(picker->isVisible());
+        QVERIFY2(m_shell->errors.isEmpty(), qPrintable(m_shell->errors.join('|')));
+        QCOMPARE(picker->model()->rowCount(), 2);
+        QCOMPARE(picker->model()->cell(0, 1), QStringLiteral("DP02"));
+        QCOMPARE(picker->model()->cell(1, 4), QStringLiteral("1.20"));
+        // A click in another column hides it.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, 3));
+        QVERIFY(!picker->isVisible());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, 1));
+        QTest::mouseClick(picker->viewport(), Qt::LeftButton, {}, cellCentre(picker, 1, 2));
+        QVERIFY(!picker->isVisible());
+        QCOMPARE(e->lines()->cell(0, 1), QStringLiteral("六角螺栓 M8"));
+        QCOMPARE(e->lines()->cell(0, 2), QStringLiteral("个"));
+        QCOMPARE(e->lines()->cell(0, 3), QStringLiteral("1"));
+        QCOMPARE(e->lines()->cell(0, 4), QStringLiteral("1.20"));
+        QCOMPARE(e->lines()->cell(0, 5), QStringLiteral("1.20"));
+        QCOMPARE(e->lines()->cell(0, 6), QStringLiteral("镀锌"));
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("1.20"));
+        QCOMPARE(e->edtTotalMoneyBig->text(), QStringLiteral("壹元贰角零分"));
+        // The cursor waits in the quantity.
+        QCOMPARE(grid->currentIndex().column(), int(NoteLinesModel::ColQuantity));
+
+        // Typing narrows the picker on every key (code or name, letter case ignored);
+        // Enter picks the highlighted product.
+        grid->goToCell(1, 1);
+        type(grid, "dp");
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->model()->rowCount(), 1);
+        press(grid, Qt::Key_Return);
+        QCOMPARE(e->lines()->cell(1, 1), QStringLiteral("平垫片"));
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("1.70"));
+
+        // Esc hides the picker and leaves the line alone.
+        grid->goToCell(2, 1);
+        type(grid, "l");
+        QCOMPARE(picker->model()->rowCount(), 1);
+        press(grid, Qt::Key_Escape);
+        QVERIFY(!picker->isVisible());
+        QCOMPARE(e->lines()->cell(2, 3), QString());
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("1.70"));
+        // A picker without products picks nothing: Enter keeps the name typed and moves on.
+        type(grid, "z");
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->model()->rowCount(), 0);
+        press(grid, Qt::Key_Return);
+        QVERIFY(!picker->isVisible());
+        QCOMPARE(e->lines()->cell(2, 1), QStringLiteral("lz"));
+        QCOMPARE(e->lines()->cell(2, 5), QString());
+        QCOMPARE(grid->currentIndex().column(), int(NoteLinesModel::ColUnit));
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("1.70"));
+
+        // Up and Down move the picker while it is open; Enter then picks that row.
+        grid->goToCell(3, 1);
+        type(grid, "0");
+        QCOMPARE(picker->model()->rowCount(), 2);
+        press(grid, Qt::Key_Down);
+        press(grid, Qt::Key_Return);
+        QCOMPARE(e->lines()->cell(3, 1), QStringLiteral("六角螺栓 M8"));
+    }
+
+    void liveAmountsAndKeyboardEntry()
+    {
+        openPage();
+        LinesGrid* grid = e->sgAdd;
+        grid->goToCell(0, NoteLinesModel::ColQuantity);
+        type(grid, "3");
+        press(grid, Qt::Key_Tab);
+        QCOMPARE(grid->currentIndex().column(), int(NoteLinesModel::ColPrice));
+        type(grid, "2.5");
+        // The amount follows the typing, before the cell is left.
+        QCOMPARE(e->lines()->cell(0, 5), QStringLiteral("7.50"));
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("7.50"));
+        press(grid, Qt::Key_Return);
+        // Enter skips the amount column.
+        QCOMPARE(grid->currentIndex().column(), int(NoteLinesModel::ColRemark));
+        press(grid, Qt::Key_Return);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(1, NoteLinesModel::ColProduct));
+
+        // A lone "-" or "." is no number yet: the last amount stays; letters are not taken.
+        grid->goToCell(0, NoteLinesModel::ColPrice);
+        type(grid, "-");
+        QCOMPARE(e->lines()->cell(0, 4), QStringLiteral("-"));
+        QCOMPARE(e->lines()->cell(0, 5), QStringLiteral("7.50"));
+        type(grid, "x.");
+        QCOMPARE(e->lines()->cell(0, 4), QStringLiteral("-."));
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("7.50"));
+        type(grid, "5");
+        QCOMPARE(e->lines()->cell(0, 5), QStringLiteral("-1.50"));
+        // Esc puts the price back as it was.
+        press(grid, Qt::Key_Escape);
+        QCOMPARE(e->lines()->cell(0, 4), QStringLiteral("2.5"));
+        QCOMPARE(e->lines()->cell(0, 5), QStringLiteral("7.50"));
+        QCOMPARE(e->edtTotalMoneyBig->text(), QStringLiteral("柒元伍角零分"));
+
+        // The unit drop-down lists the units as they are now.
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_ProductUnit(Name) values(?)", {QStringLiteral("箱")}));
+        grid->goToCell(0, NoteLinesModel::ColUnit);
+        grid->edit(grid->currentIndex());
+        auto* units = qobject_cast<QComboBox*>(grid->delegate()->openEditor());
+        QVERIFY(units);
+        QCOMPARE(units->count(), 1);
+        QCOMPARE(units->itemText(0), QStringLiteral("箱"));
+        press(grid, Qt::Key_Escape);
+
+        // Clearing one line, then all, recomputes the total.
+        grid->goToCell(1, NoteLinesModel::ColQuantity);
+        type(grid, "1");
+        press(grid, Qt::Key_Tab);
+        type(grid, "1");
+        press(grid, Qt::Key_Return);
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("8.50"));
+        grid->goToCell(0, NoteLinesModel::ColRemark);
+        grid->mnCleanSGInput->trigger();
+        QCOMPARE(e->lines()->cell(0, 3), QString());
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("1.00"));
+        grid->mnCleanSGAllInput->trigger();
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("0.00"));
+    }
+
+    void customerLookup()
+    {
+        addCustomer("HX", QStringLiteral("华兴五金"), QStringLiteral("王伟"));
+        addCustomer("DUP", QStringLiteral("甲商行"), QStringLiteral("甲"));
+        addCustomer("DUP", QStringLiteral("乙商行"), QStringLiteral("乙"));
+        openPage();
+        e->cbCustomerName->lineEdit()->setFocus();
+        QTest::keyClicks(e->cbCustomerName->lineEdit(), "HX");
+        QCOMPARE(e->cbCustomerName->currentText(), QStringLiteral("华兴五金"));
+        QCOMPARE(e->edtCustomerRealName->text(), QStringLiteral("王伟"));
+        QCOMPARE(e->edtCustomerPhone->text(), QStringLiteral("020-1234"));
+        QCOMPARE(e->edtCustomerAddress->text(), QStringLiteral("地址HX"));
+        // A code two customers share fills nothing: the fields keep what they hold.
+        e->cbCustomerName->setEditText(QStringLiteral("DUP"));
+        QCOMPARE(e->cbCustomerName->currentText(), QStringLiteral("DUP"));
+        QCOMPARE(e->edtCustomerRealName->text(), QStringLiteral("王伟"));
+        e->cbCustomerName->setEditText(QStringLiteral(" 乙商行 "));
+        QCOMPARE(e->edtCustomerRealName->text(), QStringLiteral("乙"));
+
+        // Emptying the editor keeps the customer and the number.
+        e->lines()->setLine(0, {"x", "", "1", "1", "1.00", ""});
+        QTest::mouseClick(e->btnClean, Qt::LeftButton);
+        QCOMPARE(e->lines()->cell(0, 1), QString());
+        QCOMPARE(e->cbCustomerName->currentText(), QStringLiteral("乙商行"));
+        QCOMPARE(e->edtCustomerRealName->text(), QStringLiteral("乙"));
+        QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0001"));
+    }
+
+    void saveNewReopenAndChange()
+    {
+        openPage();
+        e->cbCustomerName->setEditText(QStringLiteral("O'Brien;五金 😀"));
+        e->edtCustomerPhone->setText(QStringLiteral("138"));
+        e->cbRemarkMain->setEditText(QStringLiteral("月结"));
+        e->tpDeliveryTime->setTime(QTime(0, 0));
+        writeLine(0, QStringLiteral("螺栓"), "2", "1.5");
+        writeLine(2, QStringLiteral("平垫片"), "0.125", "1");
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("3.13"));
+        QTest::mouseClick(e->btnAdd, Qt::LeftButton);
+        QVERIFY2(m_shell->infos.isEmpty(), qPrintable(m_shell->infos.join('|')));
+
+        QCOMPARE(scalar("select TotalMoneyBig from tb_DeliveryMain where DeliveryNO='A0001'").toString(),
+                 QStringLiteral("叁元壹角叁分"));
+        QCOMPARE(scalar("select count(*) from tb_DeliveryDetail where DeliveryNO='A0001'").toInt(), 2);
+        QCOMPARE(IniHelper::ReadString(kMain, "DeliveryNOBeginNum", ""), QStringLiteral("0002"));
+        QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0002"));
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("0.00"));
+        QCOMPARE(e->lines()->cell(0, 1), QString());
+        QCOMPARE(l->title(), QStringLiteral("送货单总数: 1"));
+        QCOMPARE(l->model()->rows().value(0),
+                 (QStringList{"A0001", "2016/5/24", "3.13", QStringLiteral("O'Brien;五金 😀"), "", "138", "", "月结", "张三"}));
+
+        // Reopen: double click.
+        storeNote("A0009", "2016-05-20 08:00:00", "1.00");
+        l->LoadDeliveryList();
+        QCOMPARE(listedNumbers(l), (QStringList{"A0009", "A0001"}));
+        doubleClick(l->sgList, 1, 2);
+        QVERIFY(e->btnEdit->isEnabled());
+        QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0001"));
+        QCOMPARE(e->tpDeliveryTime->time(), QTime(0, 0));
+        QCOMPARE(e->deDeliveryDate->date(), QDate(2016, 5, 24));
+        QCOMPARE(e->cbCustomerName->currentText(), QStringLiteral("O'Brien;五金 😀"));
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("3.13"));
+        QCOMPARE(e->cbRemarkMain->currentText(), QStringLiteral("月结"));
+        QCOMPARE(e->lines()->cell(0, 3), QStringLiteral("2"));
+        QCOMPARE(e->lines()->cell(1, 1), QStringLiteral("平垫片"));
+        QCOMPARE(e->lines()->cell(1, 3), QStringLiteral("0.13"));
+        QCOMPARE(e->lines()->cell(1, 5), QStringLiteral("0.13"));
+
+        // Change the quantity and save over the note: same number, at the top, the
+        // running number untouched.
+        e->sgAdd->goToCell(0, NoteLinesModel::ColQuantity);
+        type(e->sgAdd, "4");
+        press(e->sgAdd, Qt::Key_Return);
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("6.13"));
+        QTest::mouseClick(e->btnEdit, Qt::LeftButton);
+        QVERIFY2(m_shell->infos.isEmpty(), qPrintable(m_shell->infos.join('|')));
+        QCOMPARE(listedNumbers(l), (QStringList{"A0001", "A0009"}));
+        QCOMPARE(l->model()->cell(0, 3), QStringLiteral("6.13"));
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain where DeliveryNO='A0001'").toInt(), 1);
+        QCOMPARE(scalar("select count(*) from tb_DeliveryDetail where DeliveryNO='A0001'").toInt(), 2);
+        QCOMPARE(IniHelper::ReadString(kMain, "DeliveryNOBeginNum", ""), QStringLiteral("0002"));
+        QVERIFY(!e->btnEdit->isEnabled());
+        QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0002"));
+    }
+
+    void savingTheOpenedNoteNeverOverwritesAnother()
+    {
+        storeNote("A0001", "2016-05-20 08:00:00", "1.00");
+        storeNote("A0002", "2016-05-21 08:00:00", "2.00");
+        openPage();
+        l->sgList->setCurrentIndex(l->model()->index(1, 1)); // A0001
+        l->mniEditDelivery->trigger();
+        QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0001"));
+        // A click on the number box fetches the next number, which is taken.
+        IniHelper::WriteString(kMain, "DeliveryNOBeginNum", "0002");
+        QTest::mouseClick(e->edtDeliveryNO, Qt::LeftButton);
+        QCOMPARE(e->lblDeliveryNO->text(), QStringLiteral("A0002"));
+        QTest::mouseClick(e->btnEdit, Qt::LeftButton);
+        QCOMPARE(m_shell->infos.size(), 1);
+        QVERIFY(m_shell->infos.first().contains(QStringLiteral("A0002")));
+        QCOMPARE(NoteStore::LoadLines("A0002").value(0).value(3), QStringLiteral("2.00"));
+    }
+
+    void takenNumberGivesWayToTheNextFreeOne()
+    {
+        openPage();
+        QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0001"));
+        // Taken meanwhile (by another workstation or a changed scheme), and so is the next.
+        storeNote("a0001", "2016-05-20 08:00:00", "1.00");
+        storeNote("A0002", "2016-05-20 08:00:00", "1.00");
+        writeLine(0, QStringLiteral("螺栓"), "1", "3");
+        QTest::mouseClick(e->btnAdd, Qt::LeftButton);
+        QVERIFY2(m_shell->infos.isEmpty(), qPrintable(m_shell->infos.join('|')));
+        QCOMPARE(scalar("select TotalMoney from tb_DeliveryMain where DeliveryNO='A0003'").toString(), QStringLiteral("3"));
+        QCOMPARE(IniHelper::ReadString(kMain, "DeliveryNOBeginNum", ""), QStringLiteral("0004"));
+        QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0004"));
+    }
+
+    void brokenSchemeKeepsTheNote()
+    {
+        openPage();
+        IniHelper::WriteString(kMain, "DeliveryNOBeginNum", "12a");
+        storeNote("A0001", "2016-05-20 08:00:00", "1.00");
+        writeLine(0, QStringLiteral("螺栓"), "1", "3");
+        QTest::mouseClick(e->btnAdd, Qt::LeftButton);
+        QCOMPARE(m_shell->infos.size(), 1);
+        QVERIFY(m_shell->infos.first().contains(QStringLiteral("“送货单号”窗口")));
+        QCOMPARE(e->lines()->cell(0, 5), QStringLiteral("3.00"));
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 1);
+    }
+
+    void linesOneThreeSeven()
+    {
+        openPage();
+        writeLine(0, QStringLiteral("甲"), "1", "2");
+        e->sgAdd->goToCell(2, NoteLinesModel::ColProduct);
+        type(e->sgAdd, "b");
+        press(e->sgAdd, Qt::Key_Return); // a name but no amount
+        writeLine(6, QString(), "3", "1");
+        QTest::mouseClick(e->btnAdd, Qt::LeftButton);
+        QSqlQuery q;
+        QVERIFY(ADOHelper::GetQuery(q, "select \"index\", Product, SubTotal from tb_DeliveryDetail order by ID"));
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("甲"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+        QCOMPARE(q.value(1).toString(), QString());
+        QCOMPARE(q.value(2).toString(), QStringLiteral("3"));
+        QVERIFY(!q.next());
+    }
+
+    void refusedSavesStoreNothing()
+    {
+        openPage();
+        QTest::mouseClick(e->btnAdd, Qt::LeftButton);
+        QCOMPARE(m_shell->infos, QStringList{QStringLiteral("总金额不能为: 0.00\r\r无送货单内容可保存！")});
+        writeLine(0, QStringLiteral("甲"), "1", "2");
+        writeLine(1, QStringLiteral("乙"), "1", "2");
+        e->sgAdd->goToCell(1, NoteLinesModel::ColQuantity);
+        type(e->sgAdd, ".");
+        press(e->sgAdd, Qt::Key_Return);
+        QTest::mouseClick(e->btnAdd, Qt::LeftButton);
+        QCOMPARE(m_shell->infos.size(), 2);
+        QVERIFY(m_shell->infos.last().contains(QStringLiteral("第2行：数量“.”不是有效的数字")));
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 0);
+        QCOMPARE(e->lines()->cell(0, 1), QStringLiteral("甲"));
+        QCOMPARE(IniHelper::ReadString(kMain, "DeliveryNOBeginNum", ""), QStringLiteral("0001"));
+    }
+
+    void ordinaryUserCannotOpenChangeOrDelete()
+    {
+        storeNote("A0001", "2016-05-20 08:00:00", "1.00");
+        MyHelper::CurrentPower = MyHelper::kRoleUser;
+        openPage();
+        const QString numberBefore = e->edtDeliveryNO->text();
+        doubleClick(l->sgList, 0, 2);
+        l->sgList->setFocus();
+        QTest::keyClick(l->sgList, Qt::Key_Return);
+        l->mniEditDelivery->trigger();
+        QCOMPARE(m_shell->infos, QStringList(3, QStringLiteral("只有管理员才能修改送货单！")));
+        QCOMPARE(e->edtDeliveryNO->text(), numberBefore);
+        QVERIFY(!e->btnEdit->isEnabled());
+
+        m_shell->confirmAnswers = {true};
+        l->mniDeleteDelivery->trigger();
+        l->mniDeleteAllDelivery->trigger();
+        QCOMPARE(m_shell->infos.mid(3), QStringList(2, QStringLiteral("只有管理员才能删除送货单！")));
+        QVERIFY(m_shell->confirms.isEmpty());
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 1);
+
+        // A normal user still writes new notes.
+        writeLine(0, QStringLiteral("甲"), "1", "2");
+        QTest::mouseClick(e->btnAdd, Qt::LeftButton);
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 2);
+    }
+
+    void deleteSelectedAndAllWithinTheRange()
+    {
+        storeNote("OLD", "2016-04-30 23:59:59", "1.00");
+        storeNote("T1", "2016-05-24 00:00:00", "1.00");
+        storeNote("T2", "2016-05-24 23:59:59", "1.00");
+        storeNote("T3", "2016-05-24 12:00:00", "1.00");
+        openPage();
+        l->cbListFilter->setCurrentIndex(NoteList::TodayNotes);
+        QCOMPARE(l->title(), QStringLiteral("送货单总数: 3"));
+        QCOMPARE(IniHelper::ReadInteger(kMain, "DeliveryListFilter", -1), 1);
+        // Deleting the current row asks nothing.
+        l->mniDeleteDelivery->trigger();
+        QCOMPARE(listedNumbers(l), (QStringList{"T2", "T1"}));
+        QCOMPARE(scalar("select count(*) from tb_DeliveryDetail where DeliveryNO='T3'").toInt(), 0);
+
+        m_shell->confirmAnswers = {false, true};
+        l->mniDeleteAllDelivery->trigger();
+        QCOMPARE(m_shell->confirms.value(0),
+                 QStringLiteral("将删除全部送货单，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作"));
+        QCOMPARE(listedNumbers(l).size(), 2);
+        l->mniDeleteAllDelivery->trigger();
+        QCOMPARE(l->title(), QStringLiteral("送货单总数: 0"));
+        QCOMPARE(scalar("select group_concat(DeliveryNO) from tb_DeliveryMain").toString(), QStringLiteral("OLD"));
+        QCOMPARE(scalar("select count(*) from tb_DeliveryDetail").toInt(), 1);
+    }
+
+    void rangeAndTemplateAreRemembered()
+    {
+        for (const char* name : {"甲模板", "乙模板"}) {
+            QFile f(QDir(DataPaths::TemplateFolder()).filePath(QString::fromUtf8(name) + ".tpl"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        storeNote("OLD", "2016-04-30 23:59:59", "1.00");
+        storeNote("NOW", "2016-05-24 10:00:00", "1.00");
+        IniHelper::WriteInteger(kMain, "DeliveryListFilter", 2);
+        IniHelper::WriteInteger(kMain, "DeliveryTemplateIndex", 1);
+        openPage();
+        QCOMPARE(l->cbListFilter->currentText(), QStringLiteral("当月单据"));
+        QCOMPARE(listedNumbers(l), QStringList{"NOW"});
+        const int templates = l->cbTemplate->count();
+        QVERIFY(templates >= 2);
+        QCOMPARE(l->cbTemplate->currentIndex(), 1);
+
+        // Print and preview go to the printing part with the current row and template.
+        const QString tpl = l->cbTemplate->currentText();
+        QTest::mouseClick(l->btnPrintDelivery, Qt::LeftButton);
+        QTest::mouseClick(l->btnPreviewDelivery, Qt::LeftButton);
+        l->mniPrintDelivery->trigger();
+        l->mniPreviewDelivery->trigger();
+        QCOMPARE(m_prints, (QStringList{"NOW|" + tpl + "|preview", "NOW|" + tpl + "|preview", "NOW|" + tpl + "|print",
+                                        "NOW|" + tpl + "|preview"}));
+
+        Q_EMIT l->cbTemplate->activated(0);
+        QCOMPARE(IniHelper::ReadInteger(kMain, "DeliveryTemplateIndex", -1), 0);
+        // Opening the drop-down reads the folder again and starts at the first template.
+        l->cbTemplate->setCurrentIndex(1);
+        Q_EMIT l->cbTemplate->dropDown();
+        QCOMPARE(l->cbTemplate->currentIndex(), 0);
+
+        // An unknown stored range lists everything.
+        IniHelper::WriteInteger(kMain, "DeliveryListFilter", 9);
+        openPage();
+        QCOMPARE(l->cbListFilter->currentIndex(), 0);
+        QCOMPARE(listedNumbers(l).size(), 2);
+    }
+
+    void numberBoxAndHeaderMenu()
+    {
+        storeNote("N1", "2016-05-20 08:00:00", "1.00");
+        openPage();
+        IniHelper::WriteString(kMain, "DeliveryNOBeginNum", "0042");
+        QTest::mouseClick(e->edtDeliveryNO, Qt::LeftButton);
+        QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0042"));
+        QCOMPARE(e->lblDeliveryNO->text(), QStringLiteral("A0042"));
+
+        TfrmDeliveryNO window(m_page);
+        m_page->setDeliveryNOWindow(&window);
+        QTest::mouseDClick(e->edtDeliveryNO, Qt::LeftButton);
+        QVERIFY(window.isVisible());
+        window.edtBeginNum->setText("0100");
+        QTest::mouseClick(window.btnSave, Qt::LeftButton);
+        QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0100"));
+
+        // The header fields open the list's menu, which acts on the list's row.
+        Q_EMIT e->edtCustomerPhone->customContextMenuRequested(QPoint(2, 2));
+        QVERIFY(l->pmList->isVisible());
+        l->pmList->hide();
+        l->mniPrintDelivery->trigger();
+        QCOMPARE(m_prints.value(0).section('|', 0, 0), QStringLiteral("N1"));
+    }
+};
+
+QTEST_MAIN(TestDeliveryPage)
+#include "tst_deliverypage.moc"
