@@ -81,8 +81,8 @@ TfrmBaseForm::TfrmBaseForm(QWidget* parent)
     listLayout->addWidget(sgList);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(6);
     layout->addWidget(grpCtrl);
     layout->addWidget(gbList, 1);
 
