@@ -1,0 +1,281 @@
+// Figures for the delivery notes on a large database: the note list, the product
+// picker, saving and reopening a full note, and memory with the whole list shown.
+#include "core/adohelper.h"
+#include "core/clock.h"
+#include "core/globalhelper.h"
+#include "core/listtablemodel.h"
+#include "core/myhelper.h"
+#include "core/schema.h"
+#include "datagenerator.h"
+#include "delivery/deliveryeditor.h"
+#include "delivery/deliverylist.h"
+#include "delivery/deliverypage.h"
+#include "delivery/linesgrid.h"
+#include "delivery/notelinesmodel.h"
+#include "delivery/notelist.h"
+#include "delivery/notestore.h"
+#include "delivery/productpicker.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Answers every box silently so the figures are not held up.
+class QuietShell : public GlobalHelper::Shell
+{
+public:
+    void showInfo(const QString& text) override { std::fprintf(stderr, "info: %s\n", qPrintable(text)); }
+    bool showConfirm(const QString&) override { return true; }
+    void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+};
+
+double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+long statusKb(const char* key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// What a raw select of the same rows costs, every column read (with the count the
+// caption needs, when asked).
+double rawSelect(int limit, bool withCount = false)
+{
+    QElapsedTimer t;
+    t.start();
+    if (withCount) {
+        QSqlQuery c(ADOHelper::Database());
+        c.exec(QStringLiteral("select count(*) from tb_DeliveryMain"));
+        c.next();
+    }
+    QSqlQuery q(ADOHelper::Database());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select ID, DeliveryNO, DeliveryDate, TotalMoney, CustomerName, CustomerRealName,"
+                             " CustomerPhone, CustomerAddress, Remark, CreateRealName from tb_DeliveryMain"
+                             " order by ID desc limit ?"));
+    q.addBindValue(limit);
+    q.exec();
+    int n = 0;
+    while (q.next()) {
+        for (int i = 0; i < 10; ++i)
+            q.value(i);
+        ++n;
+    }
+    return ms(t);
+}
+
+template <typename F>
+double best(int runs, F f)
+{
+    double b = 1e30;
+    for (int i = 0; i < runs; ++i)
+        b = std::min(b, f());
+    return b;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Data folder (made with 100000 notes when missing)."),
+                                  QStringLiteral("DIR"), QDir::temp().filePath(QStringLiteral("piaobao-bench/Data")));
+    parser.addOption(data);
+    parser.process(app);
+    const QString folder = parser.value(data);
+
+    if (!QFile::exists(QDir(folder).filePath(QStringLiteral("Data.db")))) {
+        std::printf("generating %s …\n", qPrintable(folder));
+        DataGenerator::Options options;
+        options.dataFolder = folder;
+        DataGenerator::Result result;
+        QString error;
+        if (!DataGenerator::Generate(options, &result, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("generated %d notes, %lld lines in %.1f s\n", result.notes, static_cast<long long>(result.lines),
+                    result.milliseconds / 1000.0);
+    }
+    QString error;
+    if (!Schema::PrepareDataFolder(folder, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    QuietShell shell;
+    GlobalHelper::SetShell(&shell);
+    MyHelper::CurrentRealName = QStringLiteral("系统管理员");
+    MyHelper::CurrentPower = MyHelper::kRoleAdmin;
+
+    QSqlQuery count(ADOHelper::Database());
+    count.exec(QStringLiteral("select (select count(*) from tb_DeliveryMain), (select count(*) from tb_DeliveryDetail),"
+                              " (select count(*) from tb_Product)"));
+    count.next();
+    std::printf("database: %lld notes, %lld lines, %lld products\n\n", count.value(0).toLongLong(),
+                count.value(1).toLongLong(), count.value(2).toLongLong());
+    const long rssStart = statusKb("VmRSS:");
+
+    DeliveryPage page;
+    page.resize(1280, 800);
+    page.show();
+    QApplication::processEvents();
+    DeliveryEditor* editor = page.editor();
+    DeliveryList* list = page.list();
+    {
+        QElapsedTimer t;
+        t.start();
+        page.FormShow();
+        QApplication::processEvents();
+        std::printf("window shown with its data (customers, remarks, list): %.1f ms\n", ms(t));
+    }
+    list->finishLoading();
+
+    // The list: the first screen of "全部单据", then the whole list.
+    list->cbListFilter->setCurrentIndex(NoteList::AllNotes);
+    const int screenRows = 200;
+    const double firstScreen = best(5, [&] {
+        QElapsedTimer t;
+        t.start();
+        list->LoadDeliveryList();
+        list->sgList->viewport()->repaint();
+        return ms(t);
+    });
+    const double firstScreenData = best(5, [&] {
+        QElapsedTimer t;
+        t.start();
+        list->LoadDeliveryList();
+        return ms(t);
+    });
+    const double rawScreen = best(5, [&] { return rawSelect(screenRows, true); });
+    const double rawAll = best(3, [&] { return rawSelect(1 << 30); });
+    const double wholeList = best(3, [&] {
+        QElapsedTimer t;
+        t.start();
+        list->LoadDeliveryList();
+        list->finishLoading();
+        return ms(t);
+    });
+    std::printf("\nnote list \"全部单据\" (%d notes)\n", list->model()->rowCount());
+    std::printf("  first screen shown (read and painted): %7.1f ms   (target <= 300 ms)\n", firstScreen);
+    std::printf("    = %.2f x a raw select of all %d rows (%.1f ms)   (target <= 2)\n", firstScreen / rawAll,
+                list->model()->rowCount() > 0 ? int(count.value(0).toLongLong()) : 0, rawAll);
+    std::printf("  first screen read, not painted:        %7.1f ms\n", firstScreenData);
+    std::printf("    = %.2f x a raw count and select of the same %d rows (%.2f ms)\n",
+                firstScreenData / std::max(rawScreen, 0.001), screenRows, rawScreen);
+    std::printf("  whole list read (in pieces, the window stays responsive): %7.1f ms\n", wholeList);
+    std::printf("    = %.2f x a raw select of every row\n", wholeList / rawAll);
+    list->sgList->scrollToBottom();
+    list->sgList->viewport()->repaint();
+    QApplication::processEvents();
+    const long rssList = statusKb("VmRSS:");
+    std::printf("  memory with the whole list:     %7.1f MB   (process VmRSS; %.1f MB at start, target <= 200 MB)\n",
+                rssList / 1024.0, rssStart / 1024.0);
+
+    // The picker: every key refilters fifty thousand products.
+    ProductPicker* picker = editor->sgSelectProduct;
+    {
+        QElapsedTimer t;
+        t.start();
+        picker->FillProductPicker(QString());
+        picker->show();
+        picker->viewport()->repaint();
+        std::printf("\nproduct picker: first opening reads the products: %.1f ms\n", ms(t));
+    }
+    const QStringList keys = {QStringLiteral("不"), QStringLiteral("不锈"), QStringLiteral("不锈钢"),
+                              QStringLiteral("不锈钢六"), QStringLiteral("m"), QStringLiteral("m8"),
+                              QStringLiteral("m8×"), QStringLiteral("bxg"), QStringLiteral("zzz"), QString()};
+    double worst = 0, sum = 0;
+    for (const QString& k : keys) {
+        const double one = best(3, [&] {
+            QElapsedTimer t;
+            t.start();
+            picker->FillProductPicker(k);
+            picker->viewport()->repaint();
+            return ms(t);
+        });
+        worst = std::max(worst, one);
+        sum += one;
+        std::printf("  \"%s\": %6d products  %6.1f ms\n", qPrintable(k), picker->model()->rowCount(), one);
+    }
+    std::printf("  per key: mean %.1f ms, worst %.1f ms   (target <= 30 ms)\n", sum / keys.size(), worst);
+    picker->hide();
+
+    // Saving and reopening a note of fifty lines.
+    NoteLinesModel* lines = editor->lines();
+    auto fill = [&] {
+        for (int r = 0; r < NoteLinesModel::kLineCount; ++r)
+            lines->setLine(r, {QStringLiteral("不锈钢六角螺栓 M8×%1").arg(r + 10), QStringLiteral("个"),
+                               QString::number(r + 1), QStringLiteral("1.25"),
+                               QStringLiteral("%1").arg(QString::number((r + 1) * 125 / 100.0, 'f', 2)), QString()});
+        QString total;
+        MyHelper::RecalcAmounts(*lines, 0, NoteLinesModel::ColQuantity, total);
+        editor->edtTotalMoney->setText(total);
+    };
+    QVector<double> stores, saves, opens;
+    for (int i = 0; i < 5; ++i) {
+        fill();
+        NoteInput in;
+        in.deliveryNo = QStringLiteral("BENCH-%1").arg(i);
+        in.deliveryDate = QDate::currentDate();
+        in.deliveryTime = QTime::currentTime();
+        in.totalMoney = editor->edtTotalMoney->text();
+        in.lines = lines;
+        QElapsedTimer t;
+        t.start();
+        DeliveryNote note;
+        QString message;
+        NoteStore::CollectNote(in, &note, &message);
+        NoteStore::SaveNew(note, &message);
+        stores << ms(t);
+
+        fill();
+        t.restart();
+        editor->btnAdd->click(); // collect, number check, store, list reload, advance, reset
+        saves << ms(t);
+
+        list->sgList->setCurrentIndex(list->model()->index(0, 1));
+        t.restart();
+        list->sgListDblClick();
+        opens << ms(t);
+        editor->ResetEditor();
+    }
+    std::sort(stores.begin(), stores.end());
+    std::sort(saves.begin(), saves.end());
+    std::sort(opens.begin(), opens.end());
+    std::printf("\nnote of 50 lines (median of 5)\n");
+    std::printf("  stored (check, header and lines in one transaction): %6.1f ms\n", stores.at(2));
+    std::printf("  \"添加送货单\" as a whole, list reload included:        %6.1f ms   (target <= 20 ms)\n", saves.at(2));
+    std::printf("  reopened from the list:                             %6.1f ms   (target <= 20 ms)\n", opens.at(2));
+
+    // Leave the database as it was.
+    QStringList added;
+    QSqlQuery q(ADOHelper::Database());
+    q.exec(QStringLiteral("select DeliveryNO from tb_DeliveryMain where DeliveryNO like 'BENCH-%' or ID > ")
+           + QString::number(count.value(0).toLongLong()));
+    while (q.next())
+        added << q.value(0).toString();
+    NoteStore::DeleteNotes(added, &error);
+    std::printf("\npeak memory (VmHWM): %.1f MB\n", statusKb("VmHWM:") / 1024.0);
+    GlobalHelper::SetShell(nullptr);
+    return 0;
+}
