@@ -55,8 +55,9 @@ bool ImportJob::start(const QString& path, QString* message)
         return false;
     }
     const WorkbookSheet& sheet = ExcelHelper::OpenedSheet();
-    m_xls = sheet.kind == WorkbookSheet::Kind::Xls;
-    m_formulaCells = sheet.formulaCells;
+    for (const auto& cell : sheet.formulaPositions)
+        if (cell.first >= 1 && cell.second < 5)
+            m_formulaCells.append(cell);
 
     if (!ADOHelper::IsOpen()) {
         *message = QStringLiteral("数据库未打开，无法导入。");
@@ -200,22 +201,26 @@ bool ImportJob::finish(QString* message)
 
 QString ImportJob::failureSummary() const
 {
-    if (m_failures.isEmpty())
-        return QString();
     QStringList lines;
-    lines << QStringLiteral("有 %1 行保存失败：").arg(m_failures.size());
-    bool emptyCells = false;
-    for (int i = 0; i < m_failures.size(); ++i) {
-        const Failure& f = m_failures.at(i);
-        if (f.reason == QStringLiteral("单价为空"))
-            emptyCells = true;
-        if (i < kListedFailures)
-            lines << QStringLiteral("第 %1 行：%2").arg(f.row).arg(f.reason);
+    if (!m_failures.isEmpty()) {
+        lines << QStringLiteral("有 %1 行保存失败：").arg(m_failures.size());
+        for (int i = 0; i < m_failures.size() && i < kListedFailures; ++i)
+            lines << QStringLiteral("第 %1 行：%2").arg(m_failures.at(i).row).arg(m_failures.at(i).reason);
+        if (m_failures.size() > kListedFailures)
+            lines << QStringLiteral("另有 %1 行保存失败，未逐一列出。").arg(m_failures.size() - kListedFailures);
     }
-    if (m_failures.size() > kListedFailures)
-        lines << QStringLiteral("另有 %1 行保存失败，未逐一列出。").arg(m_failures.size() - kListedFailures);
-    if (m_xls && (m_formulaCells > 0 || emptyCells))
-        lines << QString() << QStringLiteral("注意：.xls 工作簿中的公式单元格读出为空。如果这些单元格是公式，"
-                                             "请在 Excel 中把工作簿另存为 .xlsx 后再导入。");
+    if (!m_formulaCells.isEmpty()) {
+        QStringList where;
+        for (int i = 0; i < m_formulaCells.size() && i < 5; ++i)
+            where << QStringLiteral("第 %1 行第 %2 列").arg(m_formulaCells.at(i).first + 1).arg(m_formulaCells.at(i).second + 1);
+        if (m_formulaCells.size() > 5)
+            where << QStringLiteral("……");
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << QStringLiteral("注意：这个 .xls 工作簿有 %1 个公式单元格（%2），公式在 .xls 中读出为空，"
+                                "这些单元格按空白导入。如需导入公式的结果，请在 Excel 中把工作簿另存为 .xlsx 后再导入。")
+                     .arg(m_formulaCells.size())
+                     .arg(where.join(QStringLiteral("、")));
+    }
     return lines.join(QLatin1Char('\n'));
 }

@@ -47,8 +47,9 @@ public:
     int repeated() const { return m_repeated; }
     const QVector<Failure>& failures() const { return m_failures; }
 
-    // The failed rows for the user: the first 50 with their reasons, then how many
-    // more; empty when no row failed.
+    // What the user needs to know after the import: the failed rows (the first 50 with
+    // their reasons, then how many more) and the formula cells of an .xls, which read
+    // as empty. Empty when there is nothing to tell.
     QString failureSummary() const;
 
 private:
@@ -67,7 +68,6 @@ private:
     int m_saved = 0;
     int m_failed = 0;
     int m_repeated = 0;
-    bool m_xls = false;
-    int m_formulaCells = 0;
+    QVector<QPair<int, int>> m_formulaCells; // in the imported rows and columns
     QVector<Failure> m_failures;
 };

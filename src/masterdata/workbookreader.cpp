@@ -2,6 +2,7 @@
 
 #include "masterdata/odsimport.h"
 #include "masterdata/orcusimport.h"
+#include "masterdata/xlsformulas.h"
 #include "masterdata/xlsimport.h"
 
 #include <QFile>
@@ -117,7 +118,10 @@ Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
         }
         sheet->kind = WorkbookSheet::Kind::Xls;
         switch (XlsImport::ReadXls(path, sheet, &error)) {
-        case XlsImport::Result::Ok: return Status::Ok;
+        case XlsImport::Result::Ok:
+            sheet->formulaPositions = XlsFormulas::FirstSheetFormulaCells(bytes);
+            sheet->formulaCells = int(sheet->formulaPositions.size());
+            return Status::Ok;
         case XlsImport::Result::Password:
             sheet->clear();
             *message = password(path);

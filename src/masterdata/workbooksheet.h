@@ -23,9 +23,9 @@ public:
     QString cell(int row, int column) const;
 
     Kind kind = Kind::None;
-    // Cells of .xls workbooks that hold a formula: they read as empty.
+    // Cells of an .xls workbook's first sheet that hold a formula: they read as empty.
     int formulaCells = 0;
-    QVector<QPair<int, int>> formulaPositions; // (row, column), the first few
+    QVector<QPair<int, int>> formulaPositions; // (row, column) from 0
 
     // The text of a number cell: plain decimal, up to 15 significant digits, no exponent
     // (12.5, 1000, 0.0000001).

@@ -425,7 +425,15 @@ void TestMasterDataLogic::xlsFormulaCellsAreNamedInTheSummary()
     QVERIFY(runImport(job, kFixtureDir + QStringLiteral("/formula.xls"), &message));
     QCOMPARE(job.saved(), 3);
     QCOMPARE(job.failed(), 1);
-    QVERIFY2(job.failureSummary().contains(QStringLiteral("公式")), qPrintable(job.failureSummary()));
+    const QString summary = job.failureSummary();
+    QVERIFY2(summary.contains(QStringLiteral("第 5 行：单价为空")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("1 个公式单元格（第 5 行第 4 列）")), qPrintable(summary));
+
+    // The same workbook without the formula has nothing to tell.
+    ImportJob plain(ImportJob::Kind::Products);
+    QVERIFY(runImport(plain, kFixtureDir + QStringLiteral("/products.xls"), &message));
+    QCOMPARE(plain.repeated(), 3);
+    QCOMPARE(plain.failureSummary(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestMasterDataLogic)

@@ -1,0 +1,162 @@
+#include "masterdata/xlsformulas.h"
+
+#include <vector>
+
+namespace {
+
+constexpr quint32 kEndOfChain = 0xFFFFFFFE;
+constexpr quint32 kFreeSector = 0xFFFFFFFF;
+// Bounds every walk, whatever a damaged file claims.
+constexpr int kMaxSectors = 1 << 20;
+
+quint16 u16(const QByteArray& b, qsizetype at)
+{
+    if (at < 0 || at + 2 > b.size())
+        return 0;
+    return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
+}
+
+quint32 u32(const QByteArray& b, qsizetype at)
+{
+    if (at < 0 || at + 4 > b.size())
+        return kFreeSector;
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16
+           | quint32(quint8(b[at + 3])) << 24;
+}
+
+class CompoundFile
+{
+public:
+    explicit CompoundFile(const QByteArray& file)
+        : m_file(file)
+    {
+        const int shift = u16(file, 0x1E);
+        if (shift != 9 && shift != 12)
+            return;
+        m_sectorSize = 1 << shift;
+        m_miniSectorSize = 1 << qBound(6, int(u16(file, 0x20)), 12);
+        m_miniCutoff = u32(file, 0x38);
+        // The FAT sectors: 109 in the header, the rest in a chain of DIFAT sectors.
+        std::vector<quint32> fatSectors;
+        for (int i = 0; i < 109; ++i) {
+            const quint32 s = u32(file, 0x4C + 4 * i);
+            if (s < kEndOfChain)
+                fatSectors.push_back(s);
+        }
+        quint32 difat = u32(file, 0x44);
+        for (int guard = 0; difat < kEndOfChain && guard < kMaxSectors; ++guard) {
+            const qsizetype at = offset(difat);
+            const int perSector = m_sectorSize / 4 - 1;
+            for (int i = 0; i < perSector; ++i) {
+                const quint32 s = u32(file, at + 4 * i);
+                if (s < kEndOfChain)
+                    fatSectors.push_back(s);
+            }
+            difat = u32(file, at + 4 * perSector);
+        }
+        for (quint32 s : fatSectors) {
+            const qsizetype at = offset(s);
+            for (int i = 0; i < m_sectorSize / 4; ++i)
+                m_fat.push_back(u32(file, at + 4 * i));
+        }
+        m_directory = chain(u32(file, 0x30), -1);
+        m_miniFat = chain(u32(file, 0x3C), -1);
+        m_valid = !m_fat.empty() && !m_directory.isEmpty();
+        if (m_valid)
+            m_miniStream = chain(u32(m_directory, 0x74), qint64(u32(m_directory, 0x78)));
+    }
+
+    // The bytes of a stream of the root storage, empty when there is none.
+    QByteArray stream(const QString& name) const
+    {
+        if (!m_valid)
+            return {};
+        for (qsizetype at = 0; at + 128 <= m_directory.size(); at += 128) {
+            const int nameBytes = u16(m_directory, at + 0x40);
+            if (quint8(m_directory[at + 0x42]) != 2 || nameBytes < 2 || nameBytes > 64)
+                continue;
+            const QString entry = QString::fromUtf16(
+                reinterpret_cast<const char16_t*>(m_directory.constData() + at), nameBytes / 2 - 1);
+            if (entry.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            const quint32 start = u32(m_directory, at + 0x74);
+            const qint64 size = u32(m_directory, at + 0x78);
+            return size < m_miniCutoff ? miniChain(start, size) : chain(start, size);
+        }
+        return {};
+    }
+
+private:
+    qsizetype offset(quint32 sector) const { return qsizetype(sector + 1) * m_sectorSize; }
+
+    QByteArray chain(quint32 sector, qint64 size) const
+    {
+        QByteArray out;
+        for (int guard = 0; sector < m_fat.size() && guard < kMaxSectors; ++guard) {
+            out.append(m_file.mid(offset(sector), m_sectorSize));
+            sector = m_fat[sector];
+        }
+        return size >= 0 ? out.left(size) : out;
+    }
+
+    QByteArray miniChain(quint32 sector, qint64 size) const
+    {
+        QByteArray out;
+        for (int guard = 0; sector < kEndOfChain && guard < kMaxSectors; ++guard) {
+            out.append(m_miniStream.mid(qsizetype(sector) * m_miniSectorSize, m_miniSectorSize));
+            sector = u32(m_miniFat, qsizetype(sector) * 4);
+        }
+        return out.left(size);
+    }
+
+    const QByteArray& m_file;
+    int m_sectorSize = 512;
+    int m_miniSectorSize = 64;
+    quint32 m_miniCutoff = 4096;
+    std::vector<quint32> m_fat;
+    QByteArray m_directory;
+    QByteArray m_miniFat;
+    QByteArray m_miniStream;
+    bool m_valid = false;
+};
+
+} // namespace
+
+namespace XlsFormulas {
+
+QVector<QPair<int, int>> FirstSheetFormulaCells(const QByteArray& file)
+{
+    QVector<QPair<int, int>> cells;
+    const CompoundFile compound(file);
+    QByteArray book = compound.stream(QStringLiteral("Workbook"));
+    if (book.isEmpty())
+        book = compound.stream(QStringLiteral("Book"));
+    // The first BOUNDSHEET record tells where the first worksheet's records begin.
+    qsizetype at = 0;
+    qsizetype sheetStart = -1;
+    while (at + 4 <= book.size()) {
+        const quint16 type = u16(book, at);
+        const quint16 length = u16(book, at + 2);
+        if (type == 0x0085) {
+            sheetStart = u32(book, at + 4);
+            break;
+        }
+        if (type == 0x000A && at > 0)
+            break; // end of the workbook globals
+        at += 4 + length;
+    }
+    if (sheetStart <= 0 || sheetStart >= book.size())
+        return cells;
+    for (at = sheetStart; at + 4 <= book.size();) {
+        const quint16 type = u16(book, at);
+        const quint16 length = u16(book, at + 2);
+        if (type == 0x0006 && length >= 4)
+            cells.append({u16(book, at + 4), u16(book, at + 6)});
+        if (type == 0x000A)
+            break;
+        at += 4 + length;
+    }
+    return cells;
+}
+
+} // namespace XlsFormulas
