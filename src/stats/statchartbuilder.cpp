@@ -21,6 +21,8 @@ namespace {
 const QString kSeriesName = QStringLiteral("TotalMoney");
 const QString kAmountTitle = QStringLiteral("金额（元）");
 
+const QColor kLabelColour(0x33, 0x33, 0x33);
+
 // Values are written on the chart only while they still fit.
 constexpr int kLabelledPoints = 16;
 
@@ -34,9 +36,12 @@ void addAxes(QChart* chart, QAbstractSeries* series, const StatChartBuilder::Spe
         categories << p.label;
     x->append(categories);
     x->setTitleText(spec.categoryTitle);
-    // Many or long labels are turned so they do not overlap.
-    if (categories.size() > 8)
-        x->setLabelsAngle(-60);
+    // Many or long labels are turned so they do not overlap, and never cut to "…".
+    x->setTruncateLabels(false);
+    if (categories.size() > 16)
+        x->setLabelsAngle(-90);
+    else if (categories.size() > 6)
+        x->setLabelsAngle(-45);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
 
@@ -90,9 +95,9 @@ QChart* Build(const Spec& spec)
                                 .arg(p.label, StatDecimal::FenText(p.fen), QString::number(share, 'f', 1)));
             slice->setLabelVisible(labelled || share >= 3.0);
         }
-        series->setPieSize(0.6);
+        series->setPieSize(0.55);
         chart->addSeries(series);
-        chart->legend()->setAlignment(Qt::AlignRight);
+        chart->legend()->setAlignment(Qt::AlignBottom);
         // The legend shows the names; the slices carry the figures.
         const auto markers = chart->legend()->markers(series);
         for (int i = 0; i < markers.size() && i < series->slices().size(); ++i)
@@ -118,11 +123,15 @@ QChart* Build(const Spec& spec)
             area->setParent(chart);
             area->setPointLabelsVisible(labelled);
             area->setPointLabelsFormat(QStringLiteral("@yPoint"));
+            area->setPointLabelsColor(kLabelColour);
+            area->setPointLabelsClipping(false);
             series = area;
         } else {
             points->setPointsVisible(true);
             points->setPointLabelsVisible(labelled);
             points->setPointLabelsFormat(QStringLiteral("@yPoint"));
+            points->setPointLabelsColor(kLabelColour);
+            points->setPointLabelsClipping(false);
         }
         series->setObjectName(kSeriesName);
         series->setName(kAmountTitle);
@@ -133,6 +142,8 @@ QChart* Build(const Spec& spec)
     }
     default: {
         auto* set = new QBarSet(kAmountTitle);
+        // Values stand above the bars, on the chart's background rather than the bar's colour.
+        set->setLabelColor(kLabelColour);
         for (const StatChartPoint& p : spec.points)
             *set << yuan(p.fen);
         auto* series = new QBarSeries(chart);
