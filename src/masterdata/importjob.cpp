@@ -37,11 +37,17 @@ ImportJob::ImportJob(Kind kind)
 
 ImportJob::~ImportJob()
 {
-    m_exists = QSqlQuery();
-    m_insert = QSqlQuery();
-    m_savepoint = m_releaseSavepoint = m_rollbackToSavepoint = QSqlQuery();
+    releaseStatements();
     m_transaction.reset(); // rolls back when finish() was not reached
     ExcelHelper::CloseExcel();
+}
+
+void ImportJob::releaseStatements()
+{
+    // Plain assignments: clear() would reach for a driver that a closed database no
+    // longer has.
+    for (QSqlQuery* q : {&m_exists, &m_insert, &m_savepoint, &m_releaseSavepoint, &m_rollbackToSavepoint})
+        *q = QSqlQuery();
 }
 
 bool ImportJob::start(const QString& path, QString* message)
@@ -183,9 +189,7 @@ bool ImportJob::step(int maxRows)
 
 bool ImportJob::finish(QString* message)
 {
-    m_exists = QSqlQuery();
-    m_insert = QSqlQuery();
-    m_savepoint = m_releaseSavepoint = m_rollbackToSavepoint = QSqlQuery();
+    releaseStatements();
     ExcelHelper::CloseExcel();
     if (!m_transaction)
         return false;

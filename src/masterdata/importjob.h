@@ -55,6 +55,7 @@ public:
 private:
     bool importRow(int row, QString* reason, bool* duplicate);
     bool exists(const QString& name, QString* error);
+    void releaseStatements();
 
     Kind m_kind;
     std::unique_ptr<Transaction> m_transaction;
