@@ -259,6 +259,21 @@ int main(int argc, char* argv[])
         opens << ms(t);
         editor->ResetEditor();
     }
+    {
+        picker->catalog().refresh();
+        fill();
+        editor->btnAdd->click();
+        QElapsedTimer t;
+        t.start();
+        picker->catalog().refresh();
+        const double afterSave = ms(t);
+        QSqlQuery touch(ADOHelper::Database());
+        touch.exec(QStringLiteral("update tb_Product set Remark = Remark where ID = (select max(ID) from tb_Product)"));
+        t.restart();
+        picker->catalog().refresh();
+        std::printf("\npicker opening after a note was saved: %.1f ms; after a product changed: %.1f ms\n", afterSave,
+                    ms(t));
+    }
     std::sort(stores.begin(), stores.end());
     std::sort(saves.begin(), saves.end());
     std::sort(opens.begin(), opens.end());

@@ -380,7 +380,10 @@ void DeliveryEditor::btnAddClick()
         note.deliveryNo = number;
     }
     QString error;
-    if (!NoteStore::SaveNew(note, &error)) {
+    sgSelectProduct->catalog().beginOtherWrite();
+    const bool saved = NoteStore::SaveNew(note, &error);
+    sgSelectProduct->catalog().endOtherWrite();
+    if (!saved) {
         GlobalHelper::ShowInfo(error);
         return;
     }
@@ -419,7 +422,10 @@ void DeliveryEditor::btnEditClick()
         return;
     }
     QString error;
-    if (!NoteStore::SaveOver(note.deliveryNo, note, &error)) {
+    sgSelectProduct->catalog().beginOtherWrite();
+    const bool saved = NoteStore::SaveOver(note.deliveryNo, note, &error);
+    sgSelectProduct->catalog().endOtherWrite();
+    if (!saved) {
         GlobalHelper::ShowInfo(error);
         return;
     }

@@ -104,6 +104,9 @@ void LinesGrid::endEditing(bool commit)
 
 void LinesGrid::showPicker(const QString& text)
 {
+    // Products are read afresh (when changed) as the picker opens, not on every key.
+    if (!m_picker->isVisible())
+        m_picker->catalog().refresh();
     m_picker->FillProductPicker(text);
     placePicker();
     m_picker->show();
@@ -131,8 +134,10 @@ void LinesGrid::sgAddClickCell(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
-    if (index.column() == NoteLinesModel::ColProduct)
+    if (index.column() == NoteLinesModel::ColProduct) {
+        m_picker->catalog().refresh();
         showPicker(m_lines->cell(index.row(), NoteLinesModel::ColProduct));
+    }
     else
         hidePicker();
 }

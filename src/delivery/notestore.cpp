@@ -20,6 +20,9 @@ QString lineProblem(int line, const QString& what, const QString& text, Money::S
     return QStringLiteral("第%1行：%2“%3”不是有效的数字").arg(line).arg(what, text);
 }
 
+// Text columns hold the empty text, never NULL.
+QVariant text(const QString& value) { return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value); }
+
 const QString kSaveFailed = QStringLiteral("送货单没有保存，请检查数据库后重试。");
 
 } // namespace
@@ -123,20 +126,33 @@ bool InsertNoteMain(const DeliveryNote& note)
 
 bool InsertNoteLines(const DeliveryNote& note)
 {
-    const QString sql = ADOHelper::Lines(
+    if (note.lines.isEmpty())
+        return true;
+    if (!ADOHelper::IsOpen()) {
+        ADOHelper::ReportError(QStringLiteral("ExecSql"), QStringLiteral("EDatabaseConnectionError"),
+                               QStringLiteral("数据库未打开。"));
+        return false;
+    }
+    // One statement prepared for all the lines of the note.
+    QSqlQuery insert(ADOHelper::Database());
+    bool ok = insert.prepare(ADOHelper::Lines(
         {QStringLiteral(" insert into tb_DeliveryDetail "),
          QStringLiteral(" (\"index\", DeliveryNO, Product, ProUnit, Price, Num, SubTotal, Remark,"
                         " Money9, Money8, Money7, Money6, Money5, Money4, Money3, Money2, Money1) "),
-         QStringLiteral(" values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")});
-    for (const StoredLine& line : note.lines) {
-        QVariantList values{line.index, note.deliveryNo, line.product, line.unit, line.price,
-                            line.num,   line.subTotal,   line.remark};
+         QStringLiteral(" values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")}));
+    for (int i = 0; ok && i < note.lines.size(); ++i) {
+        const StoredLine& line = note.lines.at(i);
+        const QVariantList values{line.index,      text(note.deliveryNo), text(line.product), text(line.unit),
+                                  line.price,      line.num,              line.subTotal,      text(line.remark)};
+        for (int v = 0; v < values.size(); ++v)
+            insert.bindValue(v, values.at(v));
         for (int k = 8; k >= 0; --k)
-            values << MyHelper::MoneyDigitAt(line.subTotal, MyHelper::kMoneyDigitPlaces[k]);
-        if (!ADOHelper::ExecInsert(sql, values))
-            return false;
+            insert.bindValue(8 + (8 - k), text(MyHelper::MoneyDigitAt(line.subTotal, MyHelper::kMoneyDigitPlaces[k])));
+        ok = insert.exec();
     }
-    return true;
+    if (!ok)
+        ADOHelper::ReportError(QStringLiteral("ExecSql"), QStringLiteral("ESqlStatementError"), insert.lastError().text());
+    return ok;
 }
 
 bool DeleteNote(const QString& deliveryNo)

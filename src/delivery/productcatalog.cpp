@@ -17,17 +17,36 @@ QString fold(const QString& text)
 }
 }
 
-void ProductCatalog::reloadIfChanged()
+bool ProductCatalog::readSignature(qint64 (&signature)[3]) const
 {
     // Any write on this connection moves total_changes(); an import or a restore also
     // moves the count or the highest key.
     QSqlQuery probe;
+    if (!ADOHelper::GetQuery(probe, QStringLiteral(" select total_changes(), count(*), max(ID) from tb_Product "))
+        || !probe.isValid())
+        return false;
+    for (int i = 0; i < 3; ++i)
+        signature[i] = probe.value(i).toLongLong();
+    return true;
+}
+
+void ProductCatalog::beginOtherWrite()
+{
+    qint64 now[3];
+    m_freshBeforeWrite = m_loaded && readSignature(now) && std::equal(now, now + 3, m_signature);
+}
+
+void ProductCatalog::endOtherWrite()
+{
+    if (m_freshBeforeWrite)
+        readSignature(m_signature);
+    m_freshBeforeWrite = false;
+}
+
+void ProductCatalog::refresh()
+{
     qint64 signature[3] = {-2, -2, -2};
-    if (ADOHelper::GetQuery(probe, QStringLiteral(" select total_changes(), count(*), max(ID) from tb_Product "))
-        && probe.isValid()) {
-        for (int i = 0; i < 3; ++i)
-            signature[i] = probe.value(i).toLongLong();
-    }
+    readSignature(signature);
     if (m_loaded && std::equal(signature, signature + 3, m_signature))
         return;
     std::copy(signature, signature + 3, m_signature);
@@ -51,7 +70,8 @@ void ProductCatalog::reloadIfChanged()
 
 QVector<QStringList> ProductCatalog::search(const QString& text)
 {
-    reloadIfChanged();
+    if (!m_loaded)
+        refresh();
     const QString needle = fold(text.trimmed());
     if (needle.isEmpty())
         return m_rows;

@@ -269,6 +269,14 @@ private Q_SLOTS:
         QCOMPARE(grid->currentIndex().column(), int(NoteLinesModel::ColUnit));
         QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("1.70"));
 
+        // A product changed elsewhere shows as the picker opens again.
+        QVERIFY(ADOHelper::ExecUpdate("update tb_Product set Price = 0.55 where Code = 'DP02'"));
+        press(grid, Qt::Key_Escape);
+        press(grid, Qt::Key_Escape);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 5, 1));
+        QCOMPARE(picker->model()->cell(0, 4), QStringLiteral("0.55"));
+        press(grid, Qt::Key_Escape);
+
         // Up and Down move the picker while it is open; Enter then picks that row.
         grid->goToCell(3, 1);
         type(grid, "0");
