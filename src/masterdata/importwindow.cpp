@@ -63,6 +63,7 @@ ImportWindow::ImportWindow(const Setup& setup, QWidget* parent)
     pbImport->setRange(0, 1);
     pbImport->setValue(0);
     pbImport->setFormat(QStringLiteral("%v / %m"));
+    pbImport->setTextVisible(false); // rows done / rows in the workbook, once there is one
 
     lblExcel = new QLabel(QStringLiteral("Excel："), this);
     lblExcel->setObjectName(QStringLiteral("lblExcel"));
@@ -164,6 +165,7 @@ void ImportWindow::btnImportClick()
     setCounts(0, 0, 0);
     pbImport->setRange(0, 1);
     pbImport->setValue(0);
+    pbImport->setTextVisible(false);
 
     ImportJob job(m_setup.kind);
     QString message;
@@ -174,6 +176,7 @@ void ImportWindow::btnImportClick()
     running() = true;
     btnImport->setEnabled(false);
     pbImport->setRange(0, qMax(1, job.dataRows()));
+    pbImport->setTextVisible(job.dataRows() > 0);
 
     QElapsedTimer sinceRepaint;
     sinceRepaint.start();
