@@ -26,7 +26,6 @@ QString reserveTempFile(const QDir& dir, const QString& baseName)
             return file.fileName();
         if (!QFileInfo::exists(file.fileName()))
             break; // not a name clash: the folder refuses new files
-
     }
     return QString();
 }

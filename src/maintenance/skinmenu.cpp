@@ -28,8 +28,10 @@ SkinMenu::SkinMenu(QMenu* menu, QObject* parent)
         item->setCheckable(true);
         *fields[i] = item;
     }
-    // A checkable item has flipped its tick by the time triggered arrives.
-    connect(m_menu, &QMenu::triggered, this, &SkinMenu::mniSkinClick);
+    // A checkable item has flipped its tick by the time triggered arrives. Each item is
+    // connected itself, so a shortcut or trigger() outside the open menu counts as a click.
+    for (QAction* item : items())
+        connect(item, &QAction::triggered, this, [this, item] { mniSkinClick(item); });
 }
 
 QList<QAction*> SkinMenu::items() const

@@ -164,12 +164,13 @@ private:
 void TestMainWindowSkins::initTestCase()
 {
     AppSetup::InstallLanguageAndFonts(*qApp);
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("stylesheet|style sheet"),
-                                            QRegularExpression::CaseInsensitiveOption));
 }
 
 void TestMainWindowSkins::init()
 {
+    // A style sheet Qt cannot parse is only warned about, and then not applied.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("stylesheet|style sheet"),
+                                            QRegularExpression::CaseInsensitiveOption));
     m_data = std::make_unique<TestDataFolder>();
     QVERIFY(m_data->ok());
     m_shell = std::make_unique<FakeShell>();
@@ -222,6 +223,10 @@ void TestMainWindowSkins::clickingATickedSkinKeepsIt()
     QCOMPARE(tickedItems(w.mniSkin), (QStringList{QStringLiteral("美化界面"), QStringLiteral("Sapphire")}));
     QCOMPARE(SkinLayer::EffectiveSkin(), QStringLiteral("Sapphire"));
     QCOMPARE(IniHelper::ReadString(kMain, QStringLiteral("Skin"), QString()), QStringLiteral("Sapphire"));
+    // Triggered without the menu open (a shortcut, say): the same.
+    w.skinMenu->mniUbuntu->trigger();
+    QCOMPARE(tickedItems(w.mniSkin), (QStringList{QStringLiteral("美化界面"), QStringLiteral("Ubuntu")}));
+    QCOMPARE(SkinLayer::EffectiveSkin(), QStringLiteral("Ubuntu"));
 }
 
 void TestMainWindowSkins::skinChosenWhileOffShowsWhenOn()
