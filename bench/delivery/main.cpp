@@ -3,6 +3,7 @@
 #include "core/adohelper.h"
 #include "core/clock.h"
 #include "core/globalhelper.h"
+#include "core/inihelper.h"
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
 #include "core/schema.h"
@@ -134,6 +135,7 @@ int main(int argc, char* argv[])
     std::printf("database: %lld notes, %lld lines, %lld products\n\n", count.value(0).toLongLong(),
                 count.value(1).toLongLong(), count.value(2).toLongLong());
     const long rssStart = statusKb("VmRSS:");
+    const QString runningNumber = IniHelper::ReadString(QStringLiteral("Main"), QStringLiteral("DeliveryNOBeginNum"), QString());
 
     DeliveryPage page;
     page.resize(1280, 800);
@@ -290,6 +292,7 @@ int main(int argc, char* argv[])
     while (q.next())
         added << q.value(0).toString();
     NoteStore::DeleteNotes(added, &error);
+    IniHelper::WriteString(QStringLiteral("Main"), QStringLiteral("DeliveryNOBeginNum"), runningNumber);
     std::printf("\npeak memory (VmHWM): %.1f MB\n", statusKb("VmHWM:") / 1024.0);
     GlobalHelper::SetShell(nullptr);
     return 0;

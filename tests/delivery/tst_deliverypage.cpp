@@ -329,6 +329,18 @@ private Q_SLOTS:
         QCOMPARE(units->count(), 1);
         QCOMPARE(units->itemText(0), QStringLiteral("箱"));
         press(grid, Qt::Key_Escape);
+        QCOMPARE(e->lines()->cell(0, 2), QString());
+        // Drop-down cells take typing and Tab or Enter like the others.
+        grid->goToCell(0, NoteLinesModel::ColUnit);
+        type(grid, QStringLiteral("桶"));
+        press(grid, Qt::Key_Tab);
+        QCOMPARE(e->lines()->cell(0, 2), QStringLiteral("桶"));
+        QCOMPARE(grid->currentIndex().column(), int(NoteLinesModel::ColQuantity));
+        grid->goToCell(0, NoteLinesModel::ColRemark);
+        type(grid, QStringLiteral("急"));
+        press(grid, Qt::Key_Return);
+        QCOMPARE(e->lines()->cell(0, 6), QStringLiteral("急"));
+        QCOMPARE(grid->currentIndex(), grid->model()->index(1, NoteLinesModel::ColProduct));
 
         // Clearing one line, then all, recomputes the total.
         grid->goToCell(1, NoteLinesModel::ColQuantity);
@@ -500,6 +512,11 @@ private Q_SLOTS:
     void refusedSavesStoreNothing()
     {
         openPage();
+        // Enter in a header field saves, as the window's default button.
+        e->edtCustomerPhone->setFocus();
+        QTest::keyClick(e->edtCustomerPhone, Qt::Key_Return);
+        QCOMPARE(m_shell->infos, QStringList{QStringLiteral("总金额不能为: 0.00\r\r无送货单内容可保存！")});
+        m_shell->infos.clear();
         QTest::mouseClick(e->btnAdd, Qt::LeftButton);
         QCOMPARE(m_shell->infos, QStringList{QStringLiteral("总金额不能为: 0.00\r\r无送货单内容可保存！")});
         writeLine(0, QStringLiteral("甲"), "1", "2");
