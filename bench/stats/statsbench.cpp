@@ -145,7 +145,7 @@ int main(int argc, char* argv[])
                 [&] {
                     // What the window does with the result on its own thread.
                     if (sales) {
-                        model.setRows(sale->gridRows());
+                        model.setRows(sale->grid);
                     } else {
                         model.setRows(delivery->rows);
                     }

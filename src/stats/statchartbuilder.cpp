@@ -25,6 +25,7 @@ const QColor kLabelColour(0x33, 0x33, 0x33);
 
 // Values are written on the chart only while they still fit.
 constexpr int kLabelledPoints = 16;
+constexpr double kLabelledShare = 2.5; // per cent of the pie
 
 double yuan(qint64 fen) { return StatDecimal::ToDouble(fen, StatDecimal::kMoneyScale); }
 
@@ -93,11 +94,15 @@ QChart* Build(const Spec& spec)
             auto* slice = series->append(p.label, yuan(p.fen));
             slice->setLabel(QStringLiteral("%1：%2元（%3%）")
                                 .arg(p.label, StatDecimal::FenText(p.fen), QString::number(share, 'f', 1)));
-            slice->setLabelVisible(labelled || share >= 3.0);
+            // Thin slices would write over each other; the legend names them all.
+            slice->setLabelVisible(share >= kLabelledShare);
         }
-        series->setPieSize(0.55);
+        series->setPieSize(0.6);
         chart->addSeries(series);
-        chart->legend()->setAlignment(Qt::AlignBottom);
+        chart->legend()->setAlignment(Qt::AlignRight);
+        QFont legendFont = chart->legend()->font();
+        legendFont.setPointSizeF(legendFont.pointSizeF() * 0.9);
+        chart->legend()->setFont(legendFont);
         // The legend shows the names; the slices carry the figures.
         const auto markers = chart->legend()->markers(series);
         for (int i = 0; i < markers.size() && i < series->slices().size(); ++i)

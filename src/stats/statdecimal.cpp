@@ -4,25 +4,40 @@
 
 namespace {
 
-// Digits of |value| / scale with exactly `decimals` places.
+// Digits of value / scale with exactly `decimals` places, written straight into a
+// buffer: the sales grid formats three figures for each of tens of thousands of rows.
 QString scaledText(qint64 value, qint64 scale, int decimals)
 {
     const bool negative = value < 0;
     // Work in unsigned so the smallest qint64 does not overflow when negated.
     const quint64 magnitude = negative ? quint64(0) - quint64(value) : quint64(value);
-    const quint64 whole = magnitude / quint64(scale);
-    quint64 fraction = magnitude % quint64(scale);
+    quint64 whole = magnitude / quint64(scale);
+    const quint64 fraction = magnitude % quint64(scale);
     int places = 0;
     for (qint64 s = scale; s > 1; s /= 10)
         ++places;
-    QString digits = QString::number(fraction).rightJustified(places, QLatin1Char('0'));
-    digits.truncate(decimals);
-    QString text = QString::number(whole);
+
+    char16_t text[48];
+    int end = int(sizeof text / sizeof text[0]);
+    int pos = end;
+    // Fraction digits: all `places` of them, then only the first `decimals` are kept.
+    char16_t digits[20];
+    quint64 f = fraction;
+    for (int i = places - 1; i >= 0; --i) {
+        digits[i] = char16_t(u'0' + f % 10);
+        f /= 10;
+    }
+    for (int i = decimals - 1; i >= 0; --i)
+        text[--pos] = digits[i];
     if (decimals > 0)
-        text += QLatin1Char('.') + digits;
+        text[--pos] = u'.';
+    do {
+        text[--pos] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
     if (negative && magnitude != 0)
-        text.prepend(QLatin1Char('-'));
-    return text;
+        text[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar*>(text + pos), end - pos);
 }
 
 } // namespace

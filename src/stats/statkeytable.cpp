@@ -7,22 +7,48 @@ StatKeyTable::StatKeyTable()
 {
 }
 
+namespace {
+
+constexpr quint64 kGolden = 0x9E3779B97F4A7C15ULL;
+
+quint64 mix(quint64 x)
+{
+    x ^= x >> 32;
+    x *= 0xd6e8feb86659fd93ULL;
+    x ^= x >> 32;
+    return x;
+}
+
+// Eight bytes at a time: a line's key is hashed in a few steps rather than one per byte.
+quint64 hashBytes(const char* data, int size, quint64 h)
+{
+    h ^= quint64(size) * kGolden;
+    while (size >= 8) {
+        quint64 word;
+        std::memcpy(&word, data, 8);
+        h = (h ^ mix(word)) * kGolden;
+        data += 8;
+        size -= 8;
+    }
+    if (size > 0) {
+        quint64 word = 0;
+        std::memcpy(&word, data, size_t(size));
+        h = (h ^ mix(word)) * kGolden;
+    }
+    return h;
+}
+
+} // namespace
+
 quint64 StatKeyTable::hash(const Part* parts, int count)
 {
-    // FNV-1a over the parts in order (the same as over the whole key), then a final mix
-    // so both halves are well spread: the low bits choose the slot, the high ones are
-    // the slot's tag.
-    quint64 h = 14695981039346656037ULL;
-    for (int p = 0; p < count; ++p) {
-        for (int i = 0; i < parts[p].size; ++i) {
-            h ^= quint8(parts[p].data[i]);
-            h *= 1099511628211ULL;
-        }
-    }
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    return h;
+    // Each part is hashed with its length, so a pair never hashes like another split of
+    // the same bytes. The final mix spreads both halves: the low bits choose the slot,
+    // the high ones are the slot's tag.
+    quint64 h = 0x243F6A8885A308D3ULL;
+    for (int p = 0; p < count; ++p)
+        h = hashBytes(parts[p].data, parts[p].size, h);
+    return mix(h);
 }
 
 int StatKeyTable::slotOf(const Part* parts, int count, int size, quint64 h) const
@@ -58,7 +84,7 @@ int StatKeyTable::find(const char* data, int size) const
 int StatKeyTable::insert(const char* data, int size)
 {
     const Part part{data, size};
-    return insertParts(&part, 1);
+    return insertParts(&part, 1, hash(&part, 1));
 }
 
 int StatKeyTable::insertPair(const char* first, int firstSize, const char* second, int secondSize)
@@ -67,15 +93,16 @@ int StatKeyTable::insertPair(const char* first, int firstSize, const char* secon
     const Part parts[3] = {{reinterpret_cast<const char*>(&length), int(sizeof length)},
                            {first, firstSize},
                            {second, secondSize}};
-    return insertParts(parts, 3);
+    // Each part is hashed with its length already, so the stored length prefix need not
+    // be hashed again; it is still compared with the rest of the key.
+    return insertParts(parts, 3, hash(parts + 1, 2));
 }
 
-int StatKeyTable::insertParts(const Part* parts, int count)
+int StatKeyTable::insertParts(const Part* parts, int count, quint64 h)
 {
     int size = 0;
     for (int p = 0; p < count; ++p)
         size += parts[p].size;
-    const quint64 h = hash(parts, count);
     const int slot = slotOf(parts, count, size, h);
     if (m_slots.at(slot).id >= 0)
         return m_slots.at(slot).id;

@@ -17,7 +17,8 @@ public:
     // The id of the key, added when absent.
     int insert(const char* data, int size);
     // The id of the pair (first, second), added when absent; its key is the first part's
-    // length as 4 bytes, then both parts, so no two pairs share a key.
+    // length as 4 bytes, then both parts, so no two pairs share a key. A table holds
+    // either single keys or pairs, never both.
     int insertPair(const char* first, int firstSize, const char* second, int secondSize);
     int size() const { return int(m_hashes.size()); }
     QByteArray key(int id) const;
@@ -37,7 +38,7 @@ private:
     };
     static quint64 hash(const Part* parts, int count);
     int slotOf(const Part* parts, int count, int size, quint64 h) const;
-    int insertParts(const Part* parts, int count);
+    int insertParts(const Part* parts, int count, quint64 h);
     void grow();
 
     QByteArray m_keys;            // every key, one after the other

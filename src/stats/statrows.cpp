@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -114,35 +115,58 @@ bool StatRows::next()
     return false;
 }
 
+bool StatRows::Utf8::operator==(const Utf8& other) const
+{
+    return size == other.size && (size == 0 || std::memcmp(data, other.data, size_t(size)) == 0);
+}
+
 QString StatRows::text(int column)
 {
     if (!m_native)
         return m_query->value(column).toString();
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    return data ? QString::fromUtf8(data, sqlite3_column_bytes(m_statement, column)) : QString();
+    // Values are read once each through the column's value: one call into SQLite
+    // rather than one per question asked of it. The connection is this thread's alone.
+    sqlite3_value* value = sqlite3_column_value(m_statement, column);
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return data ? QString::fromUtf8(data, sqlite3_value_bytes(value)) : QString();
 }
 
-QByteArray StatRows::bytes(int column)
+StatRows::Utf8 StatRows::utf8(int column)
 {
-    if (!m_native)
-        return m_query->value(column).toString().toUtf8();
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    // Borrowed: SQLite keeps the text until the next step.
-    return data ? QByteArray::fromRawData(data, sqlite3_column_bytes(m_statement, column)) : QByteArray();
+    Utf8 text;
+    if (!m_native) {
+        if (m_texts.size() <= column)
+            m_texts.resize(column + 1);
+        m_texts[column] = m_query->value(column).toString().toUtf8();
+        text.data = m_texts.at(column).constData();
+        text.size = int(m_texts.at(column).size());
+        return text;
+    }
+    sqlite3_value* value = sqlite3_column_value(m_statement, column);
+    text.data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    text.size = text.data ? sqlite3_value_bytes(value) : 0;
+    if (!text.data)
+        text.data = "";
+    return text;
 }
 
 qint64 StatRows::scaled(int column, qint64 scale)
 {
     if (!m_native)
         return StatDecimal::ToScaled(m_query->value(column), scale);
-    switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_INTEGER: return sqlite3_column_int64(m_statement, column) * scale;
+    sqlite3_value* value = sqlite3_column_value(m_statement, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER: return sqlite3_value_int64(value) * scale;
     case SQLITE_FLOAT: {
-        const double value = sqlite3_column_double(m_statement, column) * double(scale);
-        return std::isfinite(value) ? qint64(std::llround(value)) : 0;
+        const double scaled = sqlite3_value_double(value) * double(scale);
+        return std::isfinite(scaled) ? qint64(std::llround(scaled)) : 0;
     }
     case SQLITE_NULL: return 0;
-    default: return StatDecimal::ToScaled(QVariant(text(column)), scale);
+    default: {
+        const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const QString text = data ? QString::fromUtf8(data, sqlite3_value_bytes(value)) : QString();
+        return StatDecimal::ToScaled(QVariant(text), scale);
+    }
     }
 }
 

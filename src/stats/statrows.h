@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 #include <memory>
 
 struct sqlite3_stmt;
@@ -27,9 +28,15 @@ public:
     bool failed() const { return m_error.failed; }
     const StatError& error() const { return m_error; }
 
+    // A column's text as UTF-8, valid until the next call on this cursor.
+    struct Utf8 {
+        const char* data = nullptr;
+        int size = 0;
+        bool operator==(const Utf8& other) const;
+    };
+
     QString text(int column);
-    // The column's text as UTF-8, valid until the next call on this cursor.
-    QByteArray bytes(int column);
+    Utf8 utf8(int column);
     // A number scaled and rounded half away from zero (StatDecimal::ToScaled).
     qint64 scaled(int column, qint64 scale);
     qint64 integer(int column);
@@ -46,4 +53,5 @@ private:
     sqlite3_stmt* m_statement = nullptr;
     bool m_native = false;
     std::unique_ptr<QSqlQuery> m_query;
+    QVector<QByteArray> m_texts; // the Qt reader's UTF-8 copies, by column
 };

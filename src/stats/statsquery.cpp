@@ -64,15 +64,28 @@ namespace StatsQuery {
 
 QString DateTimeText(const QString& stored)
 {
-    // Fixed positions are read directly: parsing 100,000 dates through QDateTime costs
-    // more than the query itself.
+    // Written character by character: 100,000 dates through QDateTime or QString::arg
+    // cost more than the query itself.
     if (stored.size() != 19 || stored.at(10) != QLatin1Char(' '))
         return stored;
     const int y = number(stored, 0, 4), mo = number(stored, 5, 2), d = number(stored, 8, 2);
     if (y < 0 || mo < 0 || d < 0)
         return stored;
-    return QString::number(y) + QLatin1Char('/') + QString::number(mo) + QLatin1Char('/') + QString::number(d)
-           + stored.mid(10);
+    char16_t text[19];
+    int n = 0;
+    for (int i = 0; i < 4; ++i)
+        text[n++] = stored.at(i).unicode();
+    auto noLeadingZero = [&](int from) {
+        text[n++] = u'/';
+        if (stored.at(from) != QLatin1Char('0'))
+            text[n++] = stored.at(from).unicode();
+        text[n++] = stored.at(from + 1).unicode();
+    };
+    noLeadingZero(5);
+    noLeadingZero(8);
+    for (int i = 10; i < 19; ++i)
+        text[n++] = stored.at(i).unicode();
+    return QString(reinterpret_cast<const QChar*>(text), n);
 }
 
 QVector<StatChartPoint> DailyChart(const QVector<QPair<QDate, qint64>>& perDay, const QDate& begin,
@@ -180,9 +193,9 @@ DeliveryStatResult DeliveryStats(const QSqlDatabase& db, const StatCriteria& cri
         const qint64 fen = rows.scaled(2, StatDecimal::kMoneyScale);
         result.totalFen += fen;
         // Rows come newest first, so one day's notes are together.
-        const QString day = stored.left(10);
+        const QStringView day = QStringView(stored).left(10);
         if (perDay.isEmpty() || day != currentDay) {
-            currentDay = day;
+            currentDay = day.toString();
             perDay.append({storedDay(stored), 0});
         }
         perDay.last().second += fen;
@@ -230,8 +243,8 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
     {
         StatRows notes(db, QStringLiteral(" select DeliveryNO from tb_DeliveryMain") + where, params);
         while (notes.next()) {
-            const QByteArray number = notes.bytes(0);
-            numbers.insert(number.constData(), int(number.size()));
+            const StatRows::Utf8 number = notes.utf8(0);
+            numbers.insert(number.data, number.size);
         }
         if (notes.failed()) {
             if (snapshot)
@@ -270,21 +283,23 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
         StatRows lines(db, sql, lineParams);
         // A note's lines are stored together: its number is looked up once, not per line.
         QByteArray previousNumber;
+        bool previousKnown = false;
         bool previousMatches = false;
         while (lines.next()) {
             if (readAll) {
-                const QByteArray number = lines.bytes(0);
-                if (previousNumber.isNull() || number != previousNumber) {
-                    previousNumber = QByteArray(number.constData(), number.size());
-                    previousMatches = numbers.find(number.constData(), int(number.size())) >= 0;
+                const StatRows::Utf8 number = lines.utf8(0);
+                const StatRows::Utf8 previous{previousNumber.constData(), int(previousNumber.size())};
+                if (!previousKnown || !(number == previous)) {
+                    previousNumber = QByteArray(number.data, number.size);
+                    previousKnown = true;
+                    previousMatches = numbers.find(number.data, number.size) >= 0;
                 }
                 if (!previousMatches)
                     continue;
             }
-            const QByteArray product = lines.bytes(1);
-            const QByteArray unit = lines.bytes(2);
-            const int id = products.insertPair(product.constData(), int(product.size()), unit.constData(),
-                                               int(unit.size()));
+            const StatRows::Utf8 product = lines.utf8(1);
+            const StatRows::Utf8 unit = lines.utf8(2);
+            const int id = products.insertPair(product.data, product.size, unit.data, unit.size);
             if (id == tallies.size())
                 tallies.append(Tally());
             Tally& t = tallies[id];
@@ -323,6 +338,7 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
         return a.unit < b.unit;
     });
     result.chart = TopChart(result.rows, kChartProducts);
+    result.grid = result.gridRows();
     return result;
 }
 

@@ -51,6 +51,8 @@ struct SaleStatResult {
     qint64 totalFen = 0;
     // The largest products and one "其他" for the rest.
     QVector<StatChartPoint> chart;
+    // gridRows(), made where the statistic runs so the window only shows them.
+    QVector<QStringList> grid;
 
     // Cells of the product grid's columns 1 … 5: name, unit, quantity, unit price, amount.
     QVector<QStringList> gridRows() const;

@@ -147,7 +147,7 @@ void TfrmStatSale::showResult(const SaleStatResult& result, const StatCriteria& 
         m_hasResult = true;
         m_result = result;
         m_criteria = criteria;
-        sg1Model->setRows(result.gridRows());
+        sg1Model->setRows(result.grid);
         lblSummary->setText(result.summary());
     }
     if (gbCondition->showStyle() != StatSettings::Figures)

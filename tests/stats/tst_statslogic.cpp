@@ -3,6 +3,7 @@
 #include "statsfixture.h"
 #include "stats/statdecimal.h"
 #include "stats/statexport.h"
+#include "stats/statkeytable.h"
 #include "stats/statrows.h"
 #include "stats/statsettings.h"
 #include "stats/statsquery.h"
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void storedValues();
     void unitPrice_data();
     void unitPrice();
+    void keyTable();
 
     void criteria_data();
     void criteria();
@@ -145,6 +147,42 @@ void TestStatsLogic::unitPrice()
     QCOMPARE(StatDecimal::UnitPriceFen(amountFen, quantity, &price), ok);
     if (ok)
         QCOMPARE(price, priceFen);
+}
+
+void TestStatsLogic::keyTable()
+{
+    // Enough keys to make the table grow several times; ids stay dense and stable.
+    StatKeyTable numbers;
+    for (int i = 0; i < 5000; ++i) {
+        const QByteArray key = "SH" + QByteArray::number(i);
+        QCOMPARE(numbers.insert(key.constData(), int(key.size())), i);
+    }
+    QCOMPARE(numbers.size(), 5000);
+    for (int i = 0; i < 5000; i += 7) {
+        const QByteArray key = "SH" + QByteArray::number(i);
+        QCOMPARE(numbers.find(key.constData(), int(key.size())), i);
+        QCOMPARE(numbers.insert(key.constData(), int(key.size())), i);
+        QCOMPARE(numbers.key(i), key);
+    }
+    QCOMPARE(numbers.find("SH5000", 6), -1);
+    QCOMPARE(numbers.find("", 0), -1);
+    QCOMPARE(numbers.insert("", 0), 5000);
+    QCOMPARE(numbers.find("", 0), 5000);
+
+    // A pair is told apart from another split of the same bytes.
+    StatKeyTable pairs;
+    QCOMPARE(pairs.insertPair("ab", 2, "c", 1), 0);
+    QCOMPARE(pairs.insertPair("a", 1, "bc", 2), 1);
+    QCOMPARE(pairs.insertPair("ab", 2, "c", 1), 0);
+    QCOMPARE(pairs.insertPair("abc", 3, "", 0), 2);
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray name = "产品" + QByteArray::number(i);
+        QCOMPARE(pairs.insertPair(name.constData(), int(name.size()), "个", 3), 3 + i);
+    }
+    QCOMPARE(pairs.insertPair("产品17", 8, "个", 3), 20);
+    const QByteArray stored = pairs.key(1);
+    QCOMPARE(stored.size(), 4 + 3);
+    QCOMPARE(stored.mid(4), QByteArray("abc"));
 }
 
 void TestStatsLogic::criteria_data()
@@ -370,6 +408,7 @@ void TestStatsLogic::sales()
     StatRows::SetNativeAllowed(true);
     QVERIFY(!result.error.failed);
     QCOMPARE(result.gridRows(), rows);
+    QCOMPARE(result.grid, rows);
     QCOMPARE(StatDecimal::FenText(result.totalFen), total);
     QCOMPARE(result.summary(), QStringLiteral("共 %1 种产品，总金额 %2 元").arg(rows.size()).arg(total));
     QCOMPARE(result.chart.size(), rows.size());
