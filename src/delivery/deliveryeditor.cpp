@@ -439,6 +439,15 @@ void DeliveryEditor::btnEditClick()
 void DeliveryEditor::OpenNote(const QStringList& cells)
 {
     auto at = [&cells](int column) { return column - 1 < cells.size() ? cells.at(column - 1) : QString(); };
+    const QVector<QStringList> stored = NoteStore::LoadLines(at(1));
+    // Saving such a note again from fifty lines would lose the rest.
+    if (stored.size() > NoteLinesModel::kLineCount) {
+        GlobalHelper::ShowInfo(QStringLiteral("送货单“%1”有 %2 行明细，超过 %3 行，不能在此修改。")
+                                   .arg(at(1))
+                                   .arg(stored.size())
+                                   .arg(NoteLinesModel::kLineCount));
+        return;
+    }
     btnEdit->setEnabled(true);
     ResetEditor();
     m_openedNo = at(1);
@@ -457,8 +466,7 @@ void DeliveryEditor::OpenNote(const QStringList& cells)
     qint64 fen = 0;
     edtTotalMoney->setText(Money::ParseFen(at(3), &fen) == Money::Status::Ok ? Money::FormatFen(fen) : at(3));
     ADOHelper::SetComboBoxItemIndex(cbRemarkMain, at(8));
-    const QVector<QStringList> stored = NoteStore::LoadLines(edtDeliveryNO->text());
-    for (int row = 0; row < stored.size() && row < NoteLinesModel::kLineCount; ++row)
+    for (int row = 0; row < stored.size(); ++row)
         m_lines->setLine(row, stored.at(row));
 }
 

@@ -27,7 +27,7 @@ const QString kAdminOnlyDelete = QStringLiteral("只有管理员才能删除送�
 // The first piece fills a screen at once; the rest follows in larger pieces while the
 // window stays responsive.
 constexpr int kFirstPiece = 200;
-constexpr int kPiece = 5000;
+constexpr int kPiece = 2000;
 }
 
 DeliveryList::DeliveryList(QWidget* parent)

@@ -461,6 +461,20 @@ private Q_SLOTS:
         QCOMPARE(NoteStore::LoadLines("A0002").value(0).value(3), QStringLiteral("2.00"));
     }
 
+    void aNoteOfMoreThanFiftyLinesIsNotOpened()
+    {
+        storeNote("BIG", "2016-05-20 08:00:00", "1.00");
+        for (int i = 2; i <= 51; ++i)
+            QVERIFY(ADOHelper::ExecInsert("insert into tb_DeliveryDetail(\"index\", DeliveryNO, SubTotal) values(?, 'BIG', 0)",
+                                          {i}));
+        openPage();
+        l->mniEditDelivery->trigger();
+        QCOMPARE(m_shell->infos.size(), 1);
+        QVERIFY(m_shell->infos.first().contains(QStringLiteral("51 行")));
+        QVERIFY(!e->btnEdit->isEnabled());
+        QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0001"));
+    }
+
     void takenNumberGivesWayToTheNextFreeOne()
     {
         openPage();
