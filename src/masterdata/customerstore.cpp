@@ -1,8 +1,8 @@
 #include "masterdata/customerstore.h"
 
 #include "core/adohelper.h"
+#include "masterdata/listrows.h"
 
-#include <QSqlQuery>
 
 namespace MyHelper {
 
@@ -32,23 +32,9 @@ namespace CustomerStore {
 
 QVector<QStringList> LoadCustomerRows()
 {
-    QVector<QStringList> rows;
-    QSqlQuery query;
-    if (!ADOHelper::GetQuery(query, ADOHelper::Lines({QStringLiteral(" select ID, Code, CustomerName, "
-                                                                     "CustomerRealName, CustomerPhone, CustomerAddress "),
-                                                      QStringLiteral(" from tb_Customer "),
-                                                      QStringLiteral(" order by ID desc ")})))
-        return rows;
-    if (!query.isValid())
-        return rows;
-    do {
-        QStringList cells;
-        cells.reserve(6);
-        for (int i = 0; i < 6; ++i)
-            cells << query.value(i).toString();
-        rows.append(cells);
-    } while (query.next());
-    return rows;
+    return MasterData::ReadRows(ADOHelper::Lines(
+        {QStringLiteral(" select ID, Code, CustomerName, CustomerRealName, CustomerPhone, CustomerAddress "),
+         QStringLiteral(" from tb_Customer "), QStringLiteral(" order by ID desc ")}));
 }
 
 bool UpdateCustomer(const QString& id, const CustomerValues& v)

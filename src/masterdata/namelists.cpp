@@ -1,8 +1,8 @@
 #include "masterdata/namelists.h"
 
 #include "core/adohelper.h"
+#include "masterdata/listrows.h"
 
-#include <QSqlQuery>
 
 namespace MyHelper {
 
@@ -13,18 +13,8 @@ bool NameExists(const QString& table, const QString& name)
 
 QVector<QStringList> ReadNameRows(const QString& table)
 {
-    QVector<QStringList> rows;
-    QSqlQuery query;
-    if (!ADOHelper::GetQuery(query,
-                             ADOHelper::Lines({QStringLiteral(" select ID, Name "), QStringLiteral(" from ") + table,
-                                               QStringLiteral(" order by ID desc ")})))
-        return rows;
-    if (!query.isValid())
-        return rows;
-    do
-        rows.append({query.value(0).toString(), query.value(1).toString()});
-    while (query.next());
-    return rows;
+    return MasterData::ReadRows(ADOHelper::Lines(
+        {QStringLiteral(" select ID, Name "), QStringLiteral(" from ") + table, QStringLiteral(" order by ID desc ")}));
 }
 
 bool InsertName(const QString& table, const QString& name)

@@ -1,8 +1,8 @@
 #include "masterdata/productstore.h"
 
 #include "core/adohelper.h"
+#include "masterdata/listrows.h"
 
-#include <QSqlQuery>
 
 namespace {
 bool checkedPrice(const QString& text, double* value)
@@ -77,22 +77,9 @@ bool PriceKeyAccepted(const QString& text, QChar key)
 
 QVector<QStringList> LoadProductRows()
 {
-    QVector<QStringList> rows;
-    QSqlQuery query;
-    if (!ADOHelper::GetQuery(query, ADOHelper::Lines({QStringLiteral(" select ID, Code, Name, Unit, Price, Remark "),
-                                                      QStringLiteral(" from tb_Product "),
-                                                      QStringLiteral(" order by ID desc ")})))
-        return rows;
-    if (!query.isValid())
-        return rows;
-    do {
-        QStringList cells;
-        cells.reserve(6);
-        for (int i = 0; i < 6; ++i)
-            cells << query.value(i).toString();
-        rows.append(cells);
-    } while (query.next());
-    return rows;
+    return MasterData::ReadRows(ADOHelper::Lines({QStringLiteral(" select ID, Code, Name, Unit, Price, Remark "),
+                                                  QStringLiteral(" from tb_Product "),
+                                                  QStringLiteral(" order by ID desc ")}));
 }
 
 bool InsertProduct(const ProductValues& v)
