@@ -25,7 +25,7 @@ bool& running()
 }
 
 // Repaint often enough to look alive, seldom enough to keep thousands of rows fast.
-constexpr int kRepaintMs = 30;
+constexpr int kRepaintMs = 50;
 }
 
 ImportWindow::ImportWindow(const Setup& setup, QWidget* parent)
