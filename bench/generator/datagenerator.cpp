@@ -130,7 +130,7 @@ public:
         return phone;
     }
 
-    QString spec()
+    QString sizeText()
     {
         switch (uniform(0, 7)) {
         case 0: return QStringLiteral("M%1×%2").arg(uniform(3, 24)).arg(uniform(1, 40) * 5);
@@ -275,7 +275,7 @@ bool Generate(const Options& options, Result* result, QString* error)
         while (products.size() < options.products) {
             const Word& material = g.pick(kMaterials);
             const Word& item = g.pick(kItems);
-            QString name = QString::fromUtf8(material.text) + QString::fromUtf8(item.text) + QLatin1Char(' ') + g.spec();
+            QString name = QString::fromUtf8(material.text) + QString::fromUtf8(item.text) + QLatin1Char(' ') + g.sizeText();
             if (names.contains(name.toLower()))
                 continue;
             names.insert(name.toLower());

@@ -5,7 +5,7 @@
 #include <array>
 
 // The fifty lines of the note being written, as the cells of the editor grid show them:
-// column 0 the line number, 1 name and specification, 2 unit, 3 quantity, 4 unit
+// column 0 the line number, 1 product (名称及规格), 2 unit, 3 quantity, 4 unit
 // price, 5 amount (computed), 6 line remark. Texts are kept as typed.
 class NoteLinesModel : public QAbstractTableModel
 {
