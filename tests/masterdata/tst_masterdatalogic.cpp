@@ -58,6 +58,7 @@ private Q_SLOTS:
     void numberText();
     void sameRowsFromEveryKind_data();
     void sameRowsFromEveryKind();
+    void xlsxFormulaCellsGiveTheirResult();
     void unreadableFiles_data();
     void unreadableFiles();
     void templatesHoldTheTitleRow();
@@ -172,6 +173,22 @@ void TestMasterDataLogic::sameRowsFromEveryKind()
     QCOMPARE(ExcelHelper::GetCellText(2, 6), QString()); // past the last column
     ExcelHelper::CloseExcel();
     QCOMPARE(ExcelHelper::GetRowCount(), 0);
+}
+
+void TestMasterDataLogic::xlsxFormulaCellsGiveTheirResult()
+{
+    const QString file = path(QStringLiteral("formula.xlsx"));
+    lxw_workbook* wb = workbook_new(QFile::encodeName(file).constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    worksheet_write_string(ws, 0, 0, "名称", nullptr);
+    worksheet_write_formula_num(ws, 1, 3, "=2*3", nullptr, 6);
+    worksheet_write_formula_str(ws, 1, 1, "=\"螺\"&\"丝\"", nullptr, "螺丝");
+    QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
+    QCOMPARE(ExcelHelper::OpenExcel(file), WorkbookReader::Status::Ok);
+    QCOMPARE(ExcelHelper::GetRowCount(), 2);
+    QCOMPARE(ExcelHelper::GetCellText(2, 4), QStringLiteral("6"));
+    QCOMPARE(ExcelHelper::GetCellText(2, 2), QStringLiteral("螺丝"));
+    QCOMPARE(ExcelHelper::OpenedSheet().formulaCells, 0); // only .xls loses them
 }
 
 void TestMasterDataLogic::unreadableFiles_data()
