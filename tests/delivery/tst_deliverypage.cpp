@@ -544,6 +544,17 @@ private Q_SLOTS:
         QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 0);
         QCOMPARE(e->lines()->cell(0, 1), QStringLiteral("甲"));
         QCOMPARE(IniHelper::ReadString(kMain, "DeliveryNOBeginNum", ""), QStringLiteral("0001"));
+
+        // Twelve integer places at most: a larger total has no capital text and is refused.
+        QTest::mouseClick(e->btnClean, Qt::LeftButton);
+        writeLine(0, QStringLiteral("甲"), "1", "999999999999.99");
+        QCOMPARE(e->edtTotalMoneyBig->text(), QStringLiteral("玖千玖佰玖十玖亿玖千玖佰玖拾玖万玖千玖佰玖拾玖元玖角玖分"));
+        writeLine(1, QStringLiteral("乙"), "1", "0.01");
+        QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("1000000000000.00"));
+        QCOMPARE(e->edtTotalMoneyBig->text(), QStringLiteral("超出金额上限"));
+        QTest::mouseClick(e->btnAdd, Qt::LeftButton);
+        QVERIFY(m_shell->infos.last().startsWith(QStringLiteral("总金额超出范围")));
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 0);
     }
 
     void ordinaryUserCannotOpenChangeOrDelete()
