@@ -276,11 +276,36 @@ int main(int argc, char* argv[])
         std::printf("\npicker opening after a note was saved: %.1f ms; after a product changed: %.1f ms\n", afterSave,
                     ms(t));
     }
+    // The same store without waiting for the disk: what the program itself spends.
+    QVector<double> cpuStores;
+    {
+        QSqlQuery pragma(ADOHelper::Database());
+        pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        for (int i = 0; i < 5; ++i) {
+            fill();
+            NoteInput in;
+            in.deliveryNo = QStringLiteral("BENCH-CPU-%1").arg(i);
+            in.deliveryDate = QDate::currentDate();
+            in.deliveryTime = QTime::currentTime();
+            in.totalMoney = editor->edtTotalMoney->text();
+            in.lines = lines;
+            QElapsedTimer t;
+            t.start();
+            DeliveryNote note;
+            QString message;
+            NoteStore::CollectNote(in, &note, &message);
+            NoteStore::SaveNew(note, &message);
+            cpuStores << ms(t);
+        }
+        pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        std::sort(cpuStores.begin(), cpuStores.end());
+    }
     std::sort(stores.begin(), stores.end());
     std::sort(saves.begin(), saves.end());
     std::sort(opens.begin(), opens.end());
     std::printf("\nnote of 50 lines (median of 5)\n");
     std::printf("  stored (check, header and lines in one transaction): %6.1f ms\n", stores.at(2));
+    std::printf("    of which waiting for the disk to confirm the commit: %6.1f ms\n", stores.at(2) - cpuStores.at(2));
     std::printf("  \"添加送货单\" as a whole, list reload included:        %6.1f ms   (target <= 20 ms)\n", saves.at(2));
     std::printf("  reopened from the list:                             %6.1f ms   (target <= 20 ms)\n", opens.at(2));
 
