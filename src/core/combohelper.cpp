@@ -2,6 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/datapaths.h"
+#include "core/listtablemodel.h"
 #include "core/searchfilehelper.h"
 
 #include <QComboBox>
@@ -117,6 +118,11 @@ void BindTemplateComboBox(QComboBox* combo)
         combo->setCurrentIndex(0);
 }
 
+void BindTemplateGrid(ListTableModel* grid)
+{
+    SearchFileHelper::SearchFileToGrid(DataPaths::TemplateFolder(), grid, true, QStringLiteral(".tpl"));
+}
+
 } // namespace MyHelper
 
 namespace SearchFileHelper {
@@ -124,5 +130,13 @@ void SearchFileToComboBox(const QString& folder, QComboBox* combo, bool withoutE
 {
     combo->clear();
     combo->addItems(SearchFiles(folder, withoutEnding, endingFilter));
+}
+
+void SearchFileToGrid(const QString& folder, ListTableModel* grid, bool withoutEnding, const QString& endingFilter)
+{
+    QVector<QStringList> rows;
+    for (const QString& name : SearchFiles(folder, withoutEnding, endingFilter))
+        rows.append({name});
+    grid->setRows(rows);
 }
 }

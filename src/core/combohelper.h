@@ -2,6 +2,7 @@
 #include <QString>
 #include <QVariantList>
 
+class ListTableModel;
 class QComboBox;
 
 // The combo fillers of the data layer and of the shared helpers. They live apart from
@@ -22,8 +23,12 @@ void BindCustomerComboBox(QComboBox* combo);                     // CustomerName
 void BindValidUserNames(QComboBox* combo);                       // UserName of valid accounts
 // Template names of the template folder; selects the first when there is one.
 void BindTemplateComboBox(QComboBox* combo);
+// Template names of the template folder as grid rows (column 0 numbers them).
+void BindTemplateGrid(ListTableModel* grid);
 }
 
 namespace SearchFileHelper {
 void SearchFileToComboBox(const QString& folder, QComboBox* combo, bool withoutEnding, const QString& endingFilter);
+// Cuts the grid to its header and appends one row per file: the name in column 1.
+void SearchFileToGrid(const QString& folder, ListTableModel* grid, bool withoutEnding, const QString& endingFilter);
 }

@@ -239,6 +239,46 @@ QFont ReportFont(const QString& family, double pointSize, bool bold, bool italic
     return font;
 }
 
+namespace {
+void paintObject(QPainter& painter, const ReportObject& o, double scale)
+{
+    switch (o.kind) {
+    case ObjectKind::Text:
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        paintText(painter, o, scale);
+        break;
+    case ObjectKind::Picture:
+        paintPicture(painter, o, scale);
+        break;
+    case ObjectKind::Line:
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(rulePen(o.color, o.lineWidth, scale));
+        painter.drawLine(QPointF(o.x, o.y) * kUnitsPerMm, QPointF(o.x + o.width, o.y + o.height) * kUnitsPerMm);
+        break;
+    case ObjectKind::Rect: {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const QRectF r = unitsRect(o);
+        if (o.fill.isValid())
+            painter.fillRect(r, o.fill);
+        painter.setPen(rulePen(o.color, o.lineWidth, scale));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r);
+        break;
+    }
+    }
+}
+} // namespace
+
+void PaintObject(QPainter& painter, const ReportObject& object, double dotsPerMm)
+{
+    const double scale = dotsPerMm / kUnitsPerMm;
+    painter.save();
+    painter.scale(scale, scale);
+    paintObject(painter, object, scale);
+    painter.restore();
+}
+
 void PaintPage(QPainter& painter, const PreparedPage& page, double dotsPerMm)
 {
     const double scale = dotsPerMm / kUnitsPerMm;
@@ -246,33 +286,8 @@ void PaintPage(QPainter& painter, const PreparedPage& page, double dotsPerMm)
     painter.scale(scale, scale);
     painter.setClipRect(QRectF(0, 0, page.size.width() * kUnitsPerMm, page.size.height() * kUnitsPerMm),
                         Qt::IntersectClip);
-    for (const ReportObject& o : page.items) {
-        switch (o.kind) {
-        case ObjectKind::Text:
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setRenderHint(QPainter::TextAntialiasing, true);
-            paintText(painter, o, scale);
-            break;
-        case ObjectKind::Picture:
-            paintPicture(painter, o, scale);
-            break;
-        case ObjectKind::Line:
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.setPen(rulePen(o.color, o.lineWidth, scale));
-            painter.drawLine(QPointF(o.x, o.y) * kUnitsPerMm, QPointF(o.x + o.width, o.y + o.height) * kUnitsPerMm);
-            break;
-        case ObjectKind::Rect: {
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            const QRectF r = unitsRect(o);
-            if (o.fill.isValid())
-                painter.fillRect(r, o.fill);
-            painter.setPen(rulePen(o.color, o.lineWidth, scale));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(r);
-            break;
-        }
-        }
-    }
+    for (const ReportObject& o : page.items)
+        paintObject(painter, o, scale);
     painter.restore();
 }
 

@@ -18,6 +18,9 @@ constexpr double kReferenceDpi = 720.0;
 // device units per millimetre. Nothing outside the page is touched.
 void PaintPage(QPainter& painter, const PreparedPage& page, double dotsPerMm);
 
+// Paints one object, placed by its x and y, with the same rules as PaintPage.
+void PaintObject(QPainter& painter, const ReportObject& object, double dotsPerMm);
+
 // The page as a white picture at `dpi` dots per inch.
 QImage RenderPage(const PreparedPage& page, double dpi);
 
