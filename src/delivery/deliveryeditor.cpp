@@ -101,6 +101,7 @@ void DeliveryEditor::buildHeader()
     edtDeliveryNO = new QLineEdit(QStringLiteral("000001"), pnlAddTop);
     edtDeliveryNO->setObjectName(QStringLiteral("edtDeliveryNO"));
     edtDeliveryNO->setReadOnly(true);
+    edtDeliveryNO->setFocusPolicy(Qt::ClickFocus); // Tab passes it by: it takes no typing
     edtDeliveryNO->setToolTip(QStringLiteral("单击: 获取最新收据编号\n双击: 重新设置收据编号"));
     edtDeliveryNO->installEventFilter(this);
     lblDeliveryNO = new QLabel(QStringLiteral("0"), pnlAddTop);
