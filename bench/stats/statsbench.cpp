@@ -172,6 +172,11 @@ int main(int argc, char* argv[])
     measure("sales statistics, no criteria", none, true);
     measure("sales statistics, one month", month, true);
 
+    // For comparison: one connection reading every line.
+    StatsQuery::SetParallelReads(false);
+    measure("one reader only: sales statistics, whole range", whole, true);
+    StatsQuery::SetParallelReads(true);
+
     // For comparison: the same through Qt's own reader alone.
     StatRows::SetNativeAllowed(false);
     measure("Qt reader only: sales statistics, whole range", whole, true);

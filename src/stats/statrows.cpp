@@ -41,35 +41,12 @@ StatError fromQt(const QSqlError& error)
 void StatRows::SetNativeAllowed(bool allowed) { nativeAllowed.storeRelaxed(allowed ? 1 : 0); }
 bool StatRows::NativeAllowed() { return nativeAllowed.loadRelaxed() != 0; }
 
+sqlite3* StatRows::NativeHandle(const QSqlDatabase& db) { return NativeAllowed() ? sqliteHandle(db) : nullptr; }
+
 StatRows::StatRows(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
 {
-    sqlite3* handle = NativeAllowed() ? sqliteHandle(db) : nullptr;
-    if (handle) {
-        m_native = true;
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
-            fail(QStringLiteral("ESqlStatementError"), QString::fromUtf8(sqlite3_errmsg(handle)));
-            return;
-        }
-        for (int i = 0; i < params.size(); ++i) {
-            const QVariant& v = params.at(i);
-            int rc = SQLITE_OK;
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::Bool: rc = sqlite3_bind_int64(m_statement, i + 1, v.toLongLong()); break;
-            case QMetaType::Double: rc = sqlite3_bind_double(m_statement, i + 1, v.toDouble()); break;
-            default: {
-                const QByteArray value = v.toString().toUtf8();
-                rc = sqlite3_bind_text(m_statement, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            }
-            if (rc != SQLITE_OK) {
-                fail(QStringLiteral("ESqlStatementError"), QString::fromUtf8(sqlite3_errmsg(handle)));
-                return;
-            }
-        }
+    if (sqlite3* handle = NativeHandle(db)) {
+        prepareNative(handle, sql, params);
         return;
     }
     m_query = std::make_unique<QSqlQuery>(db);
@@ -79,6 +56,44 @@ StatRows::StatRows(const QSqlDatabase& db, const QString& sql, const QVariantLis
         m_query->bindValue(i, params.at(i));
     if (!ok || !m_query->exec())
         m_error = fromQt(m_query->lastError());
+}
+
+StatRows::StatRows(sqlite3* handle, const QString& sql, const QVariantList& params)
+{
+    if (!handle) {
+        fail(QStringLiteral("EDatabaseConnectionError"), QStringLiteral("数据库未打开。"));
+        return;
+    }
+    prepareNative(handle, sql, params);
+}
+
+void StatRows::prepareNative(sqlite3* handle, const QString& sql, const QVariantList& params)
+{
+    m_native = true;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
+        fail(QStringLiteral("ESqlStatementError"), QString::fromUtf8(sqlite3_errmsg(handle)));
+        return;
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool: rc = sqlite3_bind_int64(m_statement, i + 1, v.toLongLong()); break;
+        case QMetaType::Double: rc = sqlite3_bind_double(m_statement, i + 1, v.toDouble()); break;
+        default: {
+            const QByteArray value = v.toString().toUtf8();
+            rc = sqlite3_bind_text(m_statement, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK) {
+            fail(QStringLiteral("ESqlStatementError"), QString::fromUtf8(sqlite3_errmsg(handle)));
+            return;
+        }
+    }
 }
 
 StatRows::~StatRows()
@@ -175,4 +190,32 @@ qint64 StatRows::integer(int column)
     if (!m_native)
         return m_query->value(column).toLongLong();
     return sqlite3_column_int64(m_statement, column);
+}
+
+StatSideConnection::StatSideConnection(const QSqlDatabase& db)
+{
+    sqlite3* first = StatRows::NativeHandle(db);
+    if (!first)
+        return;
+    {
+        StatRows mode(first, QStringLiteral("PRAGMA journal_mode"), {});
+        if (!mode.next() || mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+            return;
+    }
+    const char* file = sqlite3_db_filename(first, "main");
+    if (!file || !*file)
+        return;
+    if (sqlite3_open_v2(file, &m_handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(m_handle);
+        m_handle = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(m_handle, 5000);
+    sqlite3_exec(m_handle, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+}
+
+StatSideConnection::~StatSideConnection()
+{
+    if (m_handle)
+        sqlite3_close(m_handle);
 }

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <memory>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 // A forward-only cursor over one statement, for reading many rows fast. On an SQLite
@@ -19,6 +20,8 @@ class StatRows
 {
 public:
     StatRows(const QSqlDatabase& db, const QString& sql, const QVariantList& params);
+    // On a connection opened through SQLite itself (StatSideConnection).
+    StatRows(sqlite3* handle, const QString& sql, const QVariantList& params);
     ~StatRows();
     StatRows(const StatRows&) = delete;
     StatRows& operator=(const StatRows&) = delete;
@@ -46,7 +49,11 @@ public:
     static void SetNativeAllowed(bool allowed);
     static bool NativeAllowed();
 
+    // The SQLite connection behind a Qt one, or null (another driver, or not allowed).
+    static sqlite3* NativeHandle(const QSqlDatabase& db);
+
 private:
+    void prepareNative(sqlite3* handle, const QString& sql, const QVariantList& params);
     void fail(const QString& className, const QString& message);
 
     StatError m_error;
@@ -54,4 +61,24 @@ private:
     bool m_native = false;
     std::unique_ptr<QSqlQuery> m_query;
     QVector<QByteArray> m_texts; // the Qt reader's UTF-8 copies, by column
+};
+
+// A second read-only connection to the database of a Qt connection, for reading part of
+// a table on another thread. It opens only where it reads what the first connection
+// reads: while the first holds a read transaction, nobody can commit to a database
+// in rollback-journal mode, so both see one state. Under write-ahead logging the two
+// could see different states, and it stays closed.
+class StatSideConnection
+{
+public:
+    // `db` must be inside a read transaction that has read already.
+    explicit StatSideConnection(const QSqlDatabase& db);
+    ~StatSideConnection();
+    StatSideConnection(const StatSideConnection&) = delete;
+    StatSideConnection& operator=(const StatSideConnection&) = delete;
+
+    sqlite3* handle() const { return m_handle; }
+
+private:
+    sqlite3* m_handle = nullptr;
 };

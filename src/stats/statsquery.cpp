@@ -4,13 +4,18 @@
 #include "stats/statdecimal.h"
 #include "stats/statkeytable.h"
 #include "stats/statrows.h"
+#include "stats/statsaletally.h"
 
 #include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QAtomicInt>
+#include <QThread>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -34,7 +39,54 @@ QDate storedDay(const QString& stored)
     return QDate(number(stored, 0, 4), number(stored, 5, 2), number(stored, 8, 2));
 }
 
+QAtomicInt parallelReads(1);
+
+// Every line once, in stored order. Where a second connection can read the same state
+// and the machine has a second core, each connection reads half of the lines (by row
+// id) on its own thread: reading a million lines is most of a sales statistic's time.
+int readAllLines(const QSqlDatabase& db, bool inSnapshot, const QString& select, const StatKeyTable& numbers,
+                 StatSaleTally* tally, StatError* failure)
+{
+    qint64 first = 0, last = -1;
+    {
+        StatRows range(db, QStringLiteral(" select min(ID), max(ID) from tb_DeliveryDetail"), {});
+        if (range.next()) {
+            first = range.integer(0);
+            last = range.integer(1);
+        }
+    }
+    std::unique_ptr<StatSideConnection> side;
+    if (inSnapshot && parallelReads.loadRelaxed() != 0 && QThread::idealThreadCount() >= 2 && last - first >= StatsQuery::kSplitLines)
+        side = std::make_unique<StatSideConnection>(db);
+    if (!side || !side->handle()) {
+        StatRows lines(db, select, {});
+        if (!tally->read(lines, &numbers))
+            *failure = lines.error();
+        return 1;
+    }
+    const qint64 middle = first + (last - first) / 2;
+    StatSaleTally upper;
+    StatError upperFailure;
+    std::thread reader([&] {
+        StatRows lines(side->handle(), select + QStringLiteral(" where ID > ?"), {middle});
+        if (!upper.read(lines, &numbers))
+            upperFailure = lines.error();
+    });
+    StatRows lines(db, select + QStringLiteral(" where ID <= ?"), {middle});
+    const bool lowerRead = tally->read(lines, &numbers);
+    reader.join();
+    if (!lowerRead)
+        *failure = lines.error();
+    else if (upperFailure.failed)
+        *failure = upperFailure;
+    else
+        tally->merge(upper);
+    return 2;
+}
+
 } // namespace
+
+void StatsQuery::SetParallelReads(bool allowed) { parallelReads.storeRelaxed(allowed ? 1 : 0); }
 
 QString DeliveryStatResult::summary() const
 {
@@ -264,72 +316,26 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
     // Lines are matched to notes by number, each line counted once even if two notes
     // were to share a number.
     const bool readAll = qint64(numbers.size()) * kScanShare >= allNotes;
-    QVariantList lineParams;
-    QString sql = QStringLiteral(" select DeliveryNO, Product, ProUnit, Num, SubTotal from tb_DeliveryDetail");
-    if (!readAll) {
-        lineParams = params;
-        sql += QStringLiteral(" where DeliveryNO in (select DeliveryNO from tb_DeliveryMain") + where
-               + QStringLiteral(")");
-    }
-
-    struct Tally {
-        qint64 quantity = 0;
-        qint64 amountFen = 0;
-        int lines = 0;
-    };
-    StatKeyTable products;
-    QVector<Tally> tallies;
-    if (numbers.size() > 0) {
-        StatRows lines(db, sql, lineParams);
-        // A note's lines are stored together: its number is looked up once, not per line.
-        QByteArray previousNumber;
-        bool previousKnown = false;
-        bool previousMatches = false;
-        while (lines.next()) {
-            if (readAll) {
-                const StatRows::Utf8 number = lines.utf8(0);
-                const StatRows::Utf8 previous{previousNumber.constData(), int(previousNumber.size())};
-                if (!previousKnown || !(number == previous)) {
-                    previousNumber = QByteArray(number.data, number.size);
-                    previousKnown = true;
-                    previousMatches = numbers.find(number.data, number.size) >= 0;
-                }
-                if (!previousMatches)
-                    continue;
-            }
-            const StatRows::Utf8 product = lines.utf8(1);
-            const StatRows::Utf8 unit = lines.utf8(2);
-            const int id = products.insertPair(product.data, product.size, unit.data, unit.size);
-            if (id == tallies.size())
-                tallies.append(Tally());
-            Tally& t = tallies[id];
-            t.quantity += lines.scaled(3, StatDecimal::kQuantityScale);
-            t.amountFen += lines.scaled(4, StatDecimal::kMoneyScale);
-            ++t.lines;
-        }
-        if (lines.failed()) {
-            if (snapshot)
-                connection.rollback();
-            return failWith(lines.error());
-        }
+    const QString select = QStringLiteral(" select DeliveryNO, Product, ProUnit, Num, SubTotal from tb_DeliveryDetail");
+    StatSaleTally tally;
+    StatError failure;
+    if (numbers.size() > 0 && !readAll) {
+        QString sql = select + QStringLiteral(" where DeliveryNO in (select DeliveryNO from tb_DeliveryMain") + where
+                      + QStringLiteral(")");
+        StatRows lines(db, sql, params);
+        if (!tally.read(lines, nullptr))
+            failure = lines.error();
+    } else if (numbers.size() > 0) {
+        result.readers = readAllLines(db, snapshot, select, numbers, &tally, &failure);
     }
     if (snapshot)
         connection.rollback();
+    if (failure.failed)
+        return failWith(failure);
 
-    result.rows.reserve(tallies.size());
-    for (int id = 0; id < tallies.size(); ++id) {
-        const QByteArray k = products.key(id);
-        qint32 length = 0;
-        std::memcpy(&length, k.constData(), sizeof length);
-        SaleStatRow row;
-        row.product = QString::fromUtf8(k.constData() + sizeof length, length);
-        row.unit = QString::fromUtf8(k.constData() + sizeof length + length, k.size() - qsizetype(sizeof length) - length);
-        row.quantity = tallies.at(id).quantity;
-        row.amountFen = tallies.at(id).amountFen;
-        row.lines = tallies.at(id).lines;
+    result.rows = tally.rows();
+    for (const SaleStatRow& row : result.rows)
         result.totalFen += row.amountFen;
-        result.rows.append(row);
-    }
     std::sort(result.rows.begin(), result.rows.end(), [](const SaleStatRow& a, const SaleStatRow& b) {
         if (a.amountFen != b.amountFen)
             return a.amountFen > b.amountFen;

@@ -53,6 +53,8 @@ struct SaleStatResult {
     QVector<StatChartPoint> chart;
     // gridRows(), made where the statistic runs so the window only shows them.
     QVector<QStringList> grid;
+    // How many connections read the lines (two share a long read).
+    int readers = 1;
 
     // Cells of the product grid's columns 1 … 5: name, unit, quantity, unit price, amount.
     QVector<QStringList> gridRows() const;
@@ -68,6 +70,12 @@ constexpr int kDailyChartDays = 62;
 // When at least 1/kScanShare of all notes match, the sales statistic reads every line
 // once instead of looking up each note's lines.
 constexpr int kScanShare = 4;
+// Reading every line is split over two connections and threads from this many lines on.
+constexpr qint64 kSplitLines = 20000;
+
+// Whether a long read of lines may be shared by two connections (on by default; the
+// benchmark compares both).
+void SetParallelReads(bool allowed);
 
 DeliveryStatResult DeliveryStats(const QSqlDatabase& db, const StatCriteria& criteria);
 SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria);

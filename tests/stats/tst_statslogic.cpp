@@ -1,5 +1,6 @@
 #include "common/testdatafolder.h"
 #include "core/inihelper.h"
+#include "core/transaction.h"
 #include "statsfixture.h"
 #include "stats/statdecimal.h"
 #include "stats/statexport.h"
@@ -15,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 Q_DECLARE_METATYPE(StatCriteria)
 
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void sales_data();
     void sales();
     void salesTopChart();
+    void salesOverManyLines();
     void noteLines();
     void failedQueryIsReported();
 
@@ -434,6 +437,67 @@ void TestStatsLogic::salesTopChart()
     const QVector<StatChartPoint> exact = StatsQuery::TopChart(rows, 15);
     QCOMPARE(exact.size(), 15);
     QVERIFY(exact.last().label != QStringLiteral("其他"));
+}
+
+void TestStatsLogic::salesOverManyLines()
+{
+    // Enough lines for two connections to share the reading; a note's lines straddle
+    // the middle. Every way of reading must give the same figures.
+    const int notes = 2100, linesPerNote = 11;
+    qint64 expectedFen = 130615; // the five notes of the fixture
+    {
+        Transaction transaction;
+        for (int n = 0; n < notes; ++n) {
+            const QString number = QStringLiteral("BIG%1").arg(n, 5, 10, QLatin1Char('0'));
+            QVERIFY(ADOHelper::ExecInsert(
+                QStringLiteral("insert into tb_DeliveryMain (DeliveryNO, DeliveryDate, CustomerName, TotalMoney)"
+                               " values(?,?,?,?)"),
+                {number, QStringLiteral("2030-01-%1 08:00:00").arg(1 + n % 28, 2, 10, QLatin1Char('0')),
+                 QStringLiteral("大客户"), QStringLiteral("0")}));
+            for (int l = 0; l < linesPerNote; ++l) {
+                const int k = (n * linesPerNote + l) % 37;
+                const qint64 fen = 1 + k * 7; // 0.01, 0.08, … as stored two-decimal text
+                expectedFen += fen;
+                QVERIFY(ADOHelper::ExecInsert(
+                    QStringLiteral("insert into tb_DeliveryDetail (DeliveryNO, Product, ProUnit, Num, SubTotal)"
+                                   " values(?,?,?,?,?)"),
+                    {number, QStringLiteral("产品%1").arg(k), k % 2 ? QStringLiteral("个") : QStringLiteral("箱"),
+                     QStringLiteral("0.1"), StatDecimal::FenText(fen)}));
+            }
+        }
+        QVERIFY(transaction.commit());
+    }
+
+    const SaleStatResult split = StatsQuery::SaleStats(ADOHelper::Database(), StatCriteria());
+    StatsQuery::SetParallelReads(false);
+    const SaleStatResult single = StatsQuery::SaleStats(ADOHelper::Database(), StatCriteria());
+    StatsQuery::SetParallelReads(true);
+    StatRows::SetNativeAllowed(false);
+    const SaleStatResult portable = StatsQuery::SaleStats(ADOHelper::Database(), StatCriteria());
+    StatRows::SetNativeAllowed(true);
+    StatCriteria customer;
+    customer.useCustomer = true;
+    customer.customer = QStringLiteral("大客户");
+    const SaleStatResult oneCustomer = StatsQuery::SaleStats(ADOHelper::Database(), customer);
+
+    ADOHelper::ExecDelete(QStringLiteral("delete from tb_DeliveryDetail where DeliveryNO like 'BIG%'"));
+    ADOHelper::ExecDelete(QStringLiteral("delete from tb_DeliveryMain where DeliveryNO like 'BIG%'"));
+
+    if (QThread::idealThreadCount() >= 2)
+        QCOMPARE(split.readers, 2);
+    QCOMPARE(single.readers, 1);
+    QCOMPARE(portable.readers, 1);
+    QCOMPARE(split.totalFen, expectedFen);
+    QCOMPARE(split.grid, single.grid);
+    QCOMPARE(split.grid, portable.grid);
+    QCOMPARE(split.rows.size(), 37 + 4);
+    int lines = 0;
+    for (const SaleStatRow& row : split.rows)
+        lines += row.lines;
+    QCOMPARE(lines, notes * linesPerNote + 8);
+    // One customer's lines: the same sums without the fixture's products.
+    QCOMPARE(oneCustomer.totalFen, expectedFen - 130615);
+    QCOMPARE(oneCustomer.rows.size(), 37);
 }
 
 void TestStatsLogic::noteLines()
