@@ -56,6 +56,19 @@ QString pdfText(const QString& pdf, int page)
                                              QString::number(page), pdf, QStringLiteral("-")});
 }
 
+// The top left corner (mm) of the first word of page 1 that starts with the text.
+QPointF wordPosition(const QString& pdf, const QString& word)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                           QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QRegularExpression re(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>%1")
+                                    .arg(QRegularExpression::escape(word)));
+    const QRegularExpressionMatch m = re.match(html);
+    if (!m.hasMatch())
+        return QPointF(-1, -1);
+    return QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * (25.4 / 72.0);
+}
+
 void setCopies(bool lian2, bool lian3, const QString& printCopies = QStringLiteral("1"))
 {
     IniHelper::WriteBool(QStringLiteral("Main"), QStringLiteral("isLian2"), lian2);
@@ -138,6 +151,16 @@ private Q_SLOTS:
                 QVERIFY(text.contains(QStringLiteral("15.50")));
             }
             if (name == Printing::kDefaultLayoutName) {
+                // Texts land where the template puts them (box + 0.5 mm, 0.25 mm text gap).
+                const QPointF customer = wordPosition(pdf, QStringLiteral("客户名称"));
+                QVERIFY2(qAbs(customer.x() - (10 + 0 + 0.5)) <= 0.3, qPrintable(QString::number(customer.x())));
+                QVERIFY2(qAbs(customer.y() - (10 + 12.15 + 0.25)) <= 0.3, qPrintable(QString::number(customer.y())));
+                const QPointF maker = wordPosition(pdf, QStringLiteral("制单人员"));
+                QVERIFY(qAbs(maker.x() - (10 + 76 + 0.5)) <= 0.3);
+                QVERIFY(qAbs(maker.y() - (10 + 12.15 + 0.25)) <= 0.3);
+                const QPointF sign = wordPosition(pdf, QStringLiteral("送货单位及经手人"));
+                QVERIFY(qAbs(sign.x() - (10 + 64.15 + 0.5)) <= 0.3);
+                QVERIFY(qAbs(sign.y() - (10 + 37 + 15 * 7 + 19.32 + 0.25)) <= 0.3);
                 QVERIFY(text.contains(QStringLiteral("名 称 及 规 格")));
                 QVERIFY(!text.contains(QStringLiteral("存根联")));
             } else {

@@ -41,7 +41,8 @@ public:
     {
         m_cache.clear();
         m_rects.clear();
-        const double ppm = m_window->pixelsPerMm();
+        m_ppm = m_window->pixelsPerMm();
+        const double ppm = m_ppm;
         int maxWidth = 0;
         int y = kGap;
         for (const PreparedPage& page : m_window->m_report.pages) {
@@ -50,21 +51,23 @@ public:
             maxWidth = qMax(maxWidth, size.width());
             y += size.height() + kGap;
         }
-        const int width = qMax(maxWidth + 2 * kGap, m_window->m_scroll->viewport()->width());
+        // The scroll area centres the canvas; it is only as large as the pages need.
+        const int width = maxWidth + 2 * kGap;
         for (QRect& r : m_rects)
             r.moveLeft((width - r.width()) / 2);
-        resize(width, qMax(y, m_window->m_scroll->viewport()->height()));
+        resize(width, y);
         update();
     }
 
     const QVector<QRect>& pageRects() const { return m_rects; }
+    double pixelsPerMm() const { return m_ppm; }
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        painter.fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
-        const double ppm = m_window->pixelsPerMm();
+        painter.fillRect(event->rect(), m_window->m_scroll->palette().color(QPalette::Dark));
+        const double ppm = m_ppm;
         const qreal dpr = devicePixelRatioF();
         for (int i = 0; i < m_rects.size(); ++i) {
             const QRect r = m_rects.at(i);
@@ -84,6 +87,7 @@ protected:
 
 private:
     PreviewWindow* m_window;
+    double m_ppm = 1;
     QVector<QRect> m_rects;
     QHash<int, QImage> m_cache;
 };
@@ -144,6 +148,8 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, int copyCount, const 
     connect(cbZoom, &QComboBox::currentIndexChanged, this, &PreviewWindow::cbZoomChange);
     connect(edtPage, &QSpinBox::valueChanged, this, &PreviewWindow::edtPageChange);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &PreviewWindow::scrolled);
+    // Fitting zooms follow the view's own size, which is known only once it is laid out.
+    m_scroll->viewport()->installEventFilter(this);
 
     relayout();
     updateNavigation();
@@ -233,16 +239,17 @@ void PreviewWindow::updateNavigation()
     actExportPdf->setEnabled(!m_report.isEmpty());
 }
 
-void PreviewWindow::resizeEvent(QResizeEvent* event)
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    if (m_zoom != Zoom::Percent) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoom != Zoom::Percent) {
         const int page = m_currentPage;
-        relayout();
-        goToPage(page);
-    } else {
-        relayout();
+        const double before = m_canvas->pixelsPerMm();
+        if (qAbs(pixelsPerMm() - before) > 1e-6) {
+            relayout();
+            goToPage(page);
+        }
     }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event)

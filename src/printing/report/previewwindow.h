@@ -52,7 +52,7 @@ public Q_SLOTS:
     void actExportPdfClick();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <QtMath>
 #include <cmath>
+#include <memory>
 
 namespace Report {
 
@@ -107,6 +108,27 @@ void drawLine(QPainter& painter, const QString& text, const QFont& font, const Q
     painter.restore();
 }
 
+// Breaks the text into lines at the reference size; *height is their total height.
+std::unique_ptr<QTextLayout> breakLines(const QString& text, const QFont& font, double width, bool wrap, double* height)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    *height = 0;
+    for (;;) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(wrap ? width : 1e7);
+        *height += line.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
 // Upright characters in columns from the right, as a vertical face prints them.
 void paintVerticalText(QPainter& painter, const ReportObject& o, const QString& text, const QFont& font,
                        const QRectF& box, double scale)
@@ -167,30 +189,23 @@ void paintText(QPainter& painter, const ReportObject& o, double scale)
         if (vertical) {
             paintVerticalText(painter, o, text, font, box, scale);
         } else {
-            // Lines are broken in reference units, the same for every device.
-            QTextLayout layout(text, font);
-            QTextOption option;
-            option.setWrapMode(o.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-            option.setUseDesignMetrics(true);
-            layout.setTextOption(option);
-            layout.beginLayout();
+            // Lines are broken in reference units, the same for every device. Wrapped
+            // text that outgrows its box is set smaller (down to 60 %) rather than cut.
+            QFont fitted = font;
             double height = 0;
-            for (;;) {
-                QTextLine line = layout.createLine();
-                if (!line.isValid())
-                    break;
-                line.setLineWidth(o.wordWrap ? box.width() : 1e7);
-                height += line.height();
+            std::unique_ptr<QTextLayout> layout = breakLines(text, fitted, box.width(), o.wordWrap, &height);
+            for (int step = 9; o.wordWrap && layout->lineCount() > 1 && height > box.height() && step >= 6; --step) {
+                fitted.setPixelSize(qMax(1, font.pixelSize() * step / 10));
+                layout = breakLines(text, fitted, box.width(), o.wordWrap, &height);
             }
-            layout.endLayout();
             double y = 0;
             if (o.vAlign == VAlign::Center)
                 y = (box.height() - height) / 2;
             else if (o.vAlign == VAlign::Bottom)
                 y = box.height() - height;
-            const QFont device = deviceFont(font, painter, scale);
-            for (int i = 0; i < layout.lineCount(); ++i) {
-                const QTextLine line = layout.lineAt(i);
+            const QFont device = deviceFont(fitted, painter, scale);
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
                 QString part = text.mid(line.textStart(), line.textLength());
                 while (!part.isEmpty() && (part.back() == QChar::LineSeparator || part.back() == QLatin1Char(' ')))
                     part.chop(1);
