@@ -83,6 +83,7 @@ protected:
             painter.drawImage(r.topLeft(), it.value());
         }
         m_window->m_painted = true;
+        m_window->m_paintedPixelsPerMm = m_ppm;
     }
 
 private:
@@ -305,11 +306,14 @@ void PreviewWindow::actExportPdfClick()
 
 void PreviewWindow::waitForFirstPaint()
 {
+    // Done when a page has been painted at the zoom the window settled on.
     QElapsedTimer timer;
     timer.start();
-    m_canvas->repaint();
-    while (!m_painted && timer.elapsed() < 5000)
+    while (timer.elapsed() < 5000) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (m_painted && qAbs(m_paintedPixelsPerMm - pixelsPerMm()) < 1e-9)
+            break;
+    }
 }
 
 } // namespace Report

@@ -72,6 +72,7 @@ private:
     int m_percent = 100;
     int m_currentPage = 0;
     bool m_painted = false;
+    double m_paintedPixelsPerMm = 0;
 };
 
 } // namespace Report
