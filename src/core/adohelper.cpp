@@ -167,6 +167,13 @@ bool Open(const QString& databaseFile)
     return true;
 }
 
+bool EnableWriteAheadLog()
+{
+    QSqlQuery pragma(Database());
+    return pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && pragma.next()
+           && pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+}
+
 void Close()
 {
     if (!QSqlDatabase::contains(kConnectionName))

@@ -33,6 +33,10 @@ QString DefaultKey();
 
 bool Open(const QString& databaseFile);
 void Close();
+// Switches a database of ours to write-ahead logging: a saved note then waits for no
+// disk flush and readers never block the writer. It changes the file's header, so it
+// is never done to a file not yet known to be ours.
+bool EnableWriteAheadLog();
 bool IsOpen();
 QSqlDatabase Database();
 

@@ -227,6 +227,7 @@ bool PrepareDataFolder(const QString& folder, QString* error)
             QFile::remove(dbFile);
             return fail(QStringLiteral("无法创建数据库：%1").arg(why));
         }
+        ADOHelper::EnableWriteAheadLog();
         return true;
     }
     // Another program's SQLite file holds none of our tables: refuse it. A database of
@@ -238,6 +239,7 @@ bool PrepareDataFolder(const QString& folder, QString* error)
     QString why;
     if (!CreateTables(&why))
         return fail(QStringLiteral("无法更新数据库：%1").arg(why));
+    ADOHelper::EnableWriteAheadLog();
     return true;
 }
 

@@ -44,9 +44,13 @@ QByteArray fileHash(const QString& path)
 }
 
 // Files in a folder, hidden ones included (temporary files are hidden).
+// The files of a folder, leaving out the write-ahead log that SQLite keeps beside an
+// open database (it comes and goes with the connection).
 QStringList filesIn(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    files.removeIf([](const QString& f) { return f.endsWith(QLatin1String("-wal")) || f.endsWith(QLatin1String("-shm")); });
+    return files;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
