@@ -24,7 +24,7 @@ const QString kAmountTitle = QStringLiteral("金额（元）");
 const QColor kLabelColour(0x33, 0x33, 0x33);
 
 // Values are written on the chart only while they still fit.
-constexpr int kLabelledPoints = 16;
+constexpr int kLabelledPoints = 8;
 constexpr double kLabelledShare = 2.5; // per cent of the pie
 
 double yuan(qint64 fen) { return StatDecimal::ToDouble(fen, StatDecimal::kMoneyScale); }
@@ -37,12 +37,10 @@ void addAxes(QChart* chart, QAbstractSeries* series, const StatChartBuilder::Spe
         categories << p.label;
     x->append(categories);
     x->setTitleText(spec.categoryTitle);
-    // Many or long labels are turned so they do not overlap, and never cut to "…".
+    // Many or long labels stand upright so they neither overlap nor get cut to "…".
     x->setTruncateLabels(false);
-    if (categories.size() > 16)
+    if (categories.size() > 6)
         x->setLabelsAngle(-90);
-    else if (categories.size() > 6)
-        x->setLabelsAngle(-45);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
 

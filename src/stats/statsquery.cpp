@@ -6,11 +6,10 @@
 #include "stats/statrows.h"
 #include "stats/statsaletally.h"
 
+#include <QAtomicInt>
 #include <QMap>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QAtomicInt>
 #include <QThread>
 #include <algorithm>
 #include <cstring>
@@ -19,7 +18,7 @@
 
 namespace {
 
-// Two-digit or one-digit decimal field of a fixed-format text, -1 when not digits.
+// A fixed-width field of digits in a stored text as a number, -1 when not all digits.
 int number(const QString& text, int from, int length)
 {
     int value = 0;
@@ -56,7 +55,8 @@ int readAllLines(const QSqlDatabase& db, bool inSnapshot, const QString& select,
         }
     }
     std::unique_ptr<StatSideConnection> side;
-    if (inSnapshot && parallelReads.loadRelaxed() != 0 && QThread::idealThreadCount() >= 2 && last - first >= StatsQuery::kSplitLines)
+    if (inSnapshot && parallelReads.loadRelaxed() != 0 && QThread::idealThreadCount() >= 2
+        && last - first >= StatsQuery::kSplitLines)
         side = std::make_unique<StatSideConnection>(db);
     if (!side || !side->handle()) {
         StatRows lines(db, select, {});
