@@ -192,30 +192,74 @@ qint64 StatRows::integer(int column)
     return sqlite3_column_int64(m_statement, column);
 }
 
-StatSideConnection::StatSideConnection(const QSqlDatabase& db)
+namespace {
+
+// A read-only connection of SQLite's own to the file of a Qt connection.
+sqlite3* openBeside(const QSqlDatabase& db)
 {
     sqlite3* first = StatRows::NativeHandle(db);
     if (!first)
-        return;
-    {
-        StatRows mode(first, QStringLiteral("PRAGMA journal_mode"), {});
-        if (!mode.next() || mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-            return;
-    }
+        return nullptr;
     const char* file = sqlite3_db_filename(first, "main");
     if (!file || !*file)
+        return nullptr;
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(file, &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(handle);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(handle, 5000);
+    return handle;
+}
+
+} // namespace
+
+StatCommitWatch::StatCommitWatch(const QSqlDatabase& db)
+    : m_handle(openBeside(db))
+{
+    if (m_handle)
+        m_start = version();
+}
+
+StatCommitWatch::~StatCommitWatch()
+{
+    if (m_handle)
+        sqlite3_close(m_handle);
+}
+
+qint64 StatCommitWatch::version()
+{
+    // Each asking is a read transaction of its own, which notices commits by any other
+    // connection since the last one.
+    StatRows rows(m_handle, QStringLiteral("PRAGMA data_version"), {});
+    return rows.next() ? rows.integer(0) : -1;
+}
+
+bool StatCommitWatch::unchanged() { return m_handle && m_start >= 0 && version() == m_start; }
+
+StatSideConnection::StatSideConnection(const QSqlDatabase& db)
+    : m_handle(openBeside(db))
+{
+    if (!m_handle)
         return;
-    if (sqlite3_open_v2(file, &m_handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_exec(m_handle, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
+    // Begin reading now: the state this connection will read is fixed from here on.
+    bool reading = sqlite3_exec(m_handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (reading) {
+        StatRows first(m_handle, QStringLiteral("select 1 from tb_DeliveryDetail limit 1"), {});
+        first.next();
+        reading = !first.failed();
+    }
+    if (!reading) {
         sqlite3_close(m_handle);
         m_handle = nullptr;
-        return;
     }
-    sqlite3_busy_timeout(m_handle, 5000);
-    sqlite3_exec(m_handle, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
 }
 
 StatSideConnection::~StatSideConnection()
 {
-    if (m_handle)
-        sqlite3_close(m_handle);
+    if (!m_handle)
+        return;
+    sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_handle);
 }

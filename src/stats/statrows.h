@@ -63,15 +63,35 @@ private:
     QVector<QByteArray> m_texts; // the Qt reader's UTF-8 copies, by column
 };
 
+// Tells whether anyone committed to the database of a Qt connection between its
+// creation and a call of unchanged(), through a connection of its own.
+class StatCommitWatch
+{
+public:
+    explicit StatCommitWatch(const QSqlDatabase& db);
+    ~StatCommitWatch();
+    StatCommitWatch(const StatCommitWatch&) = delete;
+    StatCommitWatch& operator=(const StatCommitWatch&) = delete;
+
+    bool isOpen() const { return m_handle != nullptr; }
+    // False also when the watch could not look.
+    bool unchanged();
+
+private:
+    qint64 version();
+
+    sqlite3* m_handle = nullptr;
+    qint64 m_start = -1;
+};
+
 // A second read-only connection to the database of a Qt connection, for reading part of
-// a table on another thread. It opens only where it reads what the first connection
-// reads: while the first holds a read transaction, nobody can commit to a database
-// in rollback-journal mode, so both see one state. Under write-ahead logging the two
-// could see different states, and it stays closed.
+// a table on another thread. It starts a read transaction at once, so it keeps the
+// state it saw first; the caller makes sure that is the state the first connection
+// reads (a StatCommitWatch made before the first connection's transaction began and
+// asked after this one opened: nothing committed in between means one state).
 class StatSideConnection
 {
 public:
-    // `db` must be inside a read transaction that has read already.
     explicit StatSideConnection(const QSqlDatabase& db);
     ~StatSideConnection();
     StatSideConnection(const StatSideConnection&) = delete;

@@ -43,7 +43,8 @@ QAtomicInt parallelReads(1);
 // Every line once, in stored order. Where a second connection can read the same state
 // and the machine has a second core, each connection reads half of the lines (by row
 // id) on its own thread: reading a million lines is most of a sales statistic's time.
-int readAllLines(const QSqlDatabase& db, bool inSnapshot, const QString& select, const StatKeyTable& numbers,
+// `watch` was made before the first connection began its read transaction.
+int readAllLines(const QSqlDatabase& db, StatCommitWatch* watch, const QString& select, const StatKeyTable& numbers,
                  StatSaleTally* tally, StatError* failure)
 {
     qint64 first = 0, last = -1;
@@ -55,9 +56,12 @@ int readAllLines(const QSqlDatabase& db, bool inSnapshot, const QString& select,
         }
     }
     std::unique_ptr<StatSideConnection> side;
-    if (inSnapshot && parallelReads.loadRelaxed() != 0 && QThread::idealThreadCount() >= 2
-        && last - first >= StatsQuery::kSplitLines)
+    if (watch && last - first >= StatsQuery::kSplitLines) {
         side = std::make_unique<StatSideConnection>(db);
+        // A note saved meanwhile would let the two connections read different states.
+        if (side->handle() && !watch->unchanged())
+            side.reset();
+    }
     if (!side || !side->handle()) {
         StatRows lines(db, select, {});
         if (!tally->read(lines, &numbers))
@@ -284,7 +288,12 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
         failed.error = error;
         return failed;
     };
-    // Both statements read one snapshot, even if a note is saved in between.
+    // Watching for commits from before the read transaction begins lets a second
+    // connection share a long read of lines (readAllLines).
+    std::unique_ptr<StatCommitWatch> watch;
+    if (parallelReads.loadRelaxed() != 0 && QThread::idealThreadCount() >= 2 && StatRows::NativeHandle(db))
+        watch = std::make_unique<StatCommitWatch>(db);
+    // Every statement reads one state, even if a note is saved in between.
     QSqlDatabase connection = db;
     const bool snapshot = connection.transaction();
 
@@ -326,7 +335,8 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
         if (!tally.read(lines, nullptr))
             failure = lines.error();
     } else if (numbers.size() > 0) {
-        result.readers = readAllLines(db, snapshot, select, numbers, &tally, &failure);
+        result.readers = readAllLines(db, snapshot && watch && watch->isOpen() ? watch.get() : nullptr, select,
+                                      numbers, &tally, &failure);
     }
     if (snapshot)
         connection.rollback();

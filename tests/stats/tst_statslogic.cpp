@@ -46,6 +46,7 @@ private Q_SLOTS:
     void sales();
     void salesTopChart();
     void salesOverManyLines();
+    void commitWatch();
     void noteLines();
     void failedQueryIsReported();
 
@@ -498,6 +499,24 @@ void TestStatsLogic::salesOverManyLines()
     // One customer's lines: the same sums without the fixture's products.
     QCOMPARE(oneCustomer.totalFen, expectedFen - 130615);
     QCOMPARE(oneCustomer.rows.size(), 37);
+}
+
+void TestStatsLogic::commitWatch()
+{
+    // What keeps two connections from reading two different states.
+    StatCommitWatch watch(ADOHelper::Database());
+    QVERIFY(watch.isOpen());
+    QVERIFY(watch.unchanged());
+    QVERIFY(watch.unchanged());
+    QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Remark (Name) values(?)"), {QStringLiteral("新")}));
+    QVERIFY(!watch.unchanged());
+    ADOHelper::ExecDelete(QStringLiteral("delete from tb_Remark where Name = ?"), {QStringLiteral("新")});
+
+    StatRows::SetNativeAllowed(false);
+    StatCommitWatch none(ADOHelper::Database());
+    StatRows::SetNativeAllowed(true);
+    QVERIFY(!none.isOpen());
+    QVERIFY(!none.unchanged());
 }
 
 void TestStatsLogic::noteLines()
