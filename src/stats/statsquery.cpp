@@ -313,11 +313,13 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
             return failWith(notes.error());
         }
     }
+    // How many notes there are, near enough to choose how to read the lines: the ends of
+    // the row ids are found at once, a count would read every note.
     qint64 allNotes = 0;
     {
-        StatRows count(db, QStringLiteral(" select count(*) from tb_DeliveryMain"), {});
-        if (count.next())
-            allNotes = count.integer(0);
+        StatRows ends(db, QStringLiteral(" select min(ID), max(ID) from tb_DeliveryMain"), {});
+        if (ends.next())
+            allNotes = ends.integer(1) - ends.integer(0) + 1;
     }
 
     // A large share of the notes is cheaper to find by reading every line once in
