@@ -27,14 +27,15 @@ QString containsPattern(const QString& text)
 
 } // namespace
 
-QString StatCriteria::whereClause(QVariantList& params, const QString& alias) const
+QString StatCriteria::whereClause(QVariantList& params, const QString& alias, bool dateIndex) const
 {
     const QString p = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
     QStringList terms;
     if (limitsDate()) {
         // Stored as 'yyyy-MM-dd HH:mm:ss', so text order is time order; the end day
         // is included whole by comparing below the start of the next day.
-        terms << p + QStringLiteral("DeliveryDate >= ?") << p + QStringLiteral("DeliveryDate < ?");
+        const QString date = (dateIndex ? QString() : QStringLiteral("+")) + p + QStringLiteral("DeliveryDate");
+        terms << date + QStringLiteral(" >= ?") << date + QStringLiteral(" < ?");
         params << begin.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")
                << end.addDays(1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
     }

@@ -24,7 +24,9 @@ struct StatCriteria {
 
     // " where …" over the columns of tb_DeliveryMain (optionally prefixed by an alias),
     // or empty when nothing limits; the values are appended to params in order.
-    QString whereClause(QVariantList& params, const QString& alias = QString()) const;
+    // `dateIndex` false keeps SQLite from the date index ("+DeliveryDate"), for a range
+    // so wide that reading every note in order is faster than following the index.
+    QString whereClause(QVariantList& params, const QString& alias = QString(), bool dateIndex = true) const;
 
     // The criteria in words, for the first row of an export.
     QString describe() const;

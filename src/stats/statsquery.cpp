@@ -40,6 +40,41 @@ QDate storedDay(const QString& stored)
 
 QAtomicInt parallelReads(1);
 
+// The ends of an indexed column, asked one at a time: SQLite answers min() or max()
+// alone from the index at once, but both in one statement by reading it all.
+bool columnEnds(const QSqlDatabase& db, const QString& table, const QString& column, QVariant* first, QVariant* last)
+{
+    StatRows low(db, QStringLiteral(" select min(") + column + QStringLiteral(") from ") + table, {});
+    if (!low.next())
+        return false;
+    *first = low.text(0);
+    StatRows high(db, QStringLiteral(" select max(") + column + QStringLiteral(") from ") + table, {});
+    if (!high.next())
+        return false;
+    *last = high.text(0);
+    return true;
+}
+
+// Whether the date criterion takes in a quarter or more of the days that have notes:
+// then reading every note in stored order beats following the date index to each.
+// Only SQLite is told which way to go.
+bool wideDateRange(const QSqlDatabase& db, const StatCriteria& criteria)
+{
+    if (!criteria.limitsDate() || !StatRows::NativeHandle(db))
+        return false;
+    QVariant low, high;
+    if (!columnEnds(db, QStringLiteral("tb_DeliveryMain"), QStringLiteral("DeliveryDate"), &low, &high))
+        return false;
+    const QDate first = storedDay(low.toString());
+    const QDate last = storedDay(high.toString());
+    if (!first.isValid() || !last.isValid())
+        return false;
+    const QDate from = qMax(first, criteria.begin);
+    const QDate to = qMin(last, criteria.end);
+    const qint64 covered = from <= to ? from.daysTo(to) + 1 : 0;
+    return covered * StatsQuery::kScanShare >= first.daysTo(last) + 1;
+}
+
 // Every line once, in stored order. Where a second connection can read the same state
 // and the machine has a second core, each connection reads half of the lines (by row
 // id) on its own thread: reading a million lines is most of a sales statistic's time.
@@ -48,12 +83,10 @@ int readAllLines(const QSqlDatabase& db, StatCommitWatch* watch, const QString& 
                  StatSaleTally* tally, StatError* failure)
 {
     qint64 first = 0, last = -1;
-    {
-        StatRows range(db, QStringLiteral(" select min(ID), max(ID) from tb_DeliveryDetail"), {});
-        if (range.next()) {
-            first = range.integer(0);
-            last = range.integer(1);
-        }
+    QVariant low, high;
+    if (columnEnds(db, QStringLiteral("tb_DeliveryDetail"), QStringLiteral("ID"), &low, &high)) {
+        first = low.toLongLong();
+        last = high.toLongLong();
     }
     std::unique_ptr<StatSideConnection> side;
     if (watch && last - first >= StatsQuery::kSplitLines) {
@@ -302,7 +335,10 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
     // The numbers of the matching notes.
     StatKeyTable numbers;
     {
-        StatRows notes(db, QStringLiteral(" select DeliveryNO from tb_DeliveryMain") + where, params);
+        QVariantList noteParams;
+        const QString noteWhere =
+            criteria.whereClause(noteParams, QString(), !wideDateRange(db, criteria));
+        StatRows notes(db, QStringLiteral(" select DeliveryNO from tb_DeliveryMain") + noteWhere, noteParams);
         while (notes.next()) {
             const StatRows::Utf8 number = notes.utf8(0);
             numbers.insert(number.data, number.size);
@@ -317,9 +353,9 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
     // the row ids are found at once, a count would read every note.
     qint64 allNotes = 0;
     {
-        StatRows ends(db, QStringLiteral(" select min(ID), max(ID) from tb_DeliveryMain"), {});
-        if (ends.next())
-            allNotes = ends.integer(1) - ends.integer(0) + 1;
+        QVariant low, high;
+        if (columnEnds(db, QStringLiteral("tb_DeliveryMain"), QStringLiteral("ID"), &low, &high))
+            allNotes = high.toLongLong() - low.toLongLong() + 1;
     }
 
     // A large share of the notes is cheaper to find by reading every line once in
