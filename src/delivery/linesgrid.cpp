@@ -148,7 +148,7 @@ void LinesGrid::sgSelectProductClick()
         return;
     const QString name = m_picker->currentCell(2).trimmed();
     const QString unit = m_picker->currentCell(3).trimmed();
-    if (name.isEmpty() || name == QLatin1String("名称及规格"))
+    if (name.isEmpty() || name == QStringLiteral("名称及规格"))
         return;
     const QString price = m_picker->currentCell(4); // already two-decimal text
     const QString remark = m_picker->currentCell(5);
