@@ -22,6 +22,9 @@ public:
     int insertPair(const char* first, int firstSize, const char* second, int secondSize);
     int size() const { return int(m_hashes.size()); }
     QByteArray key(int id) const;
+    // The same bytes in place, valid until the next insertion.
+    const char* keyData(int id) const { return m_keys.constData() + m_offsets.at(id); }
+    int keySize(int id) const { return m_sizes.at(id); }
 
 private:
     // A slot holds what a probe needs, so a lookup touches the slot and the key alone.

@@ -41,26 +41,73 @@ bool StatSaleTally::read(StatRows& lines, const StatKeyTable* numbers)
     return !lines.failed();
 }
 
+bool StatSaleTally::readDeferred(StatRows& lines)
+{
+    while (lines.next()) {
+        const StatRows::Utf8 number = lines.utf8(0);
+        const bool sameNote = !m_notes.empty() && m_notes.back().numberSize == number.size
+                              && std::memcmp(m_noteNumbers.constData() + m_notes.back().numberOffset, number.data,
+                                             size_t(number.size)) == 0;
+        if (!sameNote) {
+            m_notes.push_back({int(m_noteNumbers.size()), number.size, 0});
+            m_noteNumbers.append(number.data, number.size);
+        }
+        const StatRows::Utf8 product = lines.utf8(1);
+        const StatRows::Utf8 unit = lines.utf8(2);
+        const int id = m_products.insertPair(product.data, product.size, unit.data, unit.size);
+        if (id == m_sums.size())
+            m_sums.append(Sum());
+        m_pending.push_back({lines.scaled(3, StatDecimal::kQuantityScale),
+                             lines.scaled(4, StatDecimal::kMoneyScale), id});
+        m_notes.back().endLine = int(m_pending.size());
+    }
+    return !lines.failed();
+}
+
+void StatSaleTally::keep(const StatKeyTable& numbers)
+{
+    int line = 0;
+    for (const Note& note : m_notes) {
+        if (numbers.find(m_noteNumbers.constData() + note.numberOffset, note.numberSize) < 0) {
+            line = note.endLine;
+            continue;
+        }
+        for (; line < note.endLine; ++line) {
+            const Pending& p = m_pending[size_t(line)];
+            Sum& sum = m_sums[p.id];
+            sum.quantity += p.quantity;
+            sum.amountFen += p.amountFen;
+            ++sum.lines;
+        }
+    }
+    m_pending = {};
+    m_notes = {};
+    m_noteNumbers.clear();
+}
+
 namespace {
 // The parts of a pair key: the first part's length (4 bytes), the first, the second.
-void splitKey(const QByteArray& key, const char** first, int* firstSize, const char** second, int* secondSize)
+void splitKey(const char* key, int size, const char** first, int* firstSize, const char** second, int* secondSize)
 {
     qint32 length = 0;
-    std::memcpy(&length, key.constData(), sizeof length);
-    *first = key.constData() + sizeof length;
+    std::memcpy(&length, key, sizeof length);
+    *first = key + sizeof length;
     *firstSize = length;
     *second = *first + length;
-    *secondSize = int(key.size()) - int(sizeof length) - length;
+    *secondSize = size - int(sizeof length) - length;
 }
 }
 
 void StatSaleTally::merge(const StatSaleTally& other)
 {
     for (int id = 0; id < other.m_sums.size(); ++id) {
-        const QByteArray key = other.m_products.key(id);
+        // Seen only in notes that did not match.
+        if (other.m_sums.at(id).lines == 0)
+            continue;
         const char *product, *unit;
         int productSize, unitSize;
-        splitKey(key, &product, &productSize, &unit, &unitSize);
+        splitKey(other.m_products.keyData(id), other.m_products.keySize(id), &product, &productSize, &unit,
+                 &unitSize);
         Sum& sum = sumFor(product, productSize, unit, unitSize);
         sum.quantity += other.m_sums.at(id).quantity;
         sum.amountFen += other.m_sums.at(id).amountFen;
@@ -73,10 +120,12 @@ QVector<SaleStatRow> StatSaleTally::rows() const
     QVector<SaleStatRow> rows;
     rows.reserve(m_sums.size());
     for (int id = 0; id < m_sums.size(); ++id) {
-        const QByteArray key = m_products.key(id);
+        // A product seen only in lines of notes that do not match (readDeferred).
+        if (m_sums.at(id).lines == 0)
+            continue;
         const char *product, *unit;
         int productSize, unitSize;
-        splitKey(key, &product, &productSize, &unit, &unitSize);
+        splitKey(m_products.keyData(id), m_products.keySize(id), &product, &productSize, &unit, &unitSize);
         SaleStatRow row;
         row.product = QString::fromUtf8(product, productSize);
         row.unit = QString::fromUtf8(unit, unitSize);

@@ -78,48 +78,88 @@ bool wideDateRange(const QSqlDatabase& db, const StatCriteria& criteria)
 // Every line once, in stored order. Where a second connection can read the same state
 // and the machine has a second core, each connection reads half of the lines (by row
 // id) on its own thread: reading a million lines is most of a sales statistic's time.
-// `watch` was made before the first connection began its read transaction.
-int readAllLines(const QSqlDatabase& db, StatCommitWatch* watch, const QString& select, const StatKeyTable& numbers,
-                 StatSaleTally* tally, StatError* failure)
+// The second half can start before the matching notes are known (start() as soon as the
+// first connection's read transaction has begun), so it is read while the notes are.
+class LineRead
 {
-    qint64 first = 0, last = -1;
-    QVariant low, high;
-    if (columnEnds(db, QStringLiteral("tb_DeliveryDetail"), QStringLiteral("ID"), &low, &high)) {
-        first = low.toLongLong();
-        last = high.toLongLong();
+public:
+    explicit LineRead(const QString& select)
+        : m_select(select)
+    {
     }
-    std::unique_ptr<StatSideConnection> side;
-    if (watch && last - first >= StatsQuery::kSplitLines) {
-        side = std::make_unique<StatSideConnection>(db);
+    ~LineRead()
+    {
+        if (m_reader.joinable())
+            m_reader.join();
+    }
+    LineRead(const LineRead&) = delete;
+    LineRead& operator=(const LineRead&) = delete;
+
+    bool started() const { return m_reader.joinable(); }
+
+    // `watch` was made before the first connection began its read transaction, which
+    // must have begun (read something) by now.
+    void start(const QSqlDatabase& db, StatCommitWatch* watch)
+    {
+        if (m_tried)
+            return;
+        m_tried = true;
+        qint64 first = 0, last = -1;
+        QVariant low, high;
+        if (columnEnds(db, QStringLiteral("tb_DeliveryDetail"), QStringLiteral("ID"), &low, &high)) {
+            first = low.toLongLong();
+            last = high.toLongLong();
+        }
+        if (!watch || last - first < StatsQuery::kSplitLines)
+            return;
+        m_side = std::make_unique<StatSideConnection>(db);
         // A note saved meanwhile would let the two connections read different states.
-        if (side->handle() && !watch->unchanged())
-            side.reset();
+        if (!m_side->handle() || !watch->unchanged()) {
+            m_side.reset();
+            return;
+        }
+        m_middle = first + (last - first) / 2;
+        m_reader = std::thread([this] {
+            StatRows lines(m_side->handle(), m_select + QStringLiteral(" where ID > ?"), {m_middle});
+            if (!m_upper.readDeferred(lines))
+                m_upperFailure = lines.error();
+        });
     }
-    if (!side || !side->handle()) {
-        StatRows lines(db, select, {});
-        if (!tally->read(lines, &numbers))
+
+    // Sums the lines of the matching notes into `tally`; the number of connections used.
+    int finish(const QSqlDatabase& db, StatCommitWatch* watch, const StatKeyTable& numbers, StatSaleTally* tally,
+               StatError* failure)
+    {
+        start(db, watch);
+        if (!started()) {
+            StatRows lines(db, m_select, {});
+            if (!tally->read(lines, &numbers))
+                *failure = lines.error();
+            return 1;
+        }
+        StatRows lines(db, m_select + QStringLiteral(" where ID <= ?"), {m_middle});
+        const bool lowerRead = tally->read(lines, &numbers);
+        m_reader.join();
+        if (!lowerRead) {
             *failure = lines.error();
-        return 1;
+        } else if (m_upperFailure.failed) {
+            *failure = m_upperFailure;
+        } else {
+            m_upper.keep(numbers);
+            tally->merge(m_upper);
+        }
+        return 2;
     }
-    const qint64 middle = first + (last - first) / 2;
-    StatSaleTally upper;
-    StatError upperFailure;
-    std::thread reader([&] {
-        StatRows lines(side->handle(), select + QStringLiteral(" where ID > ?"), {middle});
-        if (!upper.read(lines, &numbers))
-            upperFailure = lines.error();
-    });
-    StatRows lines(db, select + QStringLiteral(" where ID <= ?"), {middle});
-    const bool lowerRead = tally->read(lines, &numbers);
-    reader.join();
-    if (!lowerRead)
-        *failure = lines.error();
-    else if (upperFailure.failed)
-        *failure = upperFailure;
-    else
-        tally->merge(upper);
-    return 2;
-}
+
+private:
+    const QString m_select;
+    bool m_tried = false;
+    qint64 m_middle = 0;
+    std::unique_ptr<StatSideConnection> m_side;
+    StatSaleTally m_upper;
+    StatError m_upperFailure;
+    std::thread m_reader;
+};
 
 } // namespace
 
@@ -130,16 +170,36 @@ QString DeliveryStatResult::summary() const
     return QStringLiteral("共 %1 张送货单，总金额 %2 元").arg(rows.size()).arg(StatDecimal::FenText(totalFen));
 }
 
-QVector<QStringList> SaleStatResult::gridRows() const
+namespace {
+
+void fillGridRows(const QVector<SaleStatRow>& rows, qsizetype from, qsizetype to, QStringList* cells)
 {
-    QVector<QStringList> cells;
-    cells.reserve(rows.size());
-    for (const SaleStatRow& r : rows) {
+    for (qsizetype i = from; i < to; ++i) {
+        const SaleStatRow& r = rows.at(i);
         qint64 price = 0;
         const QString priceText =
             StatDecimal::UnitPriceFen(r.amountFen, r.quantity, &price) ? StatDecimal::FenText(price) : QString();
-        cells.append({r.product, r.unit, StatDecimal::QuantityText(r.quantity), priceText,
-                      StatDecimal::FenText(r.amountFen)});
+        cells[i] = {r.product, r.unit, StatDecimal::QuantityText(r.quantity), priceText,
+                    StatDecimal::FenText(r.amountFen)};
+    }
+}
+
+// Rows of a grid from which on its texts are made on two threads.
+constexpr qsizetype kSplitGridRows = 20000;
+
+} // namespace
+
+QVector<QStringList> SaleStatResult::gridRows() const
+{
+    // Tens of thousands of products make a quarter of a million texts.
+    QVector<QStringList> cells(rows.size());
+    const qsizetype middle = rows.size() / 2;
+    if (rows.size() >= kSplitGridRows && QThread::idealThreadCount() >= 2) {
+        std::thread upper(fillGridRows, std::cref(rows), middle, rows.size(), cells.data());
+        fillGridRows(rows, 0, middle, cells.data());
+        upper.join();
+    } else {
+        fillGridRows(rows, 0, rows.size(), cells.data());
     }
     return cells;
 }
@@ -332,12 +392,20 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
 
     QVariantList params;
     const QString where = criteria.whereClause(params);
+    const bool wideDates = wideDateRange(db, criteria);
+    StatCommitWatch* lineWatch = snapshot && watch && watch->isOpen() ? watch.get() : nullptr;
+    const QString select = QStringLiteral(" select DeliveryNO, Product, ProUnit, Num, SubTotal from tb_DeliveryDetail");
+    LineRead allLines(select);
+    // Where nothing but a wide date range limits the notes, nearly every line will be
+    // read: half of them are read on the second connection while the notes are.
+    if (!criteria.limitsNumber() && !criteria.limitsCustomer() && !criteria.limitsMaker()
+        && (!criteria.limitsDate() || wideDates))
+        allLines.start(db, lineWatch);
     // The numbers of the matching notes.
     StatKeyTable numbers;
     {
         QVariantList noteParams;
-        const QString noteWhere =
-            criteria.whereClause(noteParams, QString(), !wideDateRange(db, criteria));
+        const QString noteWhere = criteria.whereClause(noteParams, QString(), !wideDates);
         StatRows notes(db, QStringLiteral(" select DeliveryNO from tb_DeliveryMain") + noteWhere, noteParams);
         while (notes.next()) {
             const StatRows::Utf8 number = notes.utf8(0);
@@ -363,7 +431,6 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
     // Lines are matched to notes by number, each line counted once even if two notes
     // were to share a number.
     const bool readAll = qint64(numbers.size()) * kScanShare >= allNotes;
-    const QString select = QStringLiteral(" select DeliveryNO, Product, ProUnit, Num, SubTotal from tb_DeliveryDetail");
     StatSaleTally tally;
     StatError failure;
     if (numbers.size() > 0 && !readAll) {
@@ -373,8 +440,7 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
         if (!tally.read(lines, nullptr))
             failure = lines.error();
     } else if (numbers.size() > 0) {
-        result.readers = readAllLines(db, snapshot && watch && watch->isOpen() ? watch.get() : nullptr, select,
-                                      numbers, &tally, &failure);
+        result.readers = allLines.finish(db, lineWatch, numbers, &tally, &failure);
     }
     if (snapshot)
         connection.rollback();

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void sales();
     void salesTopChart();
     void salesOverManyLines();
+    void salesOverManyLinesOfSomeNotes();
     void commitWatch();
     void noteLines();
     void failedQueryIsReported();
@@ -438,6 +439,57 @@ void TestStatsLogic::salesTopChart()
     const QVector<StatChartPoint> exact = StatsQuery::TopChart(rows, 15);
     QCOMPARE(exact.size(), 15);
     QVERIFY(exact.last().label != QStringLiteral("其他"));
+}
+
+void TestStatsLogic::salesOverManyLinesOfSomeNotes()
+{
+    // A wide date range has the second connection read its lines before the matching
+    // notes are known: lines of the notes outside the range, and products sold only in
+    // them, must still be left out.
+    const int notes = 2100, linesPerNote = 11;
+    {
+        Transaction transaction;
+        for (int n = 0; n < notes; ++n) {
+            const QString number = QStringLiteral("WIDE%1").arg(n, 5, 10, QLatin1Char('0'));
+            const int day = 1 + n % 28;
+            QVERIFY(ADOHelper::ExecInsert(
+                QStringLiteral("insert into tb_DeliveryMain (DeliveryNO, DeliveryDate, CustomerName, TotalMoney)"
+                               " values(?,?,?,?)"),
+                {number, QStringLiteral("2030-01-%1 08:00:00").arg(day, 2, 10, QLatin1Char('0')),
+                 QStringLiteral("大客户"), QStringLiteral("0")}));
+            for (int l = 0; l < linesPerNote; ++l) {
+                const int k = (n * linesPerNote + l) % 37;
+                const QString product =
+                    day > 20 && l == 0 ? QStringLiteral("月末独有%1").arg(n) : QStringLiteral("产品%1").arg(k);
+                QVERIFY(ADOHelper::ExecInsert(
+                    QStringLiteral("insert into tb_DeliveryDetail (DeliveryNO, Product, ProUnit, Num, SubTotal)"
+                                   " values(?,?,?,?,?)"),
+                    {number, product, QStringLiteral("个"), QStringLiteral("0.1"),
+                     StatDecimal::FenText(1 + k * 7)}));
+            }
+        }
+        QVERIFY(transaction.commit());
+    }
+
+    StatCriteria wide;
+    wide.useDate = true;
+    wide.begin = QDate(2024, 1, 1);
+    wide.end = QDate(2030, 1, 20);
+    const SaleStatResult split = StatsQuery::SaleStats(ADOHelper::Database(), wide);
+    StatsQuery::SetParallelReads(false);
+    const SaleStatResult single = StatsQuery::SaleStats(ADOHelper::Database(), wide);
+    StatsQuery::SetParallelReads(true);
+
+    ADOHelper::ExecDelete(QStringLiteral("delete from tb_DeliveryDetail where DeliveryNO like 'WIDE%'"));
+    ADOHelper::ExecDelete(QStringLiteral("delete from tb_DeliveryMain where DeliveryNO like 'WIDE%'"));
+
+    if (QThread::idealThreadCount() >= 2)
+        QCOMPARE(split.readers, 2);
+    QCOMPARE(single.readers, 1);
+    QCOMPARE(split.grid, single.grid);
+    QCOMPARE(split.totalFen, single.totalFen);
+    for (const SaleStatRow& row : split.rows)
+        QVERIFY2(!row.product.startsWith(QStringLiteral("月末独有")), qPrintable(row.product));
 }
 
 void TestStatsLogic::salesOverManyLines()
