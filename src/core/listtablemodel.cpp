@@ -3,8 +3,6 @@
 #include <QCollator>
 #include <QHeaderView>
 #include <QLocale>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableView>
 #include <algorithm>
 
@@ -27,13 +25,6 @@ void ListTableModel::setRows(QVector<QStringList> rows)
     endResetModel();
 }
 
-void ListTableModel::appendRow(const QStringList& cells)
-{
-    beginInsertRows(QModelIndex(), int(m_rows.size()), int(m_rows.size()));
-    m_rows.append(cells);
-    endInsertRows();
-}
-
 void ListTableModel::appendRows(const QVector<QStringList>& rows)
 {
     if (rows.isEmpty())
@@ -44,31 +35,6 @@ void ListTableModel::appendRows(const QVector<QStringList>& rows)
 }
 
 void ListTableModel::clearRows() { setRows({}); }
-
-void ListTableModel::loadQuery(QSqlQuery& query, const QStringList& fields)
-{
-    QVector<QStringList> rows;
-    if (query.isActive()) {
-        const QSqlRecord record = query.record();
-        QVector<int> positions;
-        if (fields.isEmpty())
-            for (int i = 0; i < record.count(); ++i)
-                positions << i;
-        else
-            for (const QString& f : fields)
-                positions << record.indexOf(f);
-        if (query.at() != QSql::BeforeFirstRow)
-            query.seek(QSql::BeforeFirstRow);
-        while (query.next()) {
-            QStringList cells;
-            cells.reserve(positions.size());
-            for (int p : positions)
-                cells << (p >= 0 ? query.value(p).toString() : QString());
-            rows.append(cells);
-        }
-    }
-    setRows(std::move(rows));
-}
 
 QString ListTableModel::cell(int row, int column) const
 {

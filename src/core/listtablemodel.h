@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <QVector>
 
-class QSqlQuery;
 class QTableView;
 
 // The model behind every list grid: column 0 is "序号" (the running row number, which
@@ -29,13 +28,9 @@ public:
 
     // Rows hold the cells of columns 1 … n (the row number is added by the model).
     void setRows(QVector<QStringList> rows);
-    void appendRow(const QStringList& cells);
     // Appends many rows in one insertion (a long list read in pieces).
     void appendRows(const QVector<QStringList>& rows);
     void clearRows();
-    // Fills from a query positioned anywhere: one row per record, the listed fields
-    // (by name) as text; an empty list takes every field in order.
-    void loadQuery(QSqlQuery& query, const QStringList& fields = {});
 
     const QVector<QStringList>& rows() const { return m_rows; }
     // Cell text by grid column (0 is the row number).

@@ -267,11 +267,7 @@ void DeliveryEditor::fetchNextNumber()
 void DeliveryEditor::LoadCustomerNames()
 {
     m_lookingUp = true; // refilling is no typing: no lookup
-    ADOHelper::BindComboBox1(cbCustomerName,
-                             ADOHelper::Lines({QStringLiteral(" select CustomerName "), QStringLiteral(" from tb_Customer ")}),
-                             QStringLiteral("CustomerName"));
-    cbCustomerName->setCurrentIndex(-1);
-    cbCustomerName->setEditText(QString());
+    MyHelper::BindCustomerComboBox(cbCustomerName);
     m_lookingUp = false;
 }
 
