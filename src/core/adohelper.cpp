@@ -9,9 +9,43 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kConnectionName = QStringLiteral("piaobao");
+
+// Identity of the database file as opened: device and inode (file index on Windows).
+struct FileIdentity {
+    bool valid = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity& o) const { return valid == o.valid && device == o.device && inode == o.inode; }
+};
+
+FileIdentity identityOf(const QString& path)
+{
+    FileIdentity id;
+    struct stat st;
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &st) == 0) {
+        id.valid = true;
+        id.device = quint64(st.st_dev);
+        id.inode = quint64(st.st_ino);
+    }
+    return id;
+}
+
+struct OpenedFile {
+    QString path;
+    FileIdentity identity;
+};
+
+OpenedFile& openedFile()
+{
+    static OpenedFile file;
+    return file;
+}
 
 ADOHelper::ErrorReporter& reporterRef()
 {
@@ -40,11 +74,15 @@ QString sqlErrorMessage(const QSqlError& error)
 }
 
 // Only the file database is served; a server kind gets its text but no connection yet.
-bool checkKind(const QString& functionName, const QString& kind)
+bool checkKind(const QString& functionName, const QString& kind, bool writing = false)
 {
     if (kind == ADOHelper::kAccess) {
-        if (ADOHelper::IsOpen())
-            return true;
+        if (ADOHelper::IsOpen()) {
+            if (!writing || ADOHelper::DatabaseFileIsOurs())
+                return true;
+            ADOHelper::ReportError(functionName, QStringLiteral("EDatabaseError"), ADOHelper::ReplacedFileMessage());
+            return false;
+        }
         ADOHelper::ReportError(functionName, QStringLiteral("EDatabaseConnectionError"),
                                QStringLiteral("数据库未打开。"));
         return false;
@@ -156,6 +194,9 @@ bool Open(const QString& databaseFile)
     Close();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
     db.setDatabaseName(databaseFile);
+    // Another copy of the program may hold the write lock for a moment; wait for it.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    openedFile() = {QFileInfo(databaseFile).absoluteFilePath(), identityOf(databaseFile)};
     if (!db.open()) {
         ReportError(QStringLiteral("GetQuery"), sqlErrorClass(db.lastError()), sqlErrorMessage(db.lastError()));
         return false;
@@ -165,6 +206,48 @@ bool Open(const QString& databaseFile)
     pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     pragma.exec(QStringLiteral("PRAGMA cache_size = -32768"));
     return true;
+}
+
+bool OpenServer(const DbEngine::ServerSettings& settings, QString* error)
+{
+    Close();
+    openedFile() = {};
+    return DbEngine::OpenServer(settings, kConnectionName, error);
+}
+
+QString ConnectionName() { return kConnectionName; }
+
+bool OpenClone(const QString& name, QString* error)
+{
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(kConnectionName, name);
+    if (db.driverName() == QLatin1String("QPSQL"))
+        db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=") + DbEngine::ApplicationTag());
+    else
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    if (db.open())
+        return true;
+    if (error)
+        *error = sqlErrorMessage(db.lastError());
+    return false;
+}
+
+bool DatabaseFileIsOurs()
+{
+    OpenedFile& opened = openedFile();
+    if (opened.path.isEmpty())
+        return true;
+    // A fresh database file comes into being with its first write.
+    if (!opened.identity.valid) {
+        opened.identity = identityOf(opened.path);
+        return true;
+    }
+    return identityOf(opened.path) == opened.identity;
+}
+
+QString ReplacedFileMessage()
+{
+    return QStringLiteral("数据库文件已被替换（可能在其他窗口中还原了数据）。为免数据丢失，本窗口不再保存任何修改，"
+                          "请关闭程序后重新打开。");
 }
 
 bool EnableWriteAheadLog()
@@ -231,7 +314,7 @@ QStringList GetList(const QString& sql, const QVariantList& params, const QStrin
 
 bool ExecSql(const QString& sql, const QVariantList& params, const QString& kind)
 {
-    if (!checkKind(QStringLiteral("ExecSql"), kind))
+    if (!checkKind(QStringLiteral("ExecSql"), kind, true))
         return false;
     QSqlQuery query(Database());
     if (!prepareAndRun(query, sql, params)) {
@@ -247,7 +330,7 @@ bool ExecDelete(const QString& sql, const QVariantList& params, const QString& k
 
 bool ExecStatement(const QString& sql, const QVariantList& params)
 {
-    if (!checkKind(QStringLiteral("ExecSql"), kAccess))
+    if (!checkKind(QStringLiteral("ExecSql"), kAccess, true))
         return false;
     QSqlQuery query(Database());
     if (!prepareAndRun(query, sql, params)) {

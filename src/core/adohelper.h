@@ -6,6 +6,8 @@
 #include <QVariantList>
 #include <functional>
 
+#include "core/dbengine.h"
+
 // The one way the program reaches its database. One connection stays open for the
 // life of the process (reopened after a restore). Every value travels as a bound
 // parameter; table and column names come only from code. Failures are reported in
@@ -31,8 +33,22 @@ QString GetConnString(const QString& kind);
 QString DatabasePassword();
 QString DefaultKey();
 
+// Opens the embedded database file, or the configured server (see DbEngine), as the
+// process's one connection.
 bool Open(const QString& databaseFile);
+bool OpenServer(const DbEngine::ServerSettings& settings, QString* error);
 void Close();
+// The name of the process's connection, for a clone on another thread.
+QString ConnectionName();
+// A second connection to the same database, for work on another thread or beside the
+// window's connection (QSqlDatabase::cloneDatabase, then opened). Remove it with
+// QSqlDatabase::removeDatabase once every handle is gone.
+bool OpenClone(const QString& name, QString* error);
+// The embedded database file is the one this process opened: another copy's restore,
+// or anyone else, may have replaced it. Writing on would go into a file nobody reads
+// any more, so every write refuses then. Always true on a server.
+bool DatabaseFileIsOurs();
+QString ReplacedFileMessage();
 // Switches a database of ours to write-ahead logging: a saved note then waits for no
 // disk flush and readers never block the writer. It changes the file's header, so it
 // is never done to a file not yet known to be ours.

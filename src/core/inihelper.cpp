@@ -1,6 +1,7 @@
 #include "core/inihelper.h"
 
 #include "core/datapaths.h"
+#include "core/filereplace.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,8 @@
 
 namespace {
 
-// The file is read as raw bytes so a missing file is simply empty, and written
-// through a temporary file so a failed write never leaves half a file behind.
+// The file is read as raw bytes so a missing file is simply empty, and replaced whole
+// (FileReplace), so it is never missing or half written, even with two copies running.
 bool load(CSimpleIniA& ini, const QString& path)
 {
     ini.SetUnicode(true);
@@ -31,18 +32,7 @@ bool save(const CSimpleIniA& ini, const QString& path)
     std::string out;
     if (ini.Save(out) < 0)
         return false;
-    const QString temp = path + QStringLiteral(".tmp");
-    QFile file(temp);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const bool written = file.write(out.data(), qint64(out.size())) == qint64(out.size());
-    file.close();
-    if (!written) {
-        QFile::remove(temp);
-        return false;
-    }
-    QFile::remove(path);
-    return QFile::rename(temp, path);
+    return FileReplace::WriteWhole(path, QByteArray(out.data(), qsizetype(out.size())));
 }
 
 bool readRaw(const QString& section, const QString& key, const QString& fileName, QString* value)

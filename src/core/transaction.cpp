@@ -1,14 +1,19 @@
 #include "core/transaction.h"
 
 #include "core/adohelper.h"
+#include "core/dbengine.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
-Transaction::Transaction()
+Transaction::Transaction(Mode mode)
 {
     QSqlDatabase db = ADOHelper::Database();
-    m_active = db.isOpen() && db.transaction();
+    if (!ADOHelper::DatabaseFileIsOurs()) {
+        m_error = ADOHelper::ReplacedFileMessage();
+        return;
+    }
+    m_active = db.isOpen() && (mode == Write ? DbEngine::BeginWrite(db) : db.transaction());
     if (!m_active)
         m_error = db.lastError().text();
 }

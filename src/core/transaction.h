@@ -6,7 +6,10 @@
 class Transaction
 {
 public:
-    Transaction();
+    enum Mode { Read, Write };
+    // A Write transaction takes the database's write lock at once (see DbEngine), and
+    // refuses to begin on an embedded file that was replaced under this process.
+    explicit Transaction(Mode mode = Read);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -366,27 +366,19 @@ void DeliveryEditor::btnAddClick()
         GlobalHelper::ShowInfo(message);
         return;
     }
-    // A number taken meanwhile gives way to the next free one of the scheme.
-    if (note.deliveryNo.isEmpty() || DeliveryNOExists()) {
-        QString number, error;
-        if (!MyHelper::FindFreeDeliveryNO(&number, &error)) {
-            GlobalHelper::ShowInfo(error);
-            return;
-        }
-        edtDeliveryNO->setText(number);
-        note.deliveryNo = number;
-    }
-    QString error;
+    // A number taken meanwhile (by another window or workstation) gives way to the
+    // next free one of the scheme; that is decided inside the saving transaction.
+    QString error, warning;
     sgSelectProduct->catalog().beginOtherWrite();
-    const bool saved = NoteStore::SaveNew(note, &error);
+    const bool saved = NoteStore::SaveNewNote(&note, &error, &warning);
     sgSelectProduct->catalog().endOtherWrite();
     if (!saved) {
         GlobalHelper::ShowInfo(error);
         return;
     }
     Q_EMIT noteSaved();
-    if (!MyHelper::AdvanceDeliveryNO(&error)) {
-        GlobalHelper::ShowInfo(QStringLiteral("送货单已保存。\r\r") + error);
+    if (!warning.isEmpty()) {
+        GlobalHelper::ShowInfo(QStringLiteral("送货单已保存（单号 %1）。\r\r").arg(note.deliveryNo) + warning);
         edtDeliveryNO->clear();
     } else {
         fetchNextNumber();

@@ -2,7 +2,10 @@
 
 #include "core/adohelper.h"
 #include "core/clock.h"
+#include "core/dbengine.h"
 #include "core/inihelper.h"
+
+#include <QSqlQuery>
 
 #include <limits>
 
@@ -73,7 +76,38 @@ QString BadRunningNumberMessage(const QString& running)
 
 } // namespace NoteNumber
 
-QString GetDeliveryNOBeginNum() { return IniHelper::ReadString(kMain, kBeginNum, QString()); }
+QString ReadNumberSetting(const QString& key)
+{
+    if (!DbEngine::IsServer())
+        return IniHelper::ReadString(kMain, key, QString());
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query, QStringLiteral("select Value from tb_Setting where Name = ?"), {key}))
+        return QString();
+    return query.isValid() ? query.value(0).toString() : QString();
+}
+
+bool WriteNumberSetting(const QString& key, const QString& value)
+{
+    if (!DbEngine::IsServer())
+        return IniHelper::WriteString(kMain, key, value);
+    return ADOHelper::ExecStatement(QStringLiteral("insert into tb_Setting(Name, Value) values(?, ?)"
+                                                   " on conflict (Name) do update set Value = excluded.Value"),
+                                    {key, value});
+}
+
+bool LockNumberCounter()
+{
+    // Inside the saving transaction: every workstation that saves a new note waits
+    // here until the one before it has committed. The embedded file is locked whole by
+    // the write transaction already.
+    if (!DbEngine::IsServer())
+        return true;
+    QSqlQuery query;
+    return ADOHelper::GetQuery(query, QStringLiteral("select Value from tb_Setting where Name = ? for update"),
+                               {kBeginNum});
+}
+
+QString GetDeliveryNOBeginNum() { return ReadNumberSetting(kBeginNum); }
 
 bool GetNextDeliveryNO(QString* number, QString* error)
 {
@@ -84,8 +118,7 @@ bool GetNextDeliveryNO(QString* number, QString* error)
         number->clear();
         return false;
     }
-    *number = NoteNumber::Compose(IniHelper::ReadString(kMain, kPreCustom, QString()),
-                                  NoteNumber::DatePrefixOn(IniHelper::ReadString(kMain, kPreDate, QString())),
+    *number = NoteNumber::Compose(ReadNumberSetting(kPreCustom), NoteNumber::DatePrefixOn(ReadNumberSetting(kPreDate)),
                                   Clock::Now().date(), running);
     return true;
 }
@@ -106,9 +139,9 @@ bool AdvanceDeliveryNO(QString* error)
             *error = NoteNumber::BadRunningNumberMessage(running);
         return false;
     }
-    if (!IniHelper::WriteString(kMain, kBeginNum, next)) {
+    if (!WriteNumberSetting(kBeginNum, next)) {
         if (error)
-            *error = QStringLiteral("无法写入配置文件，送货单号的起始数没有增加。");
+            *error = QStringLiteral("无法保存送货单号的起始数，起始数没有增加。");
         return false;
     }
     return true;
@@ -127,16 +160,16 @@ bool FindFreeDeliveryNO(QString* number, QString* error)
             *error = NoteNumber::BadRunningNumberMessage(running);
         return false;
     }
-    const QString prefix = IniHelper::ReadString(kMain, kPreCustom, QString());
-    const bool withDate = NoteNumber::DatePrefixOn(IniHelper::ReadString(kMain, kPreDate, QString()));
+    const QString prefix = ReadNumberSetting(kPreCustom);
+    const bool withDate = NoteNumber::DatePrefixOn(ReadNumberSetting(kPreDate));
     const QDate today = Clock::Now().date();
     const QString stored = running;
     for (int i = 0; i < kSearchLimit; ++i) {
         const QString candidate = NoteNumber::Compose(prefix, withDate, today, running);
         if (!DeliveryNOExists(candidate)) {
-            if (running != stored && !IniHelper::WriteString(kMain, kBeginNum, running)) {
+            if (running != stored && !WriteNumberSetting(kBeginNum, running)) {
                 if (error)
-                    *error = QStringLiteral("无法写入配置文件，送货单号的起始数没有更新。");
+                    *error = QStringLiteral("无法保存送货单号的起始数，起始数没有更新。");
                 return false;
             }
             *number = candidate;

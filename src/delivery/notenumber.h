@@ -3,10 +3,17 @@
 #include <QString>
 
 // Note numbers: custom prefix + optional date part "yyMMdd" + running number, with no
-// separators. The scheme lives in Config.ini (DeliveryNOPreCustom, DeliveryNOPreDate,
-// DeliveryNOBeginNum) and is read afresh every time; the running number stored is that
-// of the next note to be saved.
+// separators. The scheme (see ReadNumberSetting) is read afresh every time; the running
+// number stored is that of the next note to be saved.
 namespace MyHelper {
+
+// The three keys of the scheme (DeliveryNOPreCustom, DeliveryNOPreDate,
+// DeliveryNOBeginNum): in Config.ini on one PC, in the database's tb_Setting on a
+// server, so that every workstation draws from one counter.
+QString ReadNumberSetting(const QString& key);
+bool WriteNumberSetting(const QString& key, const QString& value);
+// Inside a write transaction: holds the counter until commit (a row lock on a server).
+bool LockNumberCounter();
 
 // The number the next new note gets. Empty when the running number is unusable; the
 // overload then gives the reason (a Chinese message naming the 送货单号 window).

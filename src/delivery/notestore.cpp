@@ -1,10 +1,12 @@
 #include "delivery/notestore.h"
 
 #include "core/adohelper.h"
+#include "core/schema.h"
 #include "core/transaction.h"
 #include "delivery/money.h"
 #include "delivery/moneytext.h"
 #include "delivery/notelinesmodel.h"
+#include "delivery/notenumber.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -164,26 +166,62 @@ bool DeleteNote(const QString& deliveryNo)
 
 bool SaveNew(const DeliveryNote& note, QString* error)
 {
-    Transaction transaction;
+    Transaction transaction(Transaction::Write);
     if (transaction.isActive() && InsertNoteMain(note) && InsertNoteLines(note) && transaction.commit())
         return true;
     *error = kSaveFailed;
     return false;
 }
 
+bool SaveNewNote(DeliveryNote* note, QString* error, QString* warning)
+{
+    Transaction transaction(Transaction::Write);
+    if (!transaction.isActive()) {
+        *error = kSaveFailed + QStringLiteral("\r\r") + transaction.errorText();
+        return false;
+    }
+    if (!MyHelper::LockNumberCounter()) {
+        *error = kSaveFailed;
+        return false;
+    }
+    if (note->deliveryNo.isEmpty() || MyHelper::DeliveryNOExists(note->deliveryNo)) {
+        QString number, why;
+        if (!MyHelper::FindFreeDeliveryNO(&number, &why)) {
+            *error = why;
+            return false;
+        }
+        note->deliveryNo = number;
+    }
+    if (!InsertNoteMain(*note) || !InsertNoteLines(*note)) {
+        *error = kSaveFailed;
+        return false;
+    }
+    QString why;
+    const bool advanced = MyHelper::AdvanceDeliveryNO(&why);
+    if (!transaction.commit()) {
+        *error = kSaveFailed + QStringLiteral("\r\r") + transaction.errorText();
+        return false;
+    }
+    if (!advanced && warning)
+        *warning = why;
+    return true;
+}
+
 bool SaveOver(const QString& storedNo, const DeliveryNote& note, QString* error)
 {
-    Transaction transaction;
+    Transaction transaction(Transaction::Write);
     if (transaction.isActive() && DeleteNote(storedNo) && InsertNoteMain(note) && InsertNoteLines(note)
-        && transaction.commit())
+        && transaction.commit()) {
+        Schema::RetryUniqueNumbers();
         return true;
+    }
     *error = QStringLiteral("送货单没有修改，已保存的送货单保持原样。请检查数据库后重试。");
     return false;
 }
 
 bool DeleteNotes(const QStringList& numbers, QString* error)
 {
-    Transaction transaction;
+    Transaction transaction(Transaction::Write);
     QSqlQuery main(ADOHelper::Database());
     QSqlQuery detail(ADOHelper::Database());
     // Prepared once: "delete all" may cover a hundred thousand notes.
@@ -199,8 +237,10 @@ bool DeleteNotes(const QStringList& numbers, QString* error)
         const QSqlError e = main.lastError().isValid() ? main.lastError() : detail.lastError();
         ADOHelper::ReportError(QStringLiteral("ExecSql"), QStringLiteral("ESqlStatementError"), e.text());
     }
-    if (ok && transaction.commit())
+    if (ok && transaction.commit()) {
+        Schema::RetryUniqueNumbers();
         return true;
+    }
     *error = QStringLiteral("送货单没有删除，请检查数据库后重试。");
     return false;
 }

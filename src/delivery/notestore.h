@@ -56,6 +56,13 @@ bool DeleteNote(const QString& deliveryNo);
 // A new note. False (nothing stored) when a statement failed; the data layer has
 // reported it and *error holds a line for the window.
 bool SaveNew(const DeliveryNote& note, QString* error);
+// A new note, numbered and stored in one write transaction, so that copies of the
+// program saving at once never store one number twice: the number the note carries is
+// kept unless it is empty or taken meanwhile, when the next free number of the scheme
+// is used instead; the running number advances in the same transaction. On success
+// note->deliveryNo is the number stored under, and *warning says when the running
+// number could not advance (the note is stored all the same).
+bool SaveNewNote(DeliveryNote* note, QString* error, QString* warning = nullptr);
 // Replaces the stored note of that number by this one.
 bool SaveOver(const QString& storedNo, const DeliveryNote& note, QString* error);
 // Deletes every note of the list in one go.

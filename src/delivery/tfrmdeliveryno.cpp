@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kMain = QStringLiteral("Main");
 }
 
 TfrmDeliveryNO::TfrmDeliveryNO(QWidget* parent)
@@ -86,11 +85,11 @@ TfrmDeliveryNO::TfrmDeliveryNO(QWidget* parent)
 void TfrmDeliveryNO::FormShow()
 {
     edtNOPreDate->setText(MyHelper::NoteNumber::DatePart(Clock::Now().date()));
-    const QString prefix = IniHelper::ReadString(kMain, QStringLiteral("DeliveryNOPreCustom"), QString());
+    const QString prefix = MyHelper::ReadNumberSetting(QStringLiteral("DeliveryNOPreCustom"));
     edtNOPreCustom->setText(prefix);
     chkNOPreCustom->setChecked(!prefix.isEmpty());
     chkNOPreDate->setChecked(
-        MyHelper::NoteNumber::DatePrefixOn(IniHelper::ReadString(kMain, QStringLiteral("DeliveryNOPreDate"), QString())));
+        MyHelper::NoteNumber::DatePrefixOn(MyHelper::ReadNumberSetting(QStringLiteral("DeliveryNOPreDate"))));
     edtBeginNum->setText(MyHelper::GetDeliveryNOBeginNum());
     chkNOPreCustomClick();
 }
@@ -106,11 +105,11 @@ void TfrmDeliveryNO::chkNOPreCustomClick()
 
 void TfrmDeliveryNO::btnSaveClick()
 {
-    IniHelper::WriteString(kMain, QStringLiteral("DeliveryNOPreCustom"),
-                           chkNOPreCustom->isChecked() ? edtNOPreCustom->text().trimmed() : QString());
-    IniHelper::WriteString(kMain, QStringLiteral("DeliveryNOPreDate"),
-                           chkNOPreDate->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"));
-    IniHelper::WriteString(kMain, QStringLiteral("DeliveryNOBeginNum"), edtBeginNum->text().trimmed());
+    MyHelper::WriteNumberSetting(QStringLiteral("DeliveryNOPreCustom"),
+                                 chkNOPreCustom->isChecked() ? edtNOPreCustom->text().trimmed() : QString());
+    MyHelper::WriteNumberSetting(QStringLiteral("DeliveryNOPreDate"),
+                                 chkNOPreDate->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"));
+    MyHelper::WriteNumberSetting(QStringLiteral("DeliveryNOBeginNum"), edtBeginNum->text().trimmed());
     Q_EMIT schemeSaved();
     lblMsg->showMessage(QStringLiteral("保存成功！"));
 }

@@ -1,0 +1,181 @@
+#include "core/dbengine.h"
+
+#include "core/adohelper.h"
+#include "core/inihelper.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSysInfo>
+
+namespace {
+const QString kMain = QStringLiteral("Main");
+const QString kSection = QStringLiteral("postgresql");
+}
+
+namespace DbEngine {
+
+QString ConfiguredKind()
+{
+    const QString kind = IniHelper::ReadString(kMain, QStringLiteral("DatabaseKind"), kSqlite).trimmed().toLower();
+    return kind.isEmpty() ? kSqlite : kind;
+}
+
+Kind KindOf(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QPSQL") ? Kind::PostgreSQL : Kind::SQLite;
+}
+
+Kind Current() { return KindOf(ADOHelper::Database()); }
+
+QString ServerSettings::host() const
+{
+    const int colon = dataSource.lastIndexOf(QLatin1Char(':'));
+    return (colon > 0 ? dataSource.left(colon) : dataSource).trimmed();
+}
+
+int ServerSettings::port() const
+{
+    const int colon = dataSource.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    const int value = colon > 0 ? dataSource.mid(colon + 1).trimmed().toInt(&ok) : 0;
+    return ok && value > 0 && value < 65536 ? value : 5432;
+}
+
+ServerSettings ReadServerSettings()
+{
+    ServerSettings s;
+    s.dataSource = IniHelper::ReadString(kSection, QStringLiteral("DataSource"), QString()).trimmed();
+    s.database = IniHelper::ReadString(kSection, QStringLiteral("Database"), QString()).trimmed();
+    s.userId = IniHelper::ReadString(kSection, QStringLiteral("UserID"), QString()).trimmed();
+    const QString scrambled = IniHelper::ReadString(kSection, QStringLiteral("Password"), QString());
+    if (!scrambled.trimmed().isEmpty())
+        ADOHelper::DecryptString(scrambled, ADOHelper::DefaultKey(), s.password);
+    return s;
+}
+
+bool WriteServerSettings(const QString& kind, const ServerSettings& s, QString* error)
+{
+    QString scrambled;
+    if (!s.password.isEmpty()) {
+        scrambled = ADOHelper::EncryptString(s.password, ADOHelper::DefaultKey(),
+                                             int(QRandomGenerator::global()->bounded(256)));
+        if (scrambled.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("密码只能包含英文字母、数字和西文符号。");
+            return false;
+        }
+    }
+    const bool ok = IniHelper::WriteString(kSection, QStringLiteral("DataSource"), s.dataSource.trimmed())
+                    && IniHelper::WriteString(kSection, QStringLiteral("Database"), s.database.trimmed())
+                    && IniHelper::WriteString(kSection, QStringLiteral("UserID"), s.userId.trimmed())
+                    && IniHelper::WriteString(kSection, QStringLiteral("Password"), scrambled)
+                    && IniHelper::WriteString(kMain, QStringLiteral("DatabaseKind"), kind);
+    if (!ok && error)
+        *error = QStringLiteral("无法写入配置文件。");
+    return ok;
+}
+
+QString Describe(const ServerSettings& s)
+{
+    return QStringLiteral("%1:%2/%3").arg(s.host().isEmpty() ? QStringLiteral("localhost") : s.host())
+        .arg(s.port())
+        .arg(s.database);
+}
+
+QString ApplicationTag()
+{
+    // Letters, digits and a few signs only: the tag travels inside the connection text.
+    QString host = QSysInfo::machineHostName();
+    host.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    return QStringLiteral("piaobao-%1@%2").arg(QCoreApplication::applicationPid()).arg(host.left(40));
+}
+
+bool OpenServer(const ServerSettings& s, const QString& connectionName, QString* error)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        if (error)
+            *error = QStringLiteral("缺少 PostgreSQL 数据库驱动（libqt6sql6-psql），无法连接数据库服务器。");
+        return false;
+    }
+    if (s.database.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("没有设置数据库服务器上的数据库名称。");
+        return false;
+    }
+    bool opened = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+        if (!s.host().isEmpty())
+            db.setHostName(s.host());
+        db.setPort(s.port());
+        db.setDatabaseName(s.database);
+        db.setUserName(s.userId);
+        db.setPassword(s.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=") + ApplicationTag());
+        opened = db.open();
+        if (!opened) {
+            if (error) {
+                QString why = db.lastError().databaseText().trimmed();
+                if (why.isEmpty())
+                    why = db.lastError().text();
+                *error = QStringLiteral("无法连接数据库服务器 %1：\r%2").arg(Describe(s), why);
+            }
+        } else {
+            QSqlQuery setup(db);
+            // "IF NOT EXISTS" and the like report notices that nobody reads.
+            setup.exec(QStringLiteral("SET client_min_messages = warning"));
+        }
+    }
+    if (!opened)
+        QSqlDatabase::removeDatabase(connectionName);
+    return opened;
+}
+
+bool BeginWrite(QSqlDatabase db)
+{
+    if (KindOf(db) == Kind::PostgreSQL)
+        return db.transaction();
+    QSqlQuery begin(db);
+    return begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+int OtherWorkstations(const QSqlDatabase& db)
+{
+    if (KindOf(db) != Kind::PostgreSQL)
+        return -1;
+    // Connections of this process share its tag; every other tag of ours is another copy.
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("select count(distinct application_name) from pg_stat_activity"
+                                      " where datname = current_database() and application_name like 'piaobao-%'"
+                                      " and application_name <> ?")))
+        return -1;
+    query.addBindValue(ApplicationTag());
+    if (!query.exec() || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+bool ResetIdentities(const QSqlDatabase& db, const QStringList& tables, QString* error)
+{
+    if (KindOf(db) != Kind::PostgreSQL)
+        return true;
+    for (const QString& table : tables) {
+        QSqlQuery query(db);
+        // Table names come from code only.
+        const QString lower = table.toLower();
+        if (!query.exec(QStringLiteral("select setval(pg_get_serial_sequence('%1', 'id'),"
+                                       " coalesce((select max(id) from %1), 0) + 1, false)")
+                            .arg(lower))) {
+            if (error)
+                *error = query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace DbEngine
