@@ -48,9 +48,9 @@ void InstallLanguageAndFonts(QApplication& app)
     GlobalHelper::InstallErrorReporter();
 }
 
-bool PrepareDataFolder(const QString& folder, QString* error)
+bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem)
 {
-    if (!Schema::PrepareDataFolder(folder, error))
+    if (!Schema::PrepareDataFolder(folder, error, serverProblem))
         return false;
     // Missing templates or workbooks do not stop the program; they are written anew
     // at the next start.

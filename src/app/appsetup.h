@@ -11,5 +11,6 @@ namespace AppSetup {
 void InstallLanguageAndFonts(QApplication& app);
 // Makes the Data folder complete (database, configuration, templates, import workbooks)
 // and opens the database. On failure *error holds a Chinese message.
-bool PrepareDataFolder(const QString& folder, QString* error);
+// *serverProblem is set when the configured database server could not be used.
+bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem = nullptr);
 }

@@ -1,4 +1,5 @@
 #include "app/tfrmmain.h"
+#include "maintenance/tfrmdatabaseconnection.h"
 
 #include "core/globalhelper.h"
 #include "core/inihelper.h"
@@ -78,7 +79,7 @@ void TfrmMain::buildMenus()
 
     mniSystem = mm1->addMenu(QStringLiteral("系统功能"));
     mniSystem->setObjectName(QStringLiteral("mniSystem"));
-    for (const char* caption : {"用户管理", "备份数据", "还原数据", "打开备份目录"})
+    for (const char* caption : {"用户管理", "备份数据", "还原数据", "打开备份目录", "数据库连接"})
         mniSystem->addAction(QString::fromUtf8(caption));
     routeMenu(mniSystem, &TfrmMain::mniSystemClick);
 
@@ -254,6 +255,13 @@ void TfrmMain::mniSystemClick(QAction* item)
             GlobalHelper::ShowInfo(QStringLiteral("尚未备份，目录不存在！"));
     } else if (caption == QStringLiteral("打印设置")) {
         showWindow(frmPrintSetting);
+    } else if (caption == QStringLiteral("数据库连接")) {
+        if (!MyHelper::IsAdmin()) {
+            GlobalHelper::ShowInfo(QStringLiteral("只有管理员才能修改数据库连接！"));
+            return;
+        }
+        TfrmDatabaseConnection connection(this);
+        connection.exec();
     }
 }
 

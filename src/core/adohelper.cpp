@@ -96,6 +96,10 @@ bool checkKind(const QString& functionName, const QString& kind, bool writing = 
 
 bool prepareAndRun(QSqlQuery& query, const QString& sql, const QVariantList& params)
 {
+    // A server prepares only queries and changes of rows; a statement without values
+    // (schema, settings) runs as it stands.
+    if (params.isEmpty())
+        return query.exec(sql);
     if (!query.prepare(sql))
         return false;
     for (int i = 0; i < params.size(); ++i)

@@ -135,6 +135,33 @@ bool OpenServer(const ServerSettings& s, const QString& connectionName, QString*
     return opened;
 }
 
+bool TestServer(const ServerSettings& settings, QString* report)
+{
+    const QString name = QStringLiteral("piaobao-test-%1").arg(QRandomGenerator::global()->generate());
+    if (!OpenServer(settings, name, report))
+        return false;
+    bool usable = false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        const QStringList tables = db.tables(QSql::Tables);
+        const bool ours = tables.contains(QStringLiteral("tb_deliverymain"), Qt::CaseInsensitive)
+                          && tables.contains(QStringLiteral("tb_user"), Qt::CaseInsensitive);
+        if (ours) {
+            *report = QStringLiteral("连接成功：%1 是本程序的数据库。").arg(Describe(settings));
+            usable = true;
+        } else if (tables.isEmpty()) {
+            *report = QStringLiteral("连接成功：%1 是空数据库，程序首次启动时会在其中创建数据表。").arg(Describe(settings));
+            usable = true;
+        } else {
+            *report = QStringLiteral("连接成功，但 %1 不是本程序的数据库（其中已有其他数据表），请另选一个数据库。")
+                          .arg(Describe(settings));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return usable;
+}
+
 bool BeginWrite(QSqlDatabase db)
 {
     if (KindOf(db) == Kind::PostgreSQL)

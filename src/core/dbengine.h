@@ -44,6 +44,11 @@ QString Describe(const ServerSettings& settings);
 bool OpenServer(const ServerSettings& settings, const QString& connectionName, QString* error);
 QString ApplicationTag();
 
+// Tries the settings on a connection of its own and says, in Chinese, what was found:
+// an unreachable server, a database of ours, an empty one (made ours on first start) or
+// another program's. True when the program can work on it.
+bool TestServer(const ServerSettings& settings, QString* report);
+
 // Begins a transaction that will write: on SQLite it takes the write lock at once
 // (BEGIN IMMEDIATE), so two copies never both read and then fight over the lock.
 bool BeginWrite(QSqlDatabase db);

@@ -62,10 +62,16 @@ const char* const kIndexes[] = {
 bool run(QSqlDatabase db, const QString& sql, const QVariantList& params, QString* error)
 {
     QSqlQuery query(db);
-    query.prepare(sql);
-    for (int i = 0; i < params.size(); ++i)
-        query.bindValue(i, ADOHelper::BindableValue(params.at(i)));
-    if (query.exec())
+    bool ok = false;
+    if (params.isEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        query.prepare(sql);
+        for (int i = 0; i < params.size(); ++i)
+            query.bindValue(i, ADOHelper::BindableValue(params.at(i)));
+        ok = query.exec();
+    }
+    if (ok)
         return true;
     if (error)
         *error = query.lastError().text();
@@ -283,6 +289,8 @@ void RetryUniqueNumbers()
     if (uniquePending() && EnsureUniqueNumbers())
         uniquePending() = false;
 }
+
+bool ConnectServer(QString* error) { return prepareServer(error, nullptr); }
 
 QString TakeStartupNotice()
 {

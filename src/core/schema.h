@@ -38,6 +38,11 @@ QStringList CreateStatements(DbEngine::Kind kind);
 // message; *serverProblem is set when the configured server could not be used.
 bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem = nullptr);
 
+// Connects the process to the server the Config.ini of the current Data folder names,
+// and makes the tables of an empty database there. Refuses a database of another
+// program. On failure *error names the server.
+bool ConnectServer(QString* error);
+
 // Creates the tables and seed rows in the open database (what is missing of them).
 bool CreateTables(QString* error);
 bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows);

@@ -20,10 +20,15 @@ QString fold(const QString& text)
 bool ProductCatalog::readSignature(qint64 (&signature)[3]) const
 {
     // Any write on this connection moves total_changes(); an import or a restore also
-    // moves the count or the highest key.
+    // moves the count or the highest key. On a server other workstations write too:
+    // every row they insert or change carries their transaction's id in xmin, so the
+    // sum of xmin moves with each such row (a row deleted moves the count).
+    const QString sql = DbEngine::IsServer()
+                            ? QStringLiteral(" select coalesce(sum(xmin::text::bigint), 0)::text, count(*), max(ID)"
+                                             " from tb_Product ")
+                            : QStringLiteral(" select total_changes(), count(*), max(ID) from tb_Product ");
     QSqlQuery probe;
-    if (!ADOHelper::GetQuery(probe, QStringLiteral(" select total_changes(), count(*), max(ID) from tb_Product "))
-        || !probe.isValid())
+    if (!ADOHelper::GetQuery(probe, sql) || !probe.isValid())
         return false;
     for (int i = 0; i < 3; ++i)
         signature[i] = probe.value(i).toLongLong();

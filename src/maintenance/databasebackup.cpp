@@ -1,6 +1,8 @@
 #include "maintenance/databasebackup.h"
 
 #include "core/adohelper.h"
+#include "core/dbengine.h"
+#include "maintenance/databasecopy.h"
 #include "maintenance/filesync.h"
 
 #include <QDir>
@@ -80,9 +82,16 @@ Outcome MakeBackup(const QString& folder, const QDateTime& when)
     if (temp.isEmpty())
         return fail(QStringLiteral("无法在备份目录中写入文件：%1").arg(QDir::toNativeSeparators(folder)));
 
-    // VACUUM INTO writes a consistent snapshot from the open connection, whatever the
-    // state of the file on disk.
-    {
+    // A server's backup is a file of the embedded kind too, so it opens on one PC.
+    if (DbEngine::IsServer()) {
+        QString why;
+        if (!DatabaseCopy::ServerToFile(temp, &why)) {
+            QFile::remove(temp);
+            return fail(QStringLiteral("写入备份失败：%1").arg(why));
+        }
+    } else {
+        // VACUUM INTO writes a consistent snapshot from the open connection, whatever
+        // the state of the file on disk.
         QSqlQuery query(ADOHelper::Database());
         if (!query.prepare(QStringLiteral("VACUUM INTO ?"))) {
             QFile::remove(temp);

@@ -2,7 +2,10 @@
 
 #include "core/adohelper.h"
 #include "core/datapaths.h"
+#include "core/dbengine.h"
+#include "core/instancelock.h"
 #include "core/schema.h"
+#include "maintenance/databasecopy.h"
 #include "maintenance/filesync.h"
 
 #include <QDir>
@@ -120,6 +123,13 @@ QString CheckDatabaseFile(const QString& file)
 Outcome Restore(const QString& backupFile)
 {
     Outcome out;
+    if (DbEngine::IsServer()) {
+        out.reason = CheckDatabaseFile(backupFile);
+        if (out.reason.isEmpty() && !DatabaseCopy::FileToServer(backupFile, &out.reason) && out.reason.isEmpty())
+            out.reason = QStringLiteral("无法写入数据库服务器。");
+        out.ok = out.reason.isEmpty();
+        return out;
+    }
     const QString dbFile = DataPaths::DatabaseFile();
     const QString dataFolder = DataPaths::DataFolder();
 
@@ -148,6 +158,19 @@ Outcome Restore(const QString& backupFile)
         QFile::remove(temp);
         return out;
     }
+
+    // Another copy that has the database open would go on writing into the replaced
+    // file, and its notes would be lost without a word.
+    InstanceLock& registration = InstanceLock::Process();
+    if (!registration.tryExclusive()) {
+        QFile::remove(temp);
+        out.reason = QStringLiteral("其他窗口或电脑正在使用数据库，请先关闭它们");
+        return out;
+    }
+    struct Release {
+        InstanceLock& lock;
+        ~Release() { lock.releaseExclusive(); }
+    } release{registration};
 
     ADOHelper::Close();
     std::error_code error;

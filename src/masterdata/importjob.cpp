@@ -14,15 +14,6 @@ constexpr int kListedFailures = 50;
 // Text columns hold the empty text, never NULL.
 QVariant text(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
 
-// The database's lower() folds ASCII letters only; the name is folded the same way.
-QString foldAscii(QString s)
-{
-    for (QChar& c : s)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
-    return s;
-}
-
 QString errorText(const QSqlError& error)
 {
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
@@ -84,7 +75,9 @@ bool ImportJob::start(const QString& path, QString* message)
     const QString table = customers ? QStringLiteral("tb_Customer") : QStringLiteral("tb_Product");
     bool prepared = m_exists.prepare(ADOHelper::Lines({QStringLiteral(" select ") + column,
                                                        QStringLiteral(" from ") + table,
-                                                       QStringLiteral(" where lower(") + column + QStringLiteral(") = ?"),
+                                                       // Both sides through the database's own lower(): SQLite folds
+                                                       // ASCII letters only, a server all letters its locale knows.
+                                                       QStringLiteral(" where lower(") + column + QStringLiteral(") = lower(?)"),
                                                        QStringLiteral(" limit 1")}));
     if (customers)
         prepared = prepared
@@ -96,25 +89,36 @@ bool ImportJob::start(const QString& path, QString* message)
         prepared = prepared
                    && m_insert.prepare(ADOHelper::Lines({QStringLiteral(" insert into tb_Product(Code, Name, Unit, Price, Remark) "),
                                                          QStringLiteral(" values(?,?,?,?,?)")}));
-    // One savepoint name serves every row: each is released before the next begins.
-    for (auto [query, sql] : {std::pair{&m_savepoint, "SAVEPOINT import_row"},
-                              std::pair{&m_releaseSavepoint, "RELEASE SAVEPOINT import_row"},
-                              std::pair{&m_rollbackToSavepoint, "ROLLBACK TO SAVEPOINT import_row"}}) {
-        *query = QSqlQuery(ADOHelper::Database());
-        prepared = prepared && query->prepare(QString::fromLatin1(sql));
-    }
     if (!prepared) {
         *message = QStringLiteral("无法准备导入：%1")
                        .arg(errorText(m_exists.lastError().isValid() ? m_exists.lastError() : m_insert.lastError()));
         m_transaction.reset();
         return false;
     }
+    // One savepoint name serves every row: each is released before the next begins. A
+    // server prepares no savepoint statement; there they run as text each time.
+    m_plainSavepoints = DbEngine::IsServer();
+    for (auto [query, sql] : {std::pair{&m_savepoint, "SAVEPOINT import_row"},
+                              std::pair{&m_releaseSavepoint, "RELEASE SAVEPOINT import_row"},
+                              std::pair{&m_rollbackToSavepoint, "ROLLBACK TO SAVEPOINT import_row"}}) {
+        *query = QSqlQuery(ADOHelper::Database());
+        if (!m_plainSavepoints && !query->prepare(QString::fromLatin1(sql))) {
+            *message = QStringLiteral("无法准备导入：%1").arg(errorText(query->lastError()));
+            m_transaction.reset();
+            return false;
+        }
+    }
     return true;
+}
+
+bool ImportJob::runSavepoint(QSqlQuery& query, const char* sql)
+{
+    return m_plainSavepoints ? query.exec(QString::fromLatin1(sql)) : query.exec();
 }
 
 bool ImportJob::exists(const QString& name, QString* error)
 {
-    m_exists.bindValue(0, text(foldAscii(name)));
+    m_exists.bindValue(0, text(name));
     if (!m_exists.exec()) {
         *error = errorText(m_exists.lastError());
         return false;
@@ -131,13 +135,20 @@ bool ImportJob::importRow(int row, QString* reason, bool* duplicate)
         cells[c] = ExcelHelper::GetCellText(row, c + 1);
     *duplicate = false;
 
+    // The savepoint comes before the existence test: a failed statement spoils the rest
+    // of a server's transaction until it is rolled back to here.
+    runSavepoint(m_savepoint, "SAVEPOINT import_row");
     QString existsError;
     if (exists(cells[1], &existsError)) {
         *duplicate = true;
+        runSavepoint(m_releaseSavepoint, "RELEASE SAVEPOINT import_row");
         return true;
     }
     // A failed existence test counts as not found; the insert then decides.
+    if (!existsError.isEmpty())
+        runSavepoint(m_rollbackToSavepoint, "ROLLBACK TO SAVEPOINT import_row");
 
+    bool ok = true;
     if (m_kind == Kind::Customers) {
         for (int c = 0; c < 5; ++c)
             m_insert.bindValue(c, text(cells[c]));
@@ -145,11 +156,10 @@ bool ImportJob::importRow(int row, QString* reason, bool* duplicate)
         double price = 0;
         if (cells[3].isEmpty()) {
             *reason = QStringLiteral("单价为空");
-            return false;
-        }
-        if (!ProductStore::ParsePrice(cells[3], &price)) {
+            ok = false;
+        } else if (!ProductStore::ParsePrice(cells[3], &price)) {
             *reason = QStringLiteral("单价“%1”不是数字").arg(cells[3].left(40));
-            return false;
+            ok = false;
         }
         m_insert.bindValue(0, text(cells[0]));
         m_insert.bindValue(1, text(cells[1]));
@@ -157,15 +167,13 @@ bool ImportJob::importRow(int row, QString* reason, bool* duplicate)
         m_insert.bindValue(3, price);
         m_insert.bindValue(4, text(cells[4]));
     }
-    m_savepoint.exec();
-    if (!m_insert.exec() || m_insert.numRowsAffected() < 1) {
+    if (ok && (!m_insert.exec() || m_insert.numRowsAffected() < 1)) {
         *reason = QStringLiteral("数据库拒绝保存：%1").arg(errorText(m_insert.lastError()));
-        m_rollbackToSavepoint.exec();
-        m_releaseSavepoint.exec();
-        return false;
+        runSavepoint(m_rollbackToSavepoint, "ROLLBACK TO SAVEPOINT import_row");
+        ok = false;
     }
-    m_releaseSavepoint.exec();
-    return true;
+    runSavepoint(m_releaseSavepoint, "RELEASE SAVEPOINT import_row");
+    return ok;
 }
 
 bool ImportJob::step(int maxRows)

@@ -55,6 +55,7 @@ public:
 private:
     bool importRow(int row, QString* reason, bool* duplicate);
     bool exists(const QString& name, QString* error);
+    bool runSavepoint(QSqlQuery& query, const char* sql);
     void releaseStatements();
 
     Kind m_kind;
@@ -64,6 +65,7 @@ private:
     QSqlQuery m_savepoint;
     QSqlQuery m_releaseSavepoint;
     QSqlQuery m_rollbackToSavepoint;
+    bool m_plainSavepoints = false;
     int m_lastRow = 0;
     int m_nextRow = 2;
     int m_saved = 0;

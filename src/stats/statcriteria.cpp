@@ -4,15 +4,6 @@
 
 namespace {
 
-// Folds ASCII letters only, the way the database's lower() does.
-QString foldAscii(QString text)
-{
-    for (QChar& c : text)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
-    return text;
-}
-
 // The typed text as a LIKE pattern that matches it literally anywhere.
 QString containsPattern(const QString& text)
 {
@@ -40,8 +31,11 @@ QString StatCriteria::whereClause(QVariantList& params, const QString& alias, bo
                << end.addDays(1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
     }
     if (limitsNumber()) {
-        terms << QStringLiteral("lower(") + p + QStringLiteral("DeliveryNO) like ? escape '\\'");
-        params << containsPattern(foldAscii(number.trimmed()));
+        // Both sides through the database's lower(): SQLite folds ASCII letters only, a
+        // server every letter its locale knows. like itself then has no case to fold
+        // (a server's like tells case apart, SQLite's does not).
+        terms << QStringLiteral("lower(") + p + QStringLiteral("DeliveryNO) like lower(?) escape '\\'");
+        params << containsPattern(number.trimmed());
     }
     if (limitsCustomer()) {
         terms << p + QStringLiteral("CustomerName = ?");

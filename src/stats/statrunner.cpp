@@ -1,5 +1,6 @@
 #include "stats/statrunner.h"
 
+#include "core/adohelper.h"
 #include "core/datapaths.h"
 
 #include <QAtomicInt>
@@ -14,13 +15,23 @@ QString nextConnectionName()
     return QStringLiteral("piaobao-stats-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-// A connection that lives exactly as long as one run.
+// A connection that lives exactly as long as one run: a read-only one to the database
+// file, or a clone of the process's connection to the server (made on the thread that
+// uses it; an empty file names the server).
 class RunConnection
 {
 public:
     explicit RunConnection(const QString& file)
         : m_name(nextConnectionName())
     {
+        if (file.isEmpty()) {
+            // A failure leaves the connection closed: the run's statement then fails and
+            // the window reports it like any other.
+            QString error;
+            if (!ADOHelper::OpenClone(m_name, &error))
+                qWarning("statistics connection: %s", qPrintable(error));
+            return;
+        }
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
@@ -66,7 +77,7 @@ bool StatRunner::start(std::function<void(const QSqlDatabase&)> work, std::funct
 {
     if (m_thread)
         return false;
-    const QString file = DataPaths::DatabaseFile();
+    const QString file = DbEngine::IsServer() ? QString() : DataPaths::DatabaseFile();
     m_thread = QThread::create([file, work = std::move(work)] {
         RunConnection connection(file);
         work(connection.database());

@@ -5,10 +5,10 @@
 
 class QThread;
 
-// Runs one statistic at a time off the window's thread, on a read-only connection of its
-// own to the database file, so the window keeps painting and answering while 100,000
-// notes are summed. The connection is opened for the run and closed after it: it never
-// holds the file across a restore.
+// Runs one statistic at a time off the window's thread, on a connection of its own (a
+// read-only one to the database file, or a second one to the server), so the window
+// keeps painting and answering while 100,000 notes are summed. The connection is opened
+// for the run and closed after it: it never holds the file across a restore.
 class StatRunner : public QObject
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 
 #include <QAtomicInt>
 #include <QMap>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
@@ -42,15 +43,24 @@ QAtomicInt parallelReads(1);
 
 // The ends of an indexed column, asked one at a time: SQLite answers min() or max()
 // alone from the index at once, but both in one statement by reading it all.
-bool columnEnds(const QSqlDatabase& db, const QString& table, const QString& column, QVariant* first, QVariant* last)
+// A failure is given in *failure when asked for: on a server it spoils the rest of the
+// transaction, and what went wrong is this statement, not the ones refused after it.
+bool columnEnds(const QSqlDatabase& db, const QString& table, const QString& column, QVariant* first, QVariant* last,
+                StatError* failure = nullptr)
 {
     StatRows low(db, QStringLiteral(" select min(") + column + QStringLiteral(") from ") + table, {});
-    if (!low.next())
+    if (!low.next()) {
+        if (failure && low.failed())
+            *failure = low.error();
         return false;
+    }
     *first = low.text(0);
     StatRows high(db, QStringLiteral(" select max(") + column + QStringLiteral(") from ") + table, {});
-    if (!high.next())
+    if (!high.next()) {
+        if (failure && high.failed())
+            *failure = high.error();
         return false;
+    }
     *last = high.text(0);
     return true;
 }
@@ -104,13 +114,16 @@ public:
         if (m_tried)
             return;
         m_tried = true;
+        // Without a watch (a server, one core) the lines are read on one connection.
+        if (!watch)
+            return;
         qint64 first = 0, last = -1;
         QVariant low, high;
         if (columnEnds(db, QStringLiteral("tb_DeliveryDetail"), QStringLiteral("ID"), &low, &high)) {
             first = low.toLongLong();
             last = high.toLongLong();
         }
-        if (!watch || last - first < StatsQuery::kSplitLines)
+        if (last - first < StatsQuery::kSplitLines)
             return;
         m_side = std::make_unique<StatSideConnection>(db);
         // A note saved meanwhile would let the two connections read different states.
@@ -386,9 +399,18 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
     std::unique_ptr<StatCommitWatch> watch;
     if (parallelReads.loadRelaxed() != 0 && QThread::idealThreadCount() >= 2 && StatRows::NativeHandle(db))
         watch = std::make_unique<StatCommitWatch>(db);
-    // Every statement reads one state, even if a note is saved in between.
+    // Every statement reads one state, even if a note is saved in between. A server
+    // gives each statement of a transaction its own state unless told otherwise before
+    // the first one.
     QSqlDatabase connection = db;
     const bool snapshot = connection.transaction();
+    if (snapshot && DbEngine::KindOf(db) == DbEngine::Kind::PostgreSQL) {
+        QSqlQuery isolation(connection);
+        if (!isolation.exec(QStringLiteral("set transaction isolation level repeatable read"))) {
+            connection.rollback();
+            return failWith(StatError{true, QStringLiteral("EDatabaseError"), isolation.lastError().text()});
+        }
+    }
 
     QVariantList params;
     const QString where = criteria.whereClause(params);
@@ -422,8 +444,14 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
     qint64 allNotes = 0;
     {
         QVariant low, high;
-        if (columnEnds(db, QStringLiteral("tb_DeliveryMain"), QStringLiteral("ID"), &low, &high))
+        StatError endsFailure;
+        if (columnEnds(db, QStringLiteral("tb_DeliveryMain"), QStringLiteral("ID"), &low, &high, &endsFailure))
             allNotes = high.toLongLong() - low.toLongLong() + 1;
+        if (endsFailure.failed) {
+            if (snapshot)
+                connection.rollback();
+            return failWith(endsFailure);
+        }
     }
 
     // A large share of the notes is cheaper to find by reading every line once in

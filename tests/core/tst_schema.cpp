@@ -56,9 +56,10 @@ private Q_SLOTS:
 
         // The reserved column and the indexes later queries need.
         QVERIFY(ADOHelper::ExecInsert("insert into tb_DeliveryDetail(\"index\", DeliveryNO) values(?, ?)", {1, "N1"}));
-        const QStringList indexes = ADOHelper::GetList("select name from sqlite_master where type = 'index'");
-        for (const char* name : {"ix_DeliveryMain_DeliveryNO", "ix_DeliveryDetail_DeliveryNO", "ix_DeliveryMain_DeliveryDate"})
-            QVERIFY2(indexes.contains(QString::fromLatin1(name)), name);
+        const QStringList indexes = TestEngine::IndexNames();
+        for (const char* name : {"ix_DeliveryMain_DeliveryNO", "ix_DeliveryDetail_DeliveryNO", "ix_DeliveryMain_DeliveryDate",
+                                 "ux_DeliveryMain_DeliveryNO"})
+            QVERIFY2(indexes.contains(QString::fromLatin1(name).toLower()), name);
     }
 
     void preparingAgainKeepsData()

@@ -11,6 +11,7 @@
 #include "delivery/linesdelegate.h"
 #include "delivery/linesgrid.h"
 #include "delivery/notelinesmodel.h"
+#include "delivery/notenumber.h"
 #include "delivery/notestore.h"
 #include "delivery/productpicker.h"
 #include "delivery/templatecombobox.h"
@@ -167,9 +168,9 @@ private Q_SLOTS:
         m_shell = new FakeShell;
         MyHelper::CurrentRealName = QStringLiteral("张三");
         MyHelper::CurrentPower = MyHelper::kRoleAdmin;
-        IniHelper::WriteString(kMain, "DeliveryNOPreCustom", "A");
-        IniHelper::WriteString(kMain, "DeliveryNOPreDate", "0");
-        IniHelper::WriteString(kMain, "DeliveryNOBeginNum", "0001");
+        MyHelper::WriteNumberSetting("DeliveryNOPreCustom", "A");
+        MyHelper::WriteNumberSetting("DeliveryNOPreDate", "0");
+        MyHelper::WriteNumberSetting("DeliveryNOBeginNum", "0001");
         m_prints.clear();
     }
 
@@ -401,7 +402,7 @@ private Q_SLOTS:
         QCOMPARE(scalar("select TotalMoneyBig from tb_DeliveryMain where DeliveryNO='A0001'").toString(),
                  QStringLiteral("叁元壹角叁分"));
         QCOMPARE(scalar("select count(*) from tb_DeliveryDetail where DeliveryNO='A0001'").toInt(), 2);
-        QCOMPARE(IniHelper::ReadString(kMain, "DeliveryNOBeginNum", ""), QStringLiteral("0002"));
+        QCOMPARE(MyHelper::ReadNumberSetting("DeliveryNOBeginNum"), QStringLiteral("0002"));
         QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0002"));
         QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("0.00"));
         QCOMPARE(e->lines()->cell(0, 1), QString());
@@ -438,7 +439,7 @@ private Q_SLOTS:
         QCOMPARE(l->model()->cell(0, 3), QStringLiteral("6.13"));
         QCOMPARE(scalar("select count(*) from tb_DeliveryMain where DeliveryNO='A0001'").toInt(), 1);
         QCOMPARE(scalar("select count(*) from tb_DeliveryDetail where DeliveryNO='A0001'").toInt(), 2);
-        QCOMPARE(IniHelper::ReadString(kMain, "DeliveryNOBeginNum", ""), QStringLiteral("0002"));
+        QCOMPARE(MyHelper::ReadNumberSetting("DeliveryNOBeginNum"), QStringLiteral("0002"));
         QVERIFY(!e->btnEdit->isEnabled());
         QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0002"));
     }
@@ -452,7 +453,7 @@ private Q_SLOTS:
         l->mniEditDelivery->trigger();
         QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0001"));
         // A click on the number box fetches the next number, which is taken.
-        IniHelper::WriteString(kMain, "DeliveryNOBeginNum", "0002");
+        MyHelper::WriteNumberSetting("DeliveryNOBeginNum", "0002");
         QTest::mouseClick(e->edtDeliveryNO, Qt::LeftButton);
         QCOMPARE(e->lblDeliveryNO->text(), QStringLiteral("A0002"));
         QTest::mouseClick(e->btnEdit, Qt::LeftButton);
@@ -486,14 +487,14 @@ private Q_SLOTS:
         QTest::mouseClick(e->btnAdd, Qt::LeftButton);
         QVERIFY2(m_shell->infos.isEmpty(), qPrintable(m_shell->infos.join('|')));
         QCOMPARE(scalar("select TotalMoney from tb_DeliveryMain where DeliveryNO='A0003'").toString(), QStringLiteral("3"));
-        QCOMPARE(IniHelper::ReadString(kMain, "DeliveryNOBeginNum", ""), QStringLiteral("0004"));
+        QCOMPARE(MyHelper::ReadNumberSetting("DeliveryNOBeginNum"), QStringLiteral("0004"));
         QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0004"));
     }
 
     void brokenSchemeKeepsTheNote()
     {
         openPage();
-        IniHelper::WriteString(kMain, "DeliveryNOBeginNum", "12a");
+        MyHelper::WriteNumberSetting("DeliveryNOBeginNum", "12a");
         storeNote("A0001", "2016-05-20 08:00:00", "1.00");
         writeLine(0, QStringLiteral("螺栓"), "1", "3");
         QTest::mouseClick(e->btnAdd, Qt::LeftButton);
@@ -543,7 +544,7 @@ private Q_SLOTS:
         QVERIFY(m_shell->infos.last().contains(QStringLiteral("第2行：数量“.”不是有效的数字")));
         QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 0);
         QCOMPARE(e->lines()->cell(0, 1), QStringLiteral("甲"));
-        QCOMPARE(IniHelper::ReadString(kMain, "DeliveryNOBeginNum", ""), QStringLiteral("0001"));
+        QCOMPARE(MyHelper::ReadNumberSetting("DeliveryNOBeginNum"), QStringLiteral("0001"));
 
         // Twelve integer places at most: a larger total has no capital text and is refused.
         QTest::mouseClick(e->btnClean, Qt::LeftButton);
@@ -606,7 +607,7 @@ private Q_SLOTS:
         QCOMPARE(listedNumbers(l).size(), 2);
         l->mniDeleteAllDelivery->trigger();
         QCOMPARE(l->title(), QStringLiteral("送货单总数: 0"));
-        QCOMPARE(scalar("select group_concat(DeliveryNO) from tb_DeliveryMain").toString(), QStringLiteral("OLD"));
+        QCOMPARE(ADOHelper::GetList("select DeliveryNO from tb_DeliveryMain"), QStringList{"OLD"});
         QCOMPARE(scalar("select count(*) from tb_DeliveryDetail").toInt(), 1);
     }
 
@@ -654,7 +655,7 @@ private Q_SLOTS:
     {
         storeNote("N1", "2016-05-20 08:00:00", "1.00");
         openPage();
-        IniHelper::WriteString(kMain, "DeliveryNOBeginNum", "0042");
+        MyHelper::WriteNumberSetting("DeliveryNOBeginNum", "0042");
         QTest::mouseClick(e->edtDeliveryNO, Qt::LeftButton);
         QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0042"));
         QCOMPARE(e->lblDeliveryNO->text(), QStringLiteral("A0042"));

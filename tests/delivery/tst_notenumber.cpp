@@ -17,12 +17,11 @@
 using namespace MyHelper;
 
 namespace {
-const QString kMain = QStringLiteral("Main");
 void writeScheme(const QString& prefix, const QString& preDate, const QString& begin)
 {
-    IniHelper::WriteString(kMain, QStringLiteral("DeliveryNOPreCustom"), prefix);
-    IniHelper::WriteString(kMain, QStringLiteral("DeliveryNOPreDate"), preDate);
-    IniHelper::WriteString(kMain, QStringLiteral("DeliveryNOBeginNum"), begin);
+    WriteNumberSetting(QStringLiteral("DeliveryNOPreCustom"), prefix);
+    WriteNumberSetting(QStringLiteral("DeliveryNOPreDate"), preDate);
+    WriteNumberSetting(QStringLiteral("DeliveryNOBeginNum"), begin);
 }
 void storeNote(const QString& number)
 {
@@ -182,14 +181,14 @@ private Q_SLOTS:
         QTest::mouseClick(window.btnSave, Qt::LeftButton);
         QCOMPARE(window.lblMsg->text(), QStringLiteral("提示: 保存成功！"));
         QCOMPARE(saved.count(), 1);
-        QCOMPARE(IniHelper::ReadString(kMain, "DeliveryNOPreCustom", "?"), QStringLiteral("SH"));
-        QCOMPARE(IniHelper::ReadString(kMain, "DeliveryNOPreDate", "?"), QStringLiteral("-1"));
+        QCOMPARE(ReadNumberSetting("DeliveryNOPreCustom"), QStringLiteral("SH"));
+        QCOMPARE(ReadNumberSetting("DeliveryNOPreDate"), QStringLiteral("-1"));
         QCOMPARE(GetNextDeliveryNO(), QStringLiteral("SH1605240000001"));
 
         // A ticked prefix with an empty box is stored empty and shows unticked next time.
         window.edtNOPreCustom->clear();
         QTest::mouseClick(window.btnSave, Qt::LeftButton);
-        QCOMPARE(IniHelper::ReadString(kMain, "DeliveryNOPreCustom", "?"), QString());
+        QCOMPARE(ReadNumberSetting("DeliveryNOPreCustom"), QString());
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(!window.isVisible());
         window.showWindow();

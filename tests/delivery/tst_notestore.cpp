@@ -164,8 +164,7 @@ private Q_SLOTS:
 
         // A line statement that fails leaves no header behind, and a changed note
         // whose rewriting fails keeps its stored form.
-        QVERIFY(ADOHelper::ExecStatement("create trigger refuse before insert on tb_DeliveryDetail"
-                                         " begin select raise(abort, 'disk full'); end"));
+        QVERIFY(TestEngine::RefuseInserts("tb_DeliveryDetail"));
         QVERIFY(!NoteStore::SaveNew(collect(input("B2", "2.00", &grid)), &error));
         QCOMPARE(count("tb_DeliveryMain", "B2"), 0);
         grid.setLine(0, {"新", "", "1", "3", "3.00", ""});
@@ -176,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(!reports.isEmpty());
         ADOHelper::SetErrorReporter([](const QString&) {});
 
-        QVERIFY(ADOHelper::ExecStatement("drop trigger refuse"));
+        QVERIFY(TestEngine::AllowInserts("tb_DeliveryDetail"));
         QVERIFY(NoteStore::SaveOver("B1", collect(input("B1", "3.00", &grid)), &error));
         QCOMPARE(NoteStore::LoadLines("B1").size(), 1);
         QCOMPARE(NoteStore::LoadLines("B1").value(0).value(0), QStringLiteral("新"));

@@ -483,13 +483,15 @@ void TestStatsLogic::salesOverManyLinesOfSomeNotes()
     ADOHelper::ExecDelete(QStringLiteral("delete from tb_DeliveryDetail where DeliveryNO like 'WIDE%'"));
     ADOHelper::ExecDelete(QStringLiteral("delete from tb_DeliveryMain where DeliveryNO like 'WIDE%'"));
 
-    if (QThread::idealThreadCount() >= 2)
-        QCOMPARE(split.readers, 2);
-    QCOMPARE(single.readers, 1);
     QCOMPARE(split.grid, single.grid);
     QCOMPARE(split.totalFen, single.totalFen);
     for (const SaleStatRow& row : split.rows)
         QVERIFY2(!row.product.startsWith(QStringLiteral("月末独有")), qPrintable(row.product));
+    if (TestEngine::IsServer())
+        QSKIP("the lines are shared by two connections only on the embedded file");
+    if (QThread::idealThreadCount() >= 2)
+        QCOMPARE(split.readers, 2);
+    QCOMPARE(single.readers, 1);
 }
 
 void TestStatsLogic::salesOverManyLines()
@@ -536,10 +538,6 @@ void TestStatsLogic::salesOverManyLines()
     ADOHelper::ExecDelete(QStringLiteral("delete from tb_DeliveryDetail where DeliveryNO like 'BIG%'"));
     ADOHelper::ExecDelete(QStringLiteral("delete from tb_DeliveryMain where DeliveryNO like 'BIG%'"));
 
-    if (QThread::idealThreadCount() >= 2)
-        QCOMPARE(split.readers, 2);
-    QCOMPARE(single.readers, 1);
-    QCOMPARE(portable.readers, 1);
     QCOMPARE(split.totalFen, expectedFen);
     QCOMPARE(split.grid, single.grid);
     QCOMPARE(split.grid, portable.grid);
@@ -551,11 +549,19 @@ void TestStatsLogic::salesOverManyLines()
     // One customer's lines: the same sums without the fixture's products.
     QCOMPARE(oneCustomer.totalFen, expectedFen - 130615);
     QCOMPARE(oneCustomer.rows.size(), 37);
+    if (TestEngine::IsServer())
+        QSKIP("the lines are shared by two connections only on the embedded file");
+    if (QThread::idealThreadCount() >= 2)
+        QCOMPARE(split.readers, 2);
+    QCOMPARE(single.readers, 1);
+    QCOMPARE(portable.readers, 1);
 }
 
 void TestStatsLogic::commitWatch()
 {
     // What keeps two connections from reading two different states.
+    if (TestEngine::IsServer())
+        QSKIP("the commit watch reads the embedded file through SQLite itself");
     StatCommitWatch watch(ADOHelper::Database());
     QVERIFY(watch.isOpen());
     QVERIFY(watch.unchanged());
@@ -595,7 +601,10 @@ void TestStatsLogic::failedQueryIsReported()
     const SaleStatResult sales = StatsQuery::SaleStats(ADOHelper::Database(), StatCriteria());
     QSqlQuery(ADOHelper::Database()).exec(QStringLiteral("alter table tb_Gone rename to tb_DeliveryDetail"));
     QVERIFY(sales.error.failed);
-    QVERIFY2(sales.error.message.contains(QStringLiteral("tb_DeliveryDetail")), qPrintable(sales.error.message));
+    // The server names the table as it folds unquoted names, in lower case.
+    QVERIFY2(sales.error.message.contains(QStringLiteral("tb_DeliveryDetail"),
+                                          TestEngine::IsServer() ? Qt::CaseInsensitive : Qt::CaseSensitive),
+             qPrintable(sales.error.message));
     QVERIFY(sales.rows.isEmpty());
     QCOMPARE(sales.totalFen, qint64(0));
     // The connection is usable afterwards: the snapshot was given up.

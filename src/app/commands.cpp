@@ -1,0 +1,125 @@
+#include "app/commands.h"
+
+#include "app/appsetup.h"
+#include "core/adohelper.h"
+#include "core/datapaths.h"
+#include "core/schema.h"
+#include "delivery/noteimport.h"
+#include "maintenance/databasecopy.h"
+#include "printing/printjob.h"
+
+#include <QFile>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void writeOut(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
+
+int refuse(const QString& message)
+{
+    // Messages made for boxes separate their lines with CR; a terminal wants LF.
+    QString text = message;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fputs(text.toUtf8().constData(), stderr);
+    std::fputs("\n", stderr);
+    return 1;
+}
+
+int newNote(const QString& file, const QString& userName)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("无法读取送货单文件：%1").arg(file));
+    // A note is a few kilobytes; anything far larger is not one.
+    if (in.size() > 16 * 1024 * 1024)
+        return refuse(QStringLiteral("送货单文件过大：%1").arg(file));
+    const QByteArray json = in.readAll();
+    const QString maker = NoteImport::MakerOf(userName);
+    if (maker.isNull())
+        return refuse(QStringLiteral("用户“%1”不存在或已失效，送货单没有保存。").arg(userName));
+    QString number, message;
+    if (!NoteImport::StoreJsonNote(json, maker, &number, &message))
+        return refuse(message);
+    writeOut(number + QLatin1Char('\n'));
+    if (!message.isEmpty())
+        refuse(message); // stored; the running number could not advance
+    return 0;
+}
+
+int upload()
+{
+    QString error;
+    if (!Schema::ConnectServer(&error))
+        return refuse(error);
+    DatabaseCopy::Counts counts;
+    if (!DatabaseCopy::UploadToServer(&counts, &error))
+        return refuse(QStringLiteral("上传失败，数据库服务器上的数据没有改变：%1").arg(error));
+    for (const DatabaseCopy::TableCount& c : counts)
+        writeOut(QStringLiteral("%1\t%2\n").arg(c.table).arg(c.rows));
+    std::fputs(QStringLiteral("上传完成。把 Config.ini 中的 DatabaseKind 设为 postgresql（或在“数据库连接”中选择数据库服务器）后，"
+                              "程序即使用服务器上的数据。\n")
+                   .toUtf8()
+                   .constData(),
+               stderr);
+    return 0;
+}
+
+} // namespace
+
+namespace Commands {
+
+void AddOptions(QCommandLineParser& parser, const Options& o)
+{
+    parser.setApplicationDescription(QStringLiteral("沃岚票宝自由版 — 送货单"));
+    parser.addOptions({o.help, o.version, o.data, o.exportPdf, o.out, o.templateName, o.newNote, o.user, o.upload});
+}
+
+bool IsHeadless(int argc, char* argv[])
+{
+    // Only "--data DIR" opens the windows; every other option is a command, or a wrong
+    // usage that is answered on the terminal.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--data") == 0 || std::strcmp(argv[i], "-data") == 0) {
+            ++i;
+            continue;
+        }
+        if (std::strncmp(argv[i], "--data=", 7) == 0)
+            continue;
+        return true;
+    }
+    return false;
+}
+
+int UsageError(const QString& message)
+{
+    std::fputs((message + QStringLiteral("\n（piaobao --help 列出全部选项）\n")).toUtf8().constData(), stderr);
+    return 2;
+}
+
+int Run(const QCommandLineParser& parser, const Options& o, const QString& dataFolder)
+{
+    const int commands = int(parser.isSet(o.exportPdf)) + int(parser.isSet(o.newNote)) + int(parser.isSet(o.upload));
+    if (commands != 1)
+        return UsageError(QStringLiteral("一次只能执行一个命令：--export-pdf、--new-note 或 --upload-to-server。"));
+    // No window may open: data-layer failures are written out, not shown.
+    ADOHelper::SetErrorReporter([](const QString& report) { refuse(report); });
+    if (parser.isSet(o.upload)) {
+        // The folder's own Data.db is the source; the server its Config.ini names the target.
+        DataPaths::SetDataFolder(dataFolder);
+        if (!QFile::exists(DataPaths::DatabaseFile()))
+            return refuse(QStringLiteral("数据目录中没有 Data.db：%1").arg(DataPaths::DatabaseFile()));
+        return upload();
+    }
+    QString error;
+    if (!AppSetup::PrepareDataFolder(dataFolder, &error))
+        return refuse(QStringLiteral("程序无法启动：%1").arg(error));
+    if (parser.isSet(o.exportPdf)) {
+        if (!parser.isSet(o.out))
+            return UsageError(QStringLiteral("缺少 --out FILE.pdf"));
+        return Printing::RunExportCommand(parser.value(o.exportPdf), parser.value(o.out), parser.value(o.templateName));
+    }
+    return newNote(parser.value(o.newNote), parser.isSet(o.user) ? parser.value(o.user) : QStringLiteral("admin"));
+}
+
+} // namespace Commands

@@ -1,0 +1,43 @@
+#pragma once
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+
+// The command-line forms of the window actions other systems and scripts need. Each
+// runs without a display, writes its result on stdout and the Chinese message on
+// stderr, and ends with 0 (done), 1 (refused) or 2 (wrong usage). Each calls the same
+// logic function as the window.
+namespace Commands {
+
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示帮助 / show this help")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("显示版本 / show the version")};
+    QCommandLineOption data{QStringLiteral("data"),
+                            QStringLiteral("数据目录（默认：程序旁的 Data 目录） / the Data folder"), QStringLiteral("DIR")};
+    QCommandLineOption exportPdf{QStringLiteral("export-pdf"),
+                                 QStringLiteral("把送货单导出为 PDF 后退出（需 --out） / write a stored note as PDF"),
+                                 QStringLiteral("NOTE_NO")};
+    QCommandLineOption out{QStringLiteral("out"), QStringLiteral("导出的 PDF 文件 / the PDF file to write"),
+                           QStringLiteral("FILE")};
+    QCommandLineOption templateName{QStringLiteral("template"),
+                                    QStringLiteral("打印模板名称（默认：主窗口所选模板） / the print template"),
+                                    QStringLiteral("NAME")};
+    QCommandLineOption newNote{QStringLiteral("new-note"),
+                               QStringLiteral("从 JSON 文件保存一张新送货单，输出其单号 / store a new note from JSON, print its number"),
+                               QStringLiteral("FILE.json")};
+    QCommandLineOption user{QStringLiteral("user"),
+                            QStringLiteral("开单人的用户名（默认 admin） / the account that writes the note"),
+                            QStringLiteral("NAME")};
+    QCommandLineOption upload{QStringLiteral("upload-to-server"),
+                              QStringLiteral("把数据目录中的 Data.db 上传到 Config.ini 中设置的空数据库服务器 / "
+                                             "copy Data.db into the configured, empty server database")};
+};
+
+void AddOptions(QCommandLineParser& parser, const Options& options);
+// Whether the arguments ask for a command rather than the windows.
+bool IsHeadless(int argc, char* argv[]);
+// Runs the command the arguments name; the exit code.
+int Run(const QCommandLineParser& parser, const Options& options, const QString& dataFolder);
+int UsageError(const QString& message);
+
+} // namespace Commands

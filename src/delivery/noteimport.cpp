@@ -1,0 +1,152 @@
+#include "delivery/noteimport.h"
+
+#include "core/adohelper.h"
+#include "core/clock.h"
+#include "delivery/money.h"
+#include "delivery/moneytext.h"
+#include "delivery/notelinesmodel.h"
+#include "delivery/notenumber.h"
+#include "delivery/notestore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QSqlQuery>
+
+namespace {
+
+// A field as text: strings as they are, numbers in their shortest exact form.
+bool textField(const QJsonObject& object, const char* key, QString* value, QString* problem)
+{
+    const QJsonValue v = object.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull()) {
+        value->clear();
+        return true;
+    }
+    if (v.isString()) {
+        *value = v.toString();
+        return true;
+    }
+    if (v.isDouble()) {
+        *value = QString::number(v.toDouble(), 'g', 17);
+        return true;
+    }
+    *problem = QStringLiteral("“%1”应为文字").arg(QLatin1String(key));
+    return false;
+}
+
+} // namespace
+
+namespace NoteImport {
+
+QString MakerOf(const QString& userName)
+{
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query,
+                             QStringLiteral("select RealName from tb_User where lower(UserName) = lower(?) and Status = ?"),
+                             {userName, QStringLiteral("有效")}))
+        return QString();
+    return query.isValid() ? query.value(0).toString() : QString();
+}
+
+bool StoreJsonNote(const QByteArray& json, const QString& makerRealName, QString* number, QString* error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        *error = parseError.error != QJsonParseError::NoError
+                     ? QStringLiteral("送货单文件不是有效的 JSON（第 %1 个字符：%2）。")
+                           .arg(parseError.offset)
+                           .arg(parseError.errorString())
+                     : QStringLiteral("送货单文件应是一个 JSON 对象。");
+        return false;
+    }
+    const QJsonObject note = doc.object();
+    QString problem;
+    NoteInput input;
+    QString dateText;
+    if (!textField(note, "customer", &input.customerName, &problem) || !textField(note, "contact", &input.customerRealName, &problem)
+        || !textField(note, "phone", &input.customerPhone, &problem)
+        || !textField(note, "address", &input.customerAddress, &problem) || !textField(note, "remark", &input.remark, &problem)
+        || !textField(note, "date", &dateText, &problem)) {
+        *error = QStringLiteral("送货单文件有误：%1。").arg(problem);
+        return false;
+    }
+    QDateTime when = Clock::Now();
+    if (!dateText.isEmpty()) {
+        when = QDateTime::fromString(dateText, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!when.isValid()) {
+            *error = QStringLiteral("送货日期“%1”无效，应为 yyyy-MM-dd HH:mm:ss。").arg(dateText);
+            return false;
+        }
+    }
+    input.deliveryDate = when.date();
+    input.deliveryTime = when.time();
+    input.createRealName = makerRealName;
+
+    const QJsonValue linesValue = note.value(QLatin1String("lines"));
+    const QJsonArray lines = linesValue.toArray();
+    if (!linesValue.isArray() || lines.isEmpty()) {
+        *error = QStringLiteral("送货单没有明细（lines 为空）。");
+        return false;
+    }
+    if (lines.size() > NoteLinesModel::kLineCount) {
+        *error = QStringLiteral("送货单有 %1 行明细，最多 %2 行。").arg(lines.size()).arg(NoteLinesModel::kLineCount);
+        return false;
+    }
+
+    // The grid the editor would hold, filled cell by cell as typing would.
+    NoteLinesModel grid;
+    QString total = QStringLiteral("0.00");
+    QStringList problems;
+    for (int row = 0; row < lines.size(); ++row) {
+        const QJsonObject line = lines.at(row).toObject();
+        QString product, unit, quantity, price, remark;
+        if (!lines.at(row).isObject() || !textField(line, "product", &product, &problem)
+            || !textField(line, "unit", &unit, &problem) || !textField(line, "quantity", &quantity, &problem)
+            || !textField(line, "price", &price, &problem) || !textField(line, "remark", &remark, &problem)) {
+            problems << QStringLiteral("第%1行：%2").arg(row + 1).arg(lines.at(row).isObject() ? problem
+                                                                                              : QStringLiteral("应是一个 JSON 对象"));
+            continue;
+        }
+        // Every line of the file is meant to be stored: a quantity or price that is not
+        // a number is refused here rather than leaving the line without an amount.
+        Money::Decimal parsed;
+        if (Money::ParseDecimal(quantity.trimmed(), &parsed) != Money::Status::Ok)
+            problems << QStringLiteral("第%1行：数量“%2”不是有效的数字").arg(row + 1).arg(quantity);
+        if (Money::ParseDecimal(price.trimmed(), &parsed) != Money::Status::Ok)
+            problems << QStringLiteral("第%1行：单价“%2”不是有效的数字").arg(row + 1).arg(price);
+        grid.setCell(row, NoteLinesModel::ColProduct, product);
+        grid.setCell(row, NoteLinesModel::ColUnit, unit);
+        grid.setCell(row, NoteLinesModel::ColQuantity, quantity);
+        MyHelper::RecalcAmounts(grid, row, NoteLinesModel::ColQuantity, total);
+        grid.setCell(row, NoteLinesModel::ColPrice, price);
+        MyHelper::RecalcAmounts(grid, row, NoteLinesModel::ColPrice, total);
+        grid.setCell(row, NoteLinesModel::ColRemark, remark);
+    }
+    if (!problems.isEmpty()) {
+        *error = QStringLiteral("送货单没有保存：\r") + problems.join(QLatin1Char('\r'));
+        return false;
+    }
+    input.totalMoney = total;
+    qint64 fen = 0;
+    input.totalMoneyBig = Money::ParseFen(total, &fen) == Money::Status::Ok ? MyHelper::MoneyToCapitals(fen)
+                                                                             : QStringLiteral("超出金额上限");
+    input.lines = &grid;
+
+    DeliveryNote stored;
+    if (!NoteStore::CollectNote(input, &stored, error))
+        return false;
+    // The number the editor would show; taken meanwhile, the next free one is used.
+    MyHelper::GetNextDeliveryNO(&stored.deliveryNo, nullptr);
+    QString warning;
+    if (!NoteStore::SaveNewNote(&stored, error, &warning))
+        return false;
+    *number = stored.deliveryNo;
+    if (!warning.isEmpty())
+        *error = warning;
+    return true;
+}
+
+} // namespace NoteImport

@@ -1,0 +1,330 @@
+#include "maintenance/databasecopy.h"
+
+#include "core/adohelper.h"
+#include "core/datapaths.h"
+#include "core/dbengine.h"
+#include "core/inihelper.h"
+#include "core/schema.h"
+
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+constexpr int kPageRows = 2000;
+constexpr int kRowsPerInsert = 100;
+
+QString errorText(const QSqlQuery& query)
+{
+    const QSqlError e = query.lastError();
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+bool exec(const QSqlDatabase& db, const QString& sql, QString* error)
+{
+    QSqlQuery query(db);
+    if (query.exec(sql))
+        return true;
+    if (error)
+        *error = errorText(query);
+    return false;
+}
+
+// A connection of its own, closed and removed with the object.
+class OwnConnection
+{
+public:
+    OwnConnection()
+        : m_name(QStringLiteral("piaobao-copy-%1").arg(QRandomGenerator::global()->generate()))
+    {
+    }
+    ~OwnConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        if (QSqlDatabase::contains(m_name))
+            QSqlDatabase::removeDatabase(m_name);
+    }
+    bool openFile(const QString& file, bool readOnly, QString* error)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(file);
+        if (readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open())
+            return true;
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    bool openClone(QString* error) { return ADOHelper::OpenClone(m_name, error); }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+};
+
+const Schema::Table* findTable(const QVector<Schema::Table>& tables, const QString& name)
+{
+    for (const Schema::Table& t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+// The key rows are read in order by: ID, or id / Name for the two keyed tables.
+QString keyColumn(const Schema::Table& table) { return table.columns.first().name; }
+
+QString insertText(const QString& table, const QStringList& columns, int rows)
+{
+    QString one = QStringLiteral("(") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    QStringList values(rows, one);
+    return QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+           + QStringLiteral(") values ") + values.join(QLatin1Char(','));
+}
+
+bool flush(const QSqlDatabase& to, const QString& table, const QStringList& columns, QVector<QVariantList>& pending,
+           QSqlQuery* fullBatch, QString* error)
+{
+    if (pending.isEmpty())
+        return true;
+    QSqlQuery partial(to);
+    QSqlQuery* query = fullBatch;
+    if (pending.size() != kRowsPerInsert) {
+        if (!partial.prepare(insertText(table, columns, int(pending.size())))) {
+            *error = errorText(partial);
+            return false;
+        }
+        query = &partial;
+    }
+    int position = 0;
+    for (const QVariantList& row : pending)
+        for (const QVariant& value : row)
+            query->bindValue(position++, ADOHelper::BindableValue(value));
+    if (!query->exec()) {
+        *error = QStringLiteral("%1：%2").arg(table, errorText(*query));
+        return false;
+    }
+    pending.clear();
+    return true;
+}
+
+bool copyTable(const QSqlDatabase& from, const QSqlDatabase& to, const Schema::Table& table, int* copied,
+               QString* error)
+{
+    const QSqlRecord source = from.record(table.name);
+    QStringList columns;
+    for (const Schema::Column& c : table.columns) {
+        QString bare = c.name;
+        bare.remove(QLatin1Char('"'));
+        if (source.indexOf(bare) >= 0)
+            columns << c.name;
+    }
+    *copied = 0;
+    if (columns.isEmpty())
+        return true;
+    const QString key = keyColumn(table);
+    const int keyAt = int(columns.indexOf(key));
+    if (keyAt < 0) {
+        *error = QStringLiteral("%1 缺少关键列 %2").arg(table.name, key);
+        return false;
+    }
+    QSqlQuery batch(to);
+    if (!batch.prepare(insertText(table.name, columns, kRowsPerInsert))) {
+        *error = errorText(batch);
+        return false;
+    }
+    const QString select = QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ")
+                           + table.name;
+    QVariant last;
+    QVector<QVariantList> pending;
+    for (;;) {
+        QSqlQuery page(from);
+        page.setForwardOnly(true);
+        const QString sql = select + (last.isValid() ? QStringLiteral(" where ") + key + QStringLiteral(" > ?") : QString())
+                            + QStringLiteral(" order by ") + key + QStringLiteral(" limit %1").arg(kPageRows);
+        if (!page.prepare(sql)) {
+            *error = errorText(page);
+            return false;
+        }
+        if (last.isValid())
+            page.addBindValue(last);
+        if (!page.exec()) {
+            *error = QStringLiteral("%1：%2").arg(table.name, errorText(page));
+            return false;
+        }
+        int read = 0;
+        while (page.next()) {
+            QVariantList row;
+            row.reserve(columns.size());
+            for (int i = 0; i < columns.size(); ++i)
+                row << page.value(i);
+            last = row.at(keyAt);
+            pending << row;
+            ++read;
+            if (pending.size() == kRowsPerInsert && !flush(to, table.name, columns, pending, &batch, error))
+                return false;
+        }
+        *copied += read;
+        if (read < kPageRows)
+            break;
+    }
+    return flush(to, table.name, columns, pending, &batch, error);
+}
+
+QString lockAllText()
+{
+    return QStringLiteral("lock table ") + DatabaseCopy::AllTables().join(QStringLiteral(", "))
+           + QStringLiteral(" in access exclusive mode");
+}
+
+bool emptyAll(const QSqlDatabase& db, const QStringList& tables, QString* error)
+{
+    for (const QString& table : tables)
+        if (!exec(db, QStringLiteral("delete from ") + table, error))
+            return false;
+    return true;
+}
+
+int scalar(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery query(db);
+    return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+}
+
+// Copies a file database into the program's server connection, inside its transaction.
+// The number scheme comes from the file when it has one, else from keepScheme.
+bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFromConfig, QString* error)
+{
+    OwnConnection source;
+    if (!source.openFile(file, true, error))
+        return false;
+    QSqlDatabase server = ADOHelper::Database();
+    if (!exec(server, lockAllText(), error))
+        return false;
+    QStringList tables = Schema::TableNames();
+    const bool fileHasScheme = Schema::PresentTables(source.db()).contains(Schema::kSettingTable, Qt::CaseInsensitive)
+                               && scalar(source.db(), QStringLiteral("select count(*) from tb_Setting")) > 0;
+    if (fileHasScheme)
+        tables << Schema::kSettingTable;
+    if (!emptyAll(server, tables, error))
+        return false;
+    if (!DatabaseCopy::CopyRows(source.db(), server, tables, counts, error))
+        return false;
+    if (!fileHasScheme && schemeFromConfig) {
+        for (const char* key : {"DeliveryNOPreCustom", "DeliveryNOPreDate", "DeliveryNOBeginNum"}) {
+            const QString name = QString::fromLatin1(key);
+            QSqlQuery upsert(server);
+            upsert.prepare(QStringLiteral("insert into tb_Setting(Name, Value) values(?, ?)"
+                                          " on conflict (Name) do update set Value = excluded.Value"));
+            upsert.addBindValue(name);
+            upsert.addBindValue(IniHelper::ReadString(QStringLiteral("Main"), name, QString()));
+            if (!upsert.exec()) {
+                *error = errorText(upsert);
+                return false;
+            }
+        }
+    }
+    QStringList withIds = Schema::TableNames();
+    withIds.removeAll(QStringLiteral("tb_PrintSetting"));
+    return DbEngine::ResetIdentities(server, withIds, error);
+}
+
+} // namespace
+
+namespace DatabaseCopy {
+
+QStringList AllTables() { return Schema::TableNames() << Schema::kSettingTable; }
+
+bool CopyRows(const QSqlDatabase& from, const QSqlDatabase& to, const QStringList& tables, Counts* counts,
+              QString* error)
+{
+    const QVector<Schema::Table> described = Schema::Tables();
+    const QStringList present = Schema::PresentTables(from);
+    for (const QString& name : tables) {
+        const Schema::Table* table = findTable(described, name);
+        if (!table || !present.contains(name, Qt::CaseInsensitive))
+            continue;
+        int copied = 0;
+        if (!copyTable(from, to, *table, &copied, error))
+            return false;
+        if (counts)
+            counts->append({table->name, copied});
+    }
+    return true;
+}
+
+bool ServerToFile(const QString& file, QString* error)
+{
+    OwnConnection source;
+    if (!source.openClone(error))
+        return false;
+    // One snapshot of the server for every table: notes saved meanwhile are either
+    // wholly in the backup or not at all.
+    if (!exec(source.db(), QStringLiteral("start transaction isolation level repeatable read read only"), error))
+        return false;
+    bool ok = false;
+    {
+        OwnConnection target;
+        ok = target.openFile(file, false, error) && Schema::CreateTablesOn(target.db(), error, false)
+             && exec(target.db(), QStringLiteral("begin"), error)
+             && CopyRows(source.db(), target.db(), AllTables(), nullptr, error)
+             && exec(target.db(), QStringLiteral("commit"), error);
+    }
+    exec(source.db(), QStringLiteral("rollback"), nullptr);
+    return ok;
+}
+
+bool FileToServer(const QString& file, QString* error)
+{
+    QSqlDatabase server = ADOHelper::Database();
+    const int others = DbEngine::OtherWorkstations(server);
+    if (others != 0) {
+        *error = others < 0 ? QStringLiteral("无法确认是否有其他电脑正在使用数据库。")
+                            : QStringLiteral("其他窗口或电脑正在使用数据库，请先关闭它们");
+        return false;
+    }
+    if (!server.transaction()) {
+        *error = server.lastError().text();
+        return false;
+    }
+    if (!fillServer(file, nullptr, false, error) || !server.commit()) {
+        if (error->isEmpty())
+            *error = server.lastError().text();
+        server.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool UploadToServer(Counts* counts, QString* error)
+{
+    QSqlDatabase server = ADOHelper::Database();
+    const int notes = scalar(server, QStringLiteral("select count(*) from tb_DeliveryMain"));
+    const int accounts = scalar(server, QStringLiteral("select count(*) from tb_User"));
+    if (notes != 0 || accounts > 1) {
+        *error = QStringLiteral("数据库服务器上的数据库已有数据（送货单 %1 张，账户 %2 个），不能上传。"
+                                "请指定一个空的数据库。")
+                     .arg(qMax(notes, 0))
+                     .arg(qMax(accounts, 0));
+        return false;
+    }
+    if (!server.transaction()) {
+        *error = server.lastError().text();
+        return false;
+    }
+    if (!fillServer(DataPaths::DatabaseFile(), counts, true, error) || !server.commit()) {
+        if (error->isEmpty())
+            *error = server.lastError().text();
+        server.rollback();
+        return false;
+    }
+    return true;
+}
+
+} // namespace DatabaseCopy
