@@ -117,7 +117,9 @@ bool flush(const QSqlDatabase& to, const QString& table, const QStringList& colu
 bool copyTable(const QSqlDatabase& from, const QSqlDatabase& to, const Schema::Table& table, int* copied,
                QString* error)
 {
-    const QSqlRecord source = from.record(table.name);
+    // The server keeps unquoted names in lower case and looks them up as given.
+    const QSqlRecord source = from.record(DbEngine::KindOf(from) == DbEngine::Kind::PostgreSQL ? table.name.toLower()
+                                                                                              : table.name);
     QStringList columns;
     for (const Schema::Column& c : table.columns) {
         QString bare = c.name;
@@ -223,7 +225,7 @@ bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFr
             upsert.prepare(QStringLiteral("insert into tb_Setting(Name, Value) values(?, ?)"
                                           " on conflict (Name) do update set Value = excluded.Value"));
             upsert.addBindValue(name);
-            upsert.addBindValue(IniHelper::ReadString(QStringLiteral("Main"), name, QString()));
+            upsert.addBindValue(ADOHelper::BindableValue(IniHelper::ReadString(QStringLiteral("Main"), name, QString())));
             if (!upsert.exec()) {
                 *error = errorText(upsert);
                 return false;

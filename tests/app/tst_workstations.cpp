@@ -1,0 +1,373 @@
+// Several copies of the program on one database: numbers never collide, nothing is
+// lost, Config.ini is never missing, a restore never pulls the file from under another
+// copy; and notes written by other systems through the command line.
+#include "common/testdatafolder.h"
+#include "core/adohelper.h"
+#include "core/datapaths.h"
+#include "core/inihelper.h"
+#include "core/instancelock.h"
+#include "core/schema.h"
+#include "delivery/notelinesmodel.h"
+#include "delivery/notestore.h"
+#include "maintenance/databasebackup.h"
+#include "maintenance/databasecopy.h"
+#include "maintenance/databaserestore.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+QVariant scalar(const QString& sql)
+{
+    QSqlQuery query;
+    return ADOHelper::GetQuery(query, sql) && query.isValid() ? query.value(0) : QVariant();
+}
+
+QByteArray noteJson(const QString& customer, int lines)
+{
+    QStringList items;
+    for (int i = 1; i <= lines; ++i)
+        items << QStringLiteral(R"({"product":"货品%1","unit":"个","quantity":"%1","price":"1.10","remark":""})").arg(i);
+    return QStringLiteral(R"({"customer":"%1","contact":"李四","phone":"021","address":"上海","date":"2026-12-13 09:30:00",)"
+                          R"("remark":"","lines":[%2]})")
+        .arg(customer, items.join(QLatin1Char(',')))
+        .toUtf8();
+}
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Run runProgram(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(PIAOBAO_EXE), arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+} // namespace
+
+class TestWorkstations : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void copiesWritingAtOnceNeverShareANumber()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QTemporaryDir files;
+        constexpr int kCopies = 4;
+        constexpr int kNotesEach = 25;
+        // Each copy is a process of its own that stores its notes one after another,
+        // as a cash desk or a web shop would.
+        QVector<QProcess*> copies;
+        for (int c = 0; c < kCopies; ++c) {
+            const QString json = writeFile(files, QStringLiteral("n%1.json").arg(c), noteJson(QStringLiteral("客户%1").arg(c), 2));
+            auto* process = new QProcess(this);
+            process->setProgram(QStringLiteral("/bin/sh"));
+            process->setArguments({QStringLiteral("-c"),
+                                   QStringLiteral("for i in $(seq %1); do \"$0\" --data \"$1\" --new-note \"$2\" || exit 1; done")
+                                       .arg(kNotesEach),
+                                   QStringLiteral(PIAOBAO_EXE), data.path(), json});
+            copies << process;
+        }
+        for (QProcess* p : copies)
+            p->start();
+        for (QProcess* p : copies) {
+            QVERIFY(p->waitForFinished(300000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), kCopies * kNotesEach);
+        QCOMPARE(scalar("select count(distinct lower(DeliveryNO)) from tb_DeliveryMain").toInt(), kCopies * kNotesEach);
+        // Every note has exactly its own two lines.
+        QCOMPARE(scalar("select count(*) from tb_DeliveryDetail").toInt(), kCopies * kNotesEach * 2);
+        QCOMPARE(scalar("select count(*) from (select DeliveryNO from tb_DeliveryDetail group by DeliveryNO"
+                        " having count(*) <> 2) odd")
+                     .toInt(),
+                 0);
+        // The counter went on past every number used.
+        QCOMPARE(scalar("select max(DeliveryNO) from tb_DeliveryMain").toString(), QStringLiteral("0000100"));
+    }
+
+    void newNoteFromJson_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stored") << noteJson("甲", 2) << "admin" << 0 << "";
+        QTest::newRow("user name in any case") << noteJson("甲", 1) << "ADMIN" << 0 << "";
+        QTest::newRow("not JSON") << QByteArray("{\"customer\":") << "admin" << 1 << "JSON";
+        QTest::newRow("no lines") << QByteArray(R"({"customer":"甲","lines":[]})") << "admin" << 1 << "没有明细";
+        QTest::newRow("51 lines") << noteJson("甲", 51) << "admin" << 1 << "最多 50 行";
+        QTest::newRow("bad quantity") << QByteArray(R"({"customer":"甲","lines":[{"product":"a","quantity":"2x","price":"1"}]})")
+                                      << "admin" << 1 << "第1行：数量“2x”不是有效的数字";
+        QTest::newRow("zero total") << QByteArray(R"({"customer":"甲","lines":[{"product":"a","quantity":"0","price":"1"}]})")
+                                    << "admin" << 1 << "总金额不能为";
+        QTest::newRow("bad date") << QByteArray(R"({"date":"13/12/2026","lines":[{"quantity":"1","price":"1"}]})") << "admin"
+                                  << 1 << "送货日期";
+        QTest::newRow("unknown user") << noteJson("甲", 1) << "nobody" << 1 << "nobody";
+    }
+
+    void newNoteFromJson()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, user);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QTemporaryDir files;
+        const Run run = runProgram({QStringLiteral("--data"), data.path(), QStringLiteral("--new-note"),
+                                    writeFile(files, QStringLiteral("n.json"), json), QStringLiteral("--user"), user});
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        const int stored = scalar("select count(*) from tb_DeliveryMain").toInt();
+        QCOMPARE(stored, exitCode == 0 ? 1 : 0);
+        if (exitCode != 0)
+            return;
+        QCOMPARE(run.out.trimmed(), QStringLiteral("0000001"));
+        // Amounts and totals are computed here, never read: 1×1.10 + 2×1.10.
+        QCOMPARE(scalar("select CreateRealName from tb_DeliveryMain").toString(), QStringLiteral("系统管理员"));
+        if (json == noteJson("甲", 2)) {
+            QCOMPARE(scalar("select TotalMoneyBig from tb_DeliveryMain").toString(), QStringLiteral("叁元叁角零分"));
+            QCOMPARE(scalar("select DeliveryDate from tb_DeliveryMain").toString(), QStringLiteral("2026-12-13 09:30:00"));
+        }
+    }
+
+    void wrongUsageAndHelp()
+    {
+        QCOMPARE(runProgram({QStringLiteral("--no-such-option")}).exitCode, 2);
+        const Run help = runProgram({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        for (const char* option : {"--new-note", "--user", "--upload-to-server", "--export-pdf", "--data"})
+            QVERIFY2(help.out.contains(QLatin1String(option)), option);
+    }
+
+    void configFileIsNeverMissing()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        const QString config = DataPaths::ConfigFile();
+        QAtomicInt stop(0);
+        // Two writers of different keys, as two copies of the program would be.
+        auto writer = [&stop](const QString& key) {
+            return QThread::create([&stop, key] {
+                for (int i = 0; !stop.loadRelaxed() && i < 300; ++i)
+                    IniHelper::WriteInteger(QStringLiteral("Main"), key, i);
+            });
+        };
+        QThread* a = writer(QStringLiteral("WindowState"));
+        QThread* b = writer(QStringLiteral("DeliveryListFilter"));
+        a->start();
+        b->start();
+        int missing = 0;
+        while (!a->isFinished() || !b->isFinished())
+            if (!QFile::exists(config))
+                ++missing;
+        stop.storeRelaxed(1);
+        a->wait();
+        b->wait();
+        delete a;
+        delete b;
+        QCOMPARE(missing, 0);
+        QCOMPARE(IniHelper::ReadString(QStringLiteral("Main"), QStringLiteral("DeliveryNOBeginNum"), QString()),
+                 QStringLiteral("0000001"));
+        QVERIFY(QDir(data.path()).entryList({QStringLiteral("*.tmp"), QStringLiteral("Config.ini.*")}, QDir::Files).isEmpty());
+    }
+
+    void restoreWaitsForTheOtherCopies()
+    {
+        if (TestEngine::IsServer())
+            QSKIP("the server counts its connected workstations itself (serverBackupAndRestore)");
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QTemporaryDir backups;
+        const DatabaseBackup::Outcome backup = DatabaseBackup::MakeBackup(backups.path(), QDateTime::currentDateTime());
+        QVERIFY2(backup.ok, qPrintable(backup.reason));
+
+        InstanceLock other; // another copy of the program on the same folder
+        QVERIFY(other.acquireShared(data.path()));
+        const DatabaseRestore::Outcome refused = DatabaseRestore::Restore(backup.file);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.reason, QStringLiteral("其他窗口或电脑正在使用数据库，请先关闭它们"));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {"还在用"}));
+
+        other.release();
+        const DatabaseRestore::Outcome done = DatabaseRestore::Restore(backup.file);
+        QVERIFY2(done.ok, qPrintable(done.reason));
+        QCOMPARE(scalar("select count(*) from tb_Remark").toInt(), 0);
+    }
+
+    void aReplacedFileIsNeverWrittenTo()
+    {
+        if (TestEngine::IsServer())
+            QSKIP("a server database has no file to replace");
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QStringList reports;
+        ADOHelper::SetErrorReporter([&reports](const QString& r) { reports << r; });
+        // Someone puts another file in place of the one this copy opened.
+        const QString file = DataPaths::DatabaseFile();
+        QVERIFY(QFile::copy(file, file + ".other"));
+        QVERIFY(QFile::rename(file, file + ".old"));
+        QVERIFY(QFile::rename(file + ".other", file));
+
+        NoteLinesModel grid;
+        grid.setLine(0, {"货", "", "1", "2", "2.00", ""});
+        DeliveryNote note;
+        QString message;
+        NoteInput input;
+        input.deliveryNo = "R1";
+        input.deliveryDate = QDate(2026, 12, 13);
+        input.deliveryTime = QTime(9, 0);
+        input.totalMoney = "2.00";
+        input.lines = &grid;
+        QVERIFY(NoteStore::CollectNote(input, &note, &message));
+        QString error;
+        QVERIFY(!NoteStore::SaveNewNote(&note, &error));
+        QVERIFY2(error.contains(QStringLiteral("数据库文件已被替换")), qPrintable(error));
+        QVERIFY(!ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {"x"}));
+        QVERIFY(!reports.isEmpty());
+        ADOHelper::SetErrorReporter([](const QString&) {});
+    }
+
+    void olderDatabaseWithDuplicateNumbers()
+    {
+        if (TestEngine::IsServer())
+            QSKIP("an older database is an embedded file");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Data");
+        QString error;
+        QVERIFY(Schema::PrepareDataFolder(folder, &error));
+        // As an older build left it: no unique index, one number twice.
+        QVERIFY(ADOHelper::ExecStatement("drop index ux_DeliveryMain_DeliveryNO"));
+        for (const char* no : {"A7", "a7", "A8"})
+            QVERIFY(ADOHelper::ExecInsert("insert into tb_DeliveryMain(DeliveryNO, TotalMoney) values(?, 1)", {no}));
+        ADOHelper::Close();
+
+        QVERIFY(Schema::PrepareDataFolder(folder, &error));
+        const QString notice = Schema::TakeStartupNotice();
+        QVERIFY2(notice.contains("A7") && !notice.contains("A8"), qPrintable(notice));
+        QVERIFY(Schema::TakeStartupNotice().isEmpty()); // named once
+        QVERIFY(!TestEngine::IndexNames().contains("ux_deliverymain_deliveryno"));
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 3); // nothing deleted for it
+
+        QString why;
+        QVERIFY(NoteStore::DeleteNotes({"a7"}, &why));
+        QVERIFY(TestEngine::IndexNames().contains("ux_deliverymain_deliveryno"));
+        QVERIFY(!ADOHelper::ExecInsert("insert into tb_DeliveryMain(DeliveryNO) values(?)", {"a8"}));
+        ADOHelper::Close();
+    }
+
+    void serverBackupAndRestore()
+    {
+        if (!TestEngine::IsServer())
+            QSKIP("backups of the embedded file are tested with the maintenance logic");
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Customer(CustomerName, CustomerAddress) values(?, ?)",
+                                      {"甲's 公司", "路\r\n号"}));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_DeliveryMain(DeliveryNO, TotalMoney, TotalMoneyBig) values(?, ?, ?)",
+                                      {"S1", "12345678.90", "x"}));
+        QTemporaryDir backups;
+        const DatabaseBackup::Outcome backup = DatabaseBackup::MakeBackup(backups.path(), QDateTime::currentDateTime());
+        QVERIFY2(backup.ok, qPrintable(backup.reason));
+        // The backup is a file of the embedded kind that a restore on one PC accepts.
+        QCOMPARE(DatabaseRestore::CheckDatabaseFile(backup.file), QString());
+
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Customer(CustomerName) values(?)", {"后来的"}));
+        const DatabaseRestore::Outcome restored = DatabaseRestore::Restore(backup.file);
+        QVERIFY2(restored.ok, qPrintable(restored.reason));
+        QCOMPARE(ADOHelper::GetList("select CustomerName from tb_Customer order by ID"), QStringList{"甲's 公司"});
+        QCOMPARE(scalar("select CustomerAddress from tb_Customer").toString(), QStringLiteral("路\r\n号"));
+        QCOMPARE(scalar("select TotalMoney from tb_DeliveryMain").toDouble(), 12345678.90);
+        // Identities continue above the restored rows.
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Customer(CustomerName) values(?)", {"新"}));
+        QCOMPARE(scalar("select max(ID) from tb_Customer").toInt(), 2);
+
+        // Another workstation connected: the restore waits for it to close.
+        const QString other = QStringLiteral("other-workstation");
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(ADOHelper::ConnectionName(), other);
+            db.setConnectOptions(QStringLiteral("application_name=piaobao-99999@elsewhere"));
+            QVERIFY(db.open());
+            const DatabaseRestore::Outcome refused = DatabaseRestore::Restore(backup.file);
+            QVERIFY(!refused.ok);
+            QCOMPARE(refused.reason, QStringLiteral("其他窗口或电脑正在使用数据库，请先关闭它们"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(other);
+    }
+
+    void uploadToServer()
+    {
+        if (!TestEngine::IsServer())
+            QSKIP("needs a server");
+        // A Data folder of one PC, with a note and the scheme it has reached.
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Data");
+        {
+            QFile config(folder + "/Config.ini");
+            QDir().mkpath(folder);
+            QVERIFY(config.open(QIODevice::WriteOnly));
+            config.write("[Main]\nDeliveryNOPreDate=0\nDeliveryNOBeginNum=0000042\n");
+        }
+        QString error;
+        const QByteArray server = qgetenv("PIAOBAO_TEST_PG");
+        qunsetenv("PIAOBAO_TEST_PG");
+        QVERIFY(Schema::PrepareDataFolder(folder, &error));
+        qputenv("PIAOBAO_TEST_PG", server);
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_User(UserName, RealName, Power, Status) values(?,?,?,?)",
+                                      {"clerk", "小王", "普通用户", "有效"}));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_DeliveryMain(DeliveryNO, TotalMoney) values(?, ?)", {"0000041", "5"}));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_DeliveryDetail(\"index\", DeliveryNO, SubTotal) values(1, ?, ?)",
+                                      {"0000041", "5"}));
+        ADOHelper::Close();
+
+        const QString database = TestEngine::CreateDatabase();
+        QVERIFY(TestEngine::WriteServerConfig(dir.filePath("Server"), database));
+        // The folder keeps its kind; only the server section is added.
+        for (const char* key : {"DataSource", "Database", "UserID"})
+            IniHelper::WriteString("postgresql", key,
+                                   IniHelper::ReadString("postgresql", key, QString(), dir.filePath("Server/Config.ini")),
+                                   folder + "/Config.ini");
+
+        Run run = runProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains("tb_User\t2") && run.out.contains("tb_DeliveryMain\t1")
+                     && run.out.contains("tb_DeliveryDetail\t1"),
+                 qPrintable(run.out));
+        // Twice is refused: the server holds notes now.
+        run = runProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
+        QCOMPARE(run.exitCode, 1);
+
+        // The server now carries on from the folder's numbers.
+        QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        QCOMPARE(scalar("select Value from tb_Setting where Name = 'DeliveryNOBeginNum'").toString(), QStringLiteral("0000042"));
+        QCOMPARE(scalar("select RealName from tb_User where UserName = 'clerk'").toString(), QStringLiteral("小王"));
+        ADOHelper::Close();
+        TestEngine::DropDatabase(database);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorkstations)
+#include "tst_workstations.moc"
