@@ -13,6 +13,17 @@ Transaction::Transaction(Mode mode)
         m_error = ADOHelper::ReplacedFileMessage();
         return;
     }
+    // A server connection that dropped since the last statement (the server restarted,
+    // the network blinked) is opened again before anything is written on it.
+    if (mode == Write && DbEngine::KindOf(db) == DbEngine::Kind::PostgreSQL) {
+        QSqlQuery ping(db);
+        if (!ping.exec(QStringLiteral("select 1"))) {
+            ping = QSqlQuery();
+            db.close();
+            if (db.open())
+                QSqlQuery(db).exec(QStringLiteral("SET client_min_messages = warning"));
+        }
+    }
     m_active = db.isOpen() && (mode == Write ? DbEngine::BeginWrite(db) : db.transaction());
     if (!m_active)
         m_error = db.lastError().text();

@@ -61,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(main.tlbrCalculator->toolTip(), QStringLiteral("打开系统计算器"));
         QCOMPARE(captions(main.menuBar()->actions()),
                  (QStringList{"系统功能", "基础资料", "打印设置", "打印模板", "销售统计", "界面样式", "帮助"}));
-        QCOMPARE(captions(main.mniSystem->actions()), (QStringList{"用户管理", "备份数据", "还原数据", "打开备份目录"}));
+        QCOMPARE(captions(main.mniSystem->actions()), (QStringList{"用户管理", "备份数据", "还原数据", "打开备份目录", "数据库连接"}));
         QCOMPARE(captions(main.mniBaseData->actions()),
                  (QStringList{"客户信息", "产品信息", "产品单位", "送货单号", "备注信息", "-", "批量导入客户信息",
                               "批量导入产品信息"}));

@@ -287,6 +287,39 @@ private Q_SLOTS:
         QCOMPARE(e->lines()->cell(3, 1), QStringLiteral("六角螺栓 M8"));
     }
 
+    void pickerSeesProductsChangedOnAnotherWorkstation()
+    {
+        if (!TestEngine::IsServer())
+            QSKIP("on the embedded file the picker notices this copy's writes and products added or removed");
+        addProduct("LS01", QStringLiteral("六角螺栓 M8"), QStringLiteral("个"), "1.2");
+        addProduct("DP02", QStringLiteral("平垫片"), QStringLiteral("包"), "0.5");
+        openPage();
+        LinesGrid* grid = e->sgAdd;
+        ProductPicker* picker = e->sgSelectProduct;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, 1));
+        QCOMPARE(picker->model()->cell(0, 4), QStringLiteral("0.50"));
+        press(grid, Qt::Key_Escape);
+
+        // A price changed through another connection: no product added, none removed.
+        const QString other = QStringLiteral("another-workstation");
+        QString error;
+        QVERIFY2(ADOHelper::OpenClone(other, &error), qPrintable(error));
+        {
+            QSqlQuery update(QSqlDatabase::database(other));
+            const bool updated = update.exec(QStringLiteral("update tb_Product set Price = 0.55 where Code = 'DP02'"));
+            update = QSqlQuery();
+            QSqlDatabase::database(other).close();
+            QVERIFY(updated);
+        }
+        QSqlDatabase::removeDatabase(other);
+
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, 3));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, 1));
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->model()->cell(0, 4), QStringLiteral("0.55"));
+        QCOMPARE(picker->model()->rowCount(), 2);
+    }
+
     void liveAmountsAndKeyboardEntry()
     {
         openPage();

@@ -1,4 +1,5 @@
 #include "common/testdatafolder.h"
+#include "core/transaction.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notestore.h"
 
@@ -149,6 +150,41 @@ private Q_SLOTS:
         QCOMPARE(NoteStore::LoadLines(odd).value(0), (QStringList{odd.trimmed(), odd.trimmed(), "1", "-5.00", "-5.00",
                                                                   odd.trimmed()}));
         QVERIFY(scalar("select count(*) from tb_User").toInt() >= 1);
+    }
+
+    void connectionLostMidSave()
+    {
+        if (!TestEngine::IsServer())
+            QSKIP("the embedded file has no connection to lose");
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        ADOHelper::SetErrorReporter([](const QString&) {});
+        NoteLinesModel grid;
+        grid.setLine(0, {"货", "", "1", "2", "2.00", ""});
+        grid.setLine(1, {"货", "", "1", "2", "2.00", ""});
+        // The server goes away after the note's header is written.
+        QVERIFY(ADOHelper::ExecStatement("create function drop_me() returns trigger language plpgsql as"
+                                         " $$ begin perform pg_terminate_backend(pg_backend_pid()); return new; end $$"));
+        QVERIFY(ADOHelper::ExecStatement("create trigger lost before insert on tb_DeliveryDetail"
+                                         " for each row execute function drop_me()"));
+        DeliveryNote note = collect(input("", "4.00", &grid));
+        QString error;
+        QVERIFY(!NoteStore::SaveNewNote(&note, &error));
+        QVERIFY2(error.contains(QStringLiteral("送货单没有保存")), qPrintable(error));
+
+        // The next save opens the connection again; the lost note left nothing behind.
+        QVERIFY(TestEngine::Admin(QStringLiteral("select 1"))); // the cluster itself is fine
+        {
+            Transaction reconnect(Transaction::Write);
+            QVERIFY(reconnect.isActive());
+            QVERIFY(ADOHelper::ExecStatement("drop trigger lost on tb_DeliveryDetail"));
+            QVERIFY(reconnect.commit());
+        }
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 0);
+        note = collect(input("", "4.00", &grid));
+        QVERIFY2(NoteStore::SaveNewNote(&note, &error), qPrintable(error));
+        QCOMPARE(note.deliveryNo, QStringLiteral("0000001"));
+        QCOMPARE(scalar("select count(*) from tb_DeliveryDetail").toInt(), 2);
     }
 
     void aNoteIsStoredWholeOrNotAtAll()

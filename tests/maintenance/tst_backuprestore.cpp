@@ -299,7 +299,8 @@ void TestBackupRestore::restoreReplacesTheData()
     QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
     // What the next start opens is the restored data; the backup itself is kept.
     ADOHelper::Close();
-    QVERIFY(ADOHelper::Open(DataPaths::DatabaseFile()));
+    QString error;
+    QVERIFY2(Schema::PrepareDataFolder(data.path(), &error), qPrintable(error));
     QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
     QVERIFY(QFile::exists(backup.file));
     QCOMPARE(filesIn(data.path()), dataBefore);

@@ -338,7 +338,9 @@ void TestMasterDataLogic::importPriceRule()
     QVERIFY(job.failures().at(1).reason.contains(QStringLiteral("1e3")));
     QVERIFY(job.failures().at(2).reason.contains(QStringLiteral("12,5")));
     QSqlQuery q(ADOHelper::Database());
-    QVERIFY(q.exec(QStringLiteral("select Name, Price, typeof(Price) from tb_Product order by ID")));
+    // The type of the stored value: SQLite keeps one per value, a server one per column.
+    const QString typeOf = TestEngine::IsServer() ? QStringLiteral("pg_typeof(Price)::text") : QStringLiteral("typeof(Price)");
+    QVERIFY(q.exec(QStringLiteral("select Name, Price, %1 from tb_Product order by ID").arg(typeOf)));
     const QList<QPair<QString, double>> expected = {{"十二点五", 12.5}, {"负零", 0.0}, {"带空格", 7.0}};
     for (const auto& e : expected) {
         QVERIFY(q.next());
