@@ -50,6 +50,7 @@ int main(int argc, char* argv[])
         if (!serverProblem)
             return 1;
         TfrmDatabaseConnection connection;
+        connection.setAtStart(true);
         if (connection.exec() != QDialog::Accepted)
             return 1;
     }

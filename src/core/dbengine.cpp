@@ -94,6 +94,27 @@ QString ApplicationTag()
     return QStringLiteral("piaobao-%1@%2").arg(QCoreApplication::applicationPid()).arg(host.left(40));
 }
 
+QString ExplainConnectError(const QString& serverText)
+{
+    // The client library speaks English; the usual causes are said in Chinese first.
+    const QString t = serverText.toLower();
+    if (t.contains(QLatin1String("password authentication failed")) || t.contains(QLatin1String("no password supplied")))
+        return QStringLiteral("用户名或密码错误。");
+    if (t.contains(QLatin1String("does not exist")) && t.contains(QLatin1String("database")))
+        return QStringLiteral("服务器上没有这个数据库。");
+    if (t.contains(QLatin1String("role")) && t.contains(QLatin1String("does not exist")))
+        return QStringLiteral("服务器上没有这个用户。");
+    if (t.contains(QLatin1String("connection refused")))
+        return QStringLiteral("服务器拒绝连接：数据库服务没有运行，或端口不对。");
+    if (t.contains(QLatin1String("timeout")) || t.contains(QLatin1String("timed out")))
+        return QStringLiteral("连接超时：请检查服务器地址和网络。");
+    if (t.contains(QLatin1String("could not translate host name")) || t.contains(QLatin1String("name or service not known")))
+        return QStringLiteral("找不到这个服务器地址。");
+    if (t.contains(QLatin1String("pg_hba.conf")))
+        return QStringLiteral("服务器不允许这台电脑连接（请在服务器的 pg_hba.conf 中允许）。");
+    return QStringLiteral("连接失败。");
+}
+
 bool OpenServer(const ServerSettings& s, const QString& connectionName, QString* error)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
@@ -122,7 +143,7 @@ bool OpenServer(const ServerSettings& s, const QString& connectionName, QString*
                 QString why = db.lastError().databaseText().trimmed();
                 if (why.isEmpty())
                     why = db.lastError().text();
-                *error = QStringLiteral("无法连接数据库服务器 %1：\r%2").arg(Describe(s), why);
+                *error = QStringLiteral("无法连接数据库服务器 %1：%2\r（%3）").arg(Describe(s), ExplainConnectError(why), why);
             }
         } else {
             QSqlQuery setup(db);

@@ -43,6 +43,8 @@ QString Describe(const ServerSettings& settings);
 // the server and the connection is removed again.
 bool OpenServer(const ServerSettings& settings, const QString& connectionName, QString* error);
 QString ApplicationTag();
+// The usual reason of a failed connection in Chinese, from the server's own text.
+QString ExplainConnectError(const QString& serverText);
 
 // Tries the settings on a connection of its own and says, in Chinese, what was found:
 // an unreachable server, a database of ours, an empty one (made ours on first start) or

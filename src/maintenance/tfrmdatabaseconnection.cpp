@@ -121,6 +121,7 @@ void TfrmDatabaseConnection::btnSaveClick()
         return;
     }
     m_saved = true;
-    GlobalHelper::ShowInfo(QStringLiteral("数据库连接已保存，请重新运行程序后生效。"));
+    if (!m_atStart)
+        GlobalHelper::ShowInfo(QStringLiteral("数据库连接已保存，请重新运行程序后生效。"));
     accept();
 }

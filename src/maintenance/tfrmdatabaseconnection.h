@@ -29,6 +29,8 @@ public:
     void FormShow();
     // True once the settings were saved (the program must start again).
     bool saved() const { return m_saved; }
+    // Shown before the program has started: saving connects at once, no restart.
+    void setAtStart(bool atStart) { m_atStart = atStart; }
 
 public Q_SLOTS:
     void cbKindChange();
@@ -37,4 +39,5 @@ public Q_SLOTS:
 
 private:
     bool m_saved = false;
+    bool m_atStart = false;
 };

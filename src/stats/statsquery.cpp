@@ -386,6 +386,10 @@ DeliveryStatResult DeliveryStats(const QSqlDatabase& db, const StatCriteria& cri
     return result;
 }
 
+namespace {
+SaleStatResult finishSales(SaleStatResult result);
+}
+
 SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
 {
     SaleStatResult result;
@@ -414,6 +418,33 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
 
     QVariantList params;
     const QString where = criteria.whereClause(params);
+    if (DbEngine::KindOf(db) == DbEngine::Kind::PostgreSQL) {
+        // A server sums beside its data: shipping a million lines to be summed here costs
+        // several times more. Each line is rounded to the tally's scale (half away from
+        // zero, as StatDecimal does) before it is added, so the figures are the same.
+        StatRows sums(db,
+                      QStringLiteral(" select Product, ProUnit, (sum(round(Num, 4)) * %1)::bigint,"
+                                     " (sum(round(SubTotal, 2)) * %2)::bigint, count(*) from tb_DeliveryDetail"
+                                     " where DeliveryNO in (select DeliveryNO from tb_DeliveryMain")
+                              .arg(StatDecimal::kQuantityScale)
+                              .arg(StatDecimal::kMoneyScale)
+                          + where + QStringLiteral(") group by Product, ProUnit"),
+                      params);
+        while (sums.next()) {
+            SaleStatRow row;
+            row.product = sums.text(0);
+            row.unit = sums.text(1);
+            row.quantity = sums.integer(2);
+            row.amountFen = sums.integer(3);
+            row.lines = int(sums.integer(4));
+            result.rows.append(row);
+        }
+        if (snapshot)
+            connection.rollback();
+        if (sums.failed())
+            return failWith(sums.error());
+        return finishSales(std::move(result));
+    }
     const bool wideDates = wideDateRange(db, criteria);
     StatCommitWatch* lineWatch = snapshot && watch && watch->isOpen() ? watch.get() : nullptr;
     const QString select = QStringLiteral(" select DeliveryNO, Product, ProUnit, Num, SubTotal from tb_DeliveryDetail");
@@ -476,6 +507,13 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
         return failWith(failure);
 
     result.rows = tally.rows();
+    return finishSales(std::move(result));
+}
+
+namespace {
+// Totals, order (largest amount first), chart and grid of the summed rows.
+SaleStatResult finishSales(SaleStatResult result)
+{
     for (const SaleStatRow& row : result.rows)
         result.totalFen += row.amountFen;
     std::sort(result.rows.begin(), result.rows.end(), [](const SaleStatRow& a, const SaleStatRow& b) {
@@ -489,5 +527,6 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
     result.grid = result.gridRows();
     return result;
 }
+} // namespace
 
 } // namespace StatsQuery

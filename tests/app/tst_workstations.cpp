@@ -318,6 +318,74 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(other);
     }
 
+    void serverThatCannotBeUsed_data()
+    {
+        QTest::addColumn<QString>("dataSource");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<bool>("foreignTables");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nobody listens") << "127.0.0.1:1" << "piaobao" << false << "服务器拒绝连接";
+        if (!TestEngine::IsServer())
+            return;
+        const TestEngine::Server s = TestEngine::ReadServer();
+        const QString here = QStringLiteral("%1:%2").arg(s.host).arg(s.port);
+        QTest::newRow("no such database") << here << "no_such_db" << false << "服务器上没有这个数据库";
+        QTest::newRow("another program's database") << here << "" << true << "不是本程序的数据库";
+    }
+
+    void serverThatCannotBeUsed()
+    {
+        QFETCH(QString, dataSource);
+        QFETCH(QString, database);
+        QFETCH(bool, foreignTables);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Data");
+        if (foreignTables) {
+            database = TestEngine::CreateDatabase();
+            TestEngine::WriteServerConfig(folder, database);
+            QString error;
+            QVERIFY(Schema::PrepareDataFolder(folder, &error)); // a connection to put a foreign table in
+            QVERIFY(ADOHelper::ExecStatement("drop table tb_User, tb_Customer, tb_Product, tb_ProductUnit, tb_Remark,"
+                                             " tb_DeliveryMain, tb_DeliveryDetail, tb_PrintSetting, tb_Setting"));
+            QVERIFY(ADOHelper::ExecStatement("create table orders (id integer)"));
+            ADOHelper::Close();
+        } else {
+            QDir().mkpath(folder);
+            QFile config(folder + "/Config.ini");
+            QVERIFY(config.open(QIODevice::WriteOnly));
+            config.write(QStringLiteral("[Main]\nDatabaseKind=postgresql\n[postgresql]\nDataSource=%1\nDatabase=%2\n"
+                                        "UserID=postgres\n")
+                             .arg(dataSource, database)
+                             .toUtf8());
+        }
+        QString error;
+        bool serverProblem = false;
+        QVERIFY(!Schema::PrepareDataFolder(folder, &error, &serverProblem));
+        QVERIFY(serverProblem); // the window then offers the connection settings
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QVERIFY(!ADOHelper::IsOpen());
+        if (foreignTables) {
+            // Nothing was written into the other program's database.
+            const TestEngine::Server s = TestEngine::ReadServer();
+            QStringList tables;
+            {
+                QSqlDatabase peek = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("peek"));
+                peek.setHostName(s.host);
+                peek.setPort(s.port);
+                peek.setUserName(s.user);
+                peek.setDatabaseName(database);
+                QVERIFY(peek.open());
+                tables = peek.tables();
+                peek.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+            QCOMPARE(tables, QStringList{"orders"});
+            TestEngine::DropDatabase(database);
+        }
+        QVERIFY(!QFile::exists(folder + "/Data.db"));
+    }
+
     void uploadToServer()
     {
         if (!TestEngine::IsServer())
