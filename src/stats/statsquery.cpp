@@ -421,10 +421,18 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
     if (DbEngine::KindOf(db) == DbEngine::Kind::PostgreSQL) {
         // A server sums beside its data: shipping a million lines to be summed here costs
         // several times more. Each line is rounded to the tally's scale (half away from
-        // zero, as StatDecimal does) before it is added, so the figures are the same.
+        // zero, as StatDecimal does) before it is added, so the figures are the same;
+        // whole numbers of that scale add up far faster than decimals do. Compiling the
+        // statement to machine code costs more than it saves on one pass.
+        // Tens of thousands of product groups fit in memory with room to spare; the
+        // default would sort them on disk instead.
+        if (snapshot) {
+            QSqlQuery(connection).exec(QStringLiteral("set local jit = off"));
+            QSqlQuery(connection).exec(QStringLiteral("set local work_mem = '64MB'"));
+        }
         StatRows sums(db,
-                      QStringLiteral(" select Product, ProUnit, (sum(round(Num, 4)) * %1)::bigint,"
-                                     " (sum(round(SubTotal, 2)) * %2)::bigint, count(*) from tb_DeliveryDetail"
+                      QStringLiteral(" select Product, ProUnit, sum((round(Num, 4) * %1)::bigint),"
+                                     " sum((round(SubTotal, 2) * %2)::bigint), count(*) from tb_DeliveryDetail"
                                      " where DeliveryNO in (select DeliveryNO from tb_DeliveryMain")
                               .arg(StatDecimal::kQuantityScale)
                               .arg(StatDecimal::kMoneyScale)
