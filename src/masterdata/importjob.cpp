@@ -1,11 +1,12 @@
 #include "masterdata/importjob.h"
 
 #include "core/adohelper.h"
-#include "core/transaction.h"
-#include "masterdata/excelhelper.h"
+#include "core/dbengine.h"
 #include "masterdata/productstore.h"
+#include "masterdata/workbookreader.h"
 
 #include <QSqlError>
+#include <QThread>
 
 namespace {
 
@@ -22,15 +23,26 @@ QString errorText(const QSqlError& error)
 } // namespace
 
 ImportJob::ImportJob(Kind kind)
+    : ImportJob(kind, ADOHelper::Database())
+{
+}
+
+ImportJob::ImportJob(Kind kind, const QSqlDatabase& database)
     : m_kind(kind)
+    , m_db(database)
 {
 }
 
 ImportJob::~ImportJob()
 {
+    if (m_open)
+        abandon();
     releaseStatements();
-    m_transaction.reset(); // rolls back when finish() was not reached
-    ExcelHelper::CloseExcel();
+}
+
+QString ImportJob::table() const
+{
+    return m_kind == Kind::Customers ? QStringLiteral("tb_Customer") : QStringLiteral("tb_Product");
 }
 
 void ImportJob::releaseStatements()
@@ -43,70 +55,154 @@ void ImportJob::releaseStatements()
 
 bool ImportJob::start(const QString& path, QString* message)
 {
-    if (ExcelHelper::OpenExcel(path, message) != WorkbookReader::Status::Ok)
+    // The job reads into a sheet of its own: it may run on another thread than the
+    // rest of the program's workbook reading.
+    if (WorkbookReader::Read(path, &m_sheet, message) != WorkbookReader::Status::Ok) {
+        m_sheet.clear();
         return false;
-    m_lastRow = ExcelHelper::GetRowCount();
+    }
+    m_lastRow = m_sheet.rowCount();
     if (m_lastRow == 0) {
-        ExcelHelper::CloseExcel();
         *message = QStringLiteral("工作簿的第一个工作表是空的，没有可导入的内容：%1").arg(path);
         return false;
     }
-    const WorkbookSheet& sheet = ExcelHelper::OpenedSheet();
-    for (const auto& cell : sheet.formulaPositions)
+    for (const auto& cell : m_sheet.formulaPositions)
         if (cell.first >= 1 && cell.second < 5)
             m_formulaCells.append(cell);
 
-    if (!ADOHelper::IsOpen()) {
+    if (!m_db.isOpen()) {
         *message = QStringLiteral("数据库未打开，无法导入。");
         return false;
     }
-    m_transaction = std::make_unique<Transaction>();
-    if (!m_transaction->isActive()) {
-        *message = QStringLiteral("数据库正忙，无法开始导入：%1").arg(m_transaction->errorText());
-        m_transaction.reset();
+    if (!ADOHelper::DatabaseFileIsOurs()) {
+        *message = QStringLiteral("数据库正忙，无法开始导入：%1").arg(ADOHelper::ReplacedFileMessage());
         return false;
     }
-    // The statements are prepared once for the whole import.
+    // The statements are prepared once for the whole import; they outlive the batches.
     const bool customers = m_kind == Kind::Customers;
-    m_exists = QSqlQuery(ADOHelper::Database());
+    m_exists = QSqlQuery(m_db);
     m_exists.setForwardOnly(true);
-    m_insert = QSqlQuery(ADOHelper::Database());
+    m_insert = QSqlQuery(m_db);
+    m_insert.setForwardOnly(true);
     const QString column = customers ? QStringLiteral("CustomerName") : QStringLiteral("Name");
-    const QString table = customers ? QStringLiteral("tb_Customer") : QStringLiteral("tb_Product");
     bool prepared = m_exists.prepare(ADOHelper::Lines({QStringLiteral(" select ") + column,
-                                                       QStringLiteral(" from ") + table,
+                                                       QStringLiteral(" from ") + table(),
                                                        // Both sides through the database's own lower(): SQLite folds
                                                        // ASCII letters only, a server all letters its locale knows.
                                                        QStringLiteral(" where lower(") + column + QStringLiteral(") = lower(?)"),
                                                        QStringLiteral(" limit 1")}));
+    // Each insert returns its ID: a given-up import deletes exactly its own rows.
     if (customers)
         prepared = prepared
                    && m_insert.prepare(ADOHelper::Lines(
                        {QStringLiteral(" insert into tb_Customer "),
                         QStringLiteral(" (Code, CustomerName, CustomerRealName, CustomerPhone, CustomerAddress) "),
-                        QStringLiteral(" values (?, ?, ?, ?, ?) ")}));
+                        QStringLiteral(" values (?, ?, ?, ?, ?) "), QStringLiteral(" returning ID ")}));
     else
         prepared = prepared
                    && m_insert.prepare(ADOHelper::Lines({QStringLiteral(" insert into tb_Product(Code, Name, Unit, Price, Remark) "),
-                                                         QStringLiteral(" values(?,?,?,?,?)")}));
+                                                         QStringLiteral(" values(?,?,?,?,?)"),
+                                                         QStringLiteral(" returning ID ")}));
     if (!prepared) {
         *message = QStringLiteral("无法准备导入：%1")
                        .arg(errorText(m_exists.lastError().isValid() ? m_exists.lastError() : m_insert.lastError()));
-        m_transaction.reset();
+        releaseStatements();
         return false;
     }
     // One savepoint name serves every row: each is released before the next begins. A
     // server prepares no savepoint statement; there they run as text each time.
-    m_plainSavepoints = DbEngine::IsServer();
+    m_plainSavepoints = DbEngine::KindOf(m_db) == DbEngine::Kind::PostgreSQL;
     for (auto [query, sql] : {std::pair{&m_savepoint, "SAVEPOINT import_row"},
                               std::pair{&m_releaseSavepoint, "RELEASE SAVEPOINT import_row"},
                               std::pair{&m_rollbackToSavepoint, "ROLLBACK TO SAVEPOINT import_row"}}) {
-        *query = QSqlQuery(ADOHelper::Database());
+        *query = QSqlQuery(m_db);
         if (!m_plainSavepoints && !query->prepare(QString::fromLatin1(sql))) {
             *message = QStringLiteral("无法准备导入：%1").arg(errorText(query->lastError()));
-            m_transaction.reset();
+            releaseStatements();
             return false;
         }
+    }
+    QString error;
+    if (!beginBatch(&error)) {
+        *message = QStringLiteral("数据库正忙，无法开始导入：%1").arg(error);
+        releaseStatements();
+        return false;
+    }
+    m_open = true;
+    return true;
+}
+
+bool ImportJob::beginBatch(QString* error)
+{
+    if (!DbEngine::BeginWrite(m_db)) {
+        *error = errorText(m_db.lastError());
+        return false;
+    }
+    m_inBatch = true;
+    m_batchIds.clear();
+    m_batchTimer.start();
+    return true;
+}
+
+bool ImportJob::commitBatch(QString* error)
+{
+    m_inBatch = false;
+    if (!m_db.commit()) {
+        *error = errorText(m_db.lastError());
+        m_db.rollback();
+        m_batchIds.clear();
+        return false;
+    }
+    m_storedIds += m_batchIds;
+    m_batchIds.clear();
+    return true;
+}
+
+bool ImportJob::deleteStoredRows(QString* error)
+{
+    if (m_storedIds.isEmpty())
+        return true;
+    if (!DbEngine::BeginWrite(m_db)) {
+        *error = errorText(m_db.lastError());
+        return false;
+    }
+    {
+        QSqlQuery remove(m_db);
+        bool ok = remove.prepare(QStringLiteral(" delete from ") + table() + QStringLiteral(" where ID = ?"));
+        for (int i = 0; ok && i < m_storedIds.size(); ++i) {
+            remove.bindValue(0, m_storedIds.at(i));
+            ok = remove.exec();
+        }
+        if (!ok) {
+            *error = errorText(remove.lastError());
+            remove = QSqlQuery();
+            m_db.rollback();
+            return false;
+        }
+    }
+    if (!m_db.commit()) {
+        *error = errorText(m_db.lastError());
+        m_db.rollback();
+        return false;
+    }
+    m_storedIds.clear();
+    return true;
+}
+
+bool ImportJob::abandon()
+{
+    m_open = false;
+    if (!m_db.isOpen())
+        return m_storedIds.isEmpty() && !m_inBatch;
+    if (m_inBatch) {
+        m_db.rollback();
+        m_inBatch = false;
+        m_batchIds.clear();
+    }
+    QString error;
+    if (!deleteStoredRows(&error)) {
+        qWarning("import given up: %s", qPrintable(error));
+        return false;
     }
     return true;
 }
@@ -132,7 +228,7 @@ bool ImportJob::importRow(int row, QString* reason, bool* duplicate)
 {
     QString cells[5];
     for (int c = 0; c < 5; ++c)
-        cells[c] = ExcelHelper::GetCellText(row, c + 1);
+        cells[c] = m_sheet.cell(row - 1, c);
     *duplicate = false;
 
     // The savepoint comes before the existence test: a failed statement spoils the rest
@@ -167,10 +263,16 @@ bool ImportJob::importRow(int row, QString* reason, bool* duplicate)
         m_insert.bindValue(3, price);
         m_insert.bindValue(4, text(cells[4]));
     }
-    if (ok && (!m_insert.exec() || m_insert.numRowsAffected() < 1)) {
-        *reason = QStringLiteral("数据库拒绝保存：%1").arg(errorText(m_insert.lastError()));
-        runSavepoint(m_rollbackToSavepoint, "ROLLBACK TO SAVEPOINT import_row");
-        ok = false;
+    if (ok) {
+        if (m_insert.exec() && m_insert.next()) {
+            m_batchIds.append(m_insert.value(0).toLongLong());
+            m_insert.finish();
+        } else {
+            *reason = QStringLiteral("数据库拒绝保存：%1").arg(errorText(m_insert.lastError()));
+            m_insert.finish();
+            runSavepoint(m_rollbackToSavepoint, "ROLLBACK TO SAVEPOINT import_row");
+            ok = false;
+        }
     }
     runSavepoint(m_releaseSavepoint, "RELEASE SAVEPOINT import_row");
     return ok;
@@ -178,9 +280,12 @@ bool ImportJob::importRow(int row, QString* reason, bool* duplicate)
 
 bool ImportJob::step(int maxRows)
 {
-    if (!m_transaction)
+    if (!m_open || !m_batchError.isEmpty())
         return false;
-    for (int i = 0; i < maxRows && m_nextRow <= m_lastRow; ++i, ++m_nextRow) {
+    const bool embedded = DbEngine::KindOf(m_db) == DbEngine::Kind::SQLite;
+    for (int i = 0; i < maxRows && m_nextRow <= m_lastRow; ++i) {
+        if (!m_inBatch && !beginBatch(&m_batchError))
+            return false;
         QString reason;
         bool duplicate = false;
         if (!importRow(m_nextRow, &reason, &duplicate)) {
@@ -191,6 +296,18 @@ bool ImportJob::step(int maxRows)
         } else {
             ++m_saved;
         }
+        ++m_nextRow;
+        const qint64 held = m_batchTimer.elapsed();
+        if (m_nextRow <= m_lastRow && held >= m_batchMs) {
+            if (!commitBatch(&m_batchError))
+                return false;
+            // A writer waiting for the file's lock polls it at growing intervals (1, 2,
+            // 5, 10 … 25 ms, later 50 and 100): having waited no longer than this batch,
+            // its next poll comes within about half the batch's time. A pause longer
+            // than that lets it in before the next batch takes the lock again.
+            if (embedded)
+                QThread::msleep(static_cast<unsigned long>(held / 2 + 8));
+        }
     }
     return m_nextRow <= m_lastRow;
 }
@@ -198,17 +315,24 @@ bool ImportJob::step(int maxRows)
 bool ImportJob::finish(QString* message)
 {
     releaseStatements();
-    ExcelHelper::CloseExcel();
-    if (!m_transaction)
+    m_sheet.clear();
+    if (!m_open)
         return false;
-    const bool ok = m_transaction->commit();
-    if (!ok) {
-        *message = QStringLiteral("导入的数据未能保存到数据库，数据库没有改变：%1").arg(m_transaction->errorText());
-        m_saved = m_failed = m_repeated = 0;
-        m_failures.clear();
+    QString error = m_batchError;
+    if (error.isEmpty() && (!m_inBatch || commitBatch(&error))) {
+        m_open = false;
+        return true;
     }
-    m_transaction.reset();
-    return ok;
+    const int stored = int(m_storedIds.size());
+    if (abandon())
+        *message = QStringLiteral("导入的数据未能保存到数据库，数据库没有改变：%1").arg(error);
+    else
+        *message = QStringLiteral("导入的数据未能全部保存到数据库：%1\n已保存的 %2 行也未能撤回，请检查后删除。")
+                       .arg(error)
+                       .arg(stored);
+    m_saved = m_failed = m_repeated = 0;
+    m_failures.clear();
+    return false;
 }
 
 QString ImportJob::failureSummary() const

@@ -4,11 +4,8 @@
 #include "core/globalhelper.h"
 #include "masterdata/masterdataicons.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,14 +15,12 @@
 #include <QVBoxLayout>
 
 namespace {
+// One import at a time, of either window: two would only wait for each other's lock.
 bool& running()
 {
     static bool flag = false;
     return flag;
 }
-
-// Repaint often enough to look alive, seldom enough to keep thousands of rows fast.
-constexpr int kRepaintMs = 50;
 }
 
 ImportWindow::ImportWindow(const Setup& setup, QWidget* parent)
@@ -109,10 +104,28 @@ ImportWindow::ImportWindow(const Setup& setup, QWidget* parent)
     setTabOrder(edtExcel, btnImport);
     setTabOrder(btnImport, btnOpenFolder);
 
+    m_runner = new ImportRunner(this);
+    connect(m_runner, &ImportRunner::started, this, &ImportWindow::runnerStarted);
+    connect(m_runner, &ImportRunner::progress, this,
+            [this](int doneRows, int saved, int failed, int repeated) {
+                setCounts(saved, failed, repeated);
+                pbImport->setValue(doneRows);
+            });
+    connect(m_runner, &ImportRunner::finished, this, &ImportWindow::runnerFinished);
+
     FormCreate();
     connect(btnImport, &QPushButton::clicked, this, &ImportWindow::btnImportClick);
     connect(btnOpenFolder, &QPushButton::clicked, this, &ImportWindow::btnOpenFolderClick);
     connect(imgSelectExcel, &QToolButton::clicked, this, &ImportWindow::selectExcel);
+}
+
+ImportWindow::~ImportWindow()
+{
+    // Before the window's parts go: an import cut off by closing the program stores
+    // nothing, and its last reports must find no half-destroyed window.
+    if (m_runner->isRunning())
+        running() = false;
+    delete m_runner;
 }
 
 QString ImportWindow::dlgOpen1Filter()
@@ -151,12 +164,6 @@ void ImportWindow::setCounts(int saved, int failed, int repeated)
     lblRepeatCount->setText(QString::number(repeated));
 }
 
-void ImportWindow::showCounts(const ImportJob& job)
-{
-    setCounts(job.saved(), job.failed(), job.repeated());
-    pbImport->setValue(job.doneRows());
-}
-
 void ImportWindow::btnImportClick()
 {
     // The window stays responsive during an import, so a second press may come.
@@ -166,38 +173,44 @@ void ImportWindow::btnImportClick()
     pbImport->setRange(0, 1);
     pbImport->setValue(0);
     pbImport->setTextVisible(false);
-
-    ImportJob job(m_setup.kind);
-    QString message;
-    if (!job.start(QDir::fromNativeSeparators(edtExcel->text()), &message)) {
-        GlobalHelper::ShowInfo(message);
-        return;
-    }
     running() = true;
     btnImport->setEnabled(false);
-    pbImport->setRange(0, qMax(1, job.dataRows()));
-    pbImport->setTextVisible(job.dataRows() > 0);
+    m_runner->start(m_setup.kind, QDir::fromNativeSeparators(edtExcel->text()));
+}
 
-    QElapsedTimer sinceRepaint;
-    sinceRepaint.start();
-    QCoreApplication::processEvents();
-    while (job.step(1)) {
-        if (sinceRepaint.elapsed() >= kRepaintMs) {
-            showCounts(job);
-            QCoreApplication::processEvents();
-            sinceRepaint.restart();
-        }
-    }
-    const bool saved = job.finish(&message);
-    showCounts(job);
-    pbImport->setValue(pbImport->maximum());
+void ImportWindow::runnerStarted(int dataRows)
+{
+    pbImport->setRange(0, qMax(1, dataRows));
+    pbImport->setTextVisible(dataRows > 0);
+    Q_EMIT importStarted();
+}
+
+void ImportWindow::runnerFinished()
+{
+    const ImportRunner::Outcome& outcome = m_runner->outcome();
     running() = false;
     btnImport->setEnabled(true);
-
+    if (!outcome.started) {
+        GlobalHelper::ShowInfo(outcome.message);
+        Q_EMIT importFinished();
+        return;
+    }
+    if (outcome.cancelled) {
+        // Given up: nothing of it is stored, so nothing of it is counted.
+        setCounts(0, 0, 0);
+        pbImport->setValue(0);
+        if (m_setup.reloadList)
+            m_setup.reloadList();
+        Q_EMIT importFinished();
+        return;
+    }
+    setCounts(outcome.counts.saved, outcome.counts.failed, outcome.counts.repeated);
+    pbImport->setValue(pbImport->maximum());
     if (m_setup.reloadList)
         m_setup.reloadList();
-    if (!saved)
-        GlobalHelper::ShowInfo(message);
-    else if (!job.failureSummary().isEmpty())
-        GlobalHelper::ShowInfo(job.failureSummary());
+    if (!outcome.saved)
+        GlobalHelper::ShowInfo(outcome.message);
+    else if (!outcome.summary.isEmpty())
+        GlobalHelper::ShowInfo(outcome.summary);
+    Q_EMIT importFinished();
 }

@@ -2,7 +2,9 @@
 #include "common/fakeshell.h"
 #include "common/testdatafolder.h"
 #include "core/datapaths.h"
+#include "core/hintlabel.h"
 #include "core/listtablemodel.h"
+#include "delivery/notestore.h"
 #include "masterdata/importtemplates.h"
 #include "masterdata/tfrmcustomer.h"
 #include "masterdata/tfrmimportcustomer.h"
@@ -16,6 +18,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>
@@ -35,6 +39,14 @@ QString scalar(const QString& sql)
 QStringList counters(const ImportWindow& w)
 {
     return {w.lblSuccessCount->text(), w.lblFailCount->text(), w.lblRepeatCount->text()};
+}
+
+// Presses "开始导入" and waits until the import has ended and the window has shown how.
+bool importAndWait(ImportWindow& w)
+{
+    QSignalSpy done(&w, &ImportWindow::importFinished);
+    w.btnImport->click();
+    return done.wait(60000);
 }
 }
 
@@ -70,6 +82,8 @@ private Q_SLOTS:
     void badFilesShowOneMessageAndImportNothing_data();
     void badFilesShowOneMessageAndImportNothing();
     void secondPressWhileRunningIsIgnored();
+    void noteAndCustomerSavedWhileImporting();
+    void closingMidImportStoresNothingOfIt();
     void pickerAndTemplateFolder();
 };
 
@@ -103,7 +117,7 @@ void TestImportWindows::importingTheTemplateAtOnceImportsNothing()
     TfrmImportProduct w(&products);
     w.show();
     QCOMPARE(products.gbList->title(), QStringLiteral("产品总数: 0"));
-    w.btnImport->click();
+    QVERIFY(importAndWait(w));
     QCOMPARE(counters(w), (QStringList{"0", "0", "0"}));
     QVERIFY(m_shell->infos.isEmpty());
     // The list of the products window is reloaded though that window is hidden.
@@ -125,7 +139,7 @@ void TestImportWindows::productImportCountsAndReloadsTheList()
     TfrmImportProduct w(&products);
     w.show();
     w.edtProductExcel->setText(file);
-    w.btnImport->click();
+    QVERIFY(importAndWait(w));
     QCOMPARE(counters(w), (QStringList{"2", "1", "2"}));
     QCOMPARE(w.pbImport->value(), w.pbImport->maximum());
     QCOMPARE(products.gbList->title(), QStringLiteral("产品总数: 3"));
@@ -136,7 +150,7 @@ void TestImportWindows::productImportCountsAndReloadsTheList()
     QVERIFY(m_shell->errors.isEmpty());
 
     // Counters start from 0 at the next import.
-    w.btnImport->click();
+    QVERIFY(importAndWait(w));
     QCOMPARE(counters(w), (QStringList{"0", "1", "4"}));
 }
 
@@ -163,7 +177,7 @@ void TestImportWindows::customerImportOfEveryKind()
     TfrmImportCustomer w(&customers);
     w.show();
     w.edtCustomerExcel->setText(QDir::toNativeSeparators(file));
-    w.btnImport->click();
+    QVERIFY(importAndWait(w));
     QCOMPARE(counters(w), (QStringList{"2", "0", "0"}));
     QCOMPARE(customers.gbList->title(), QStringLiteral("客户总数: 2"));
     QCOMPARE(customers.sgListModel->rows().at(0).mid(1),
@@ -196,7 +210,7 @@ void TestImportWindows::badFilesShowOneMessageAndImportNothing()
     TfrmImportCustomer w(&customers);
     w.lblSuccessCount->setText(QStringLiteral("7")); // left from an earlier import
     w.edtCustomerExcel->setText(file);
-    w.btnImport->click();
+    QVERIFY(importAndWait(w));
     QCOMPARE(m_shell->infos.size(), 1);
     QVERIFY2(m_shell->infos.first().contains(words), qPrintable(m_shell->infos.first()));
     QCOMPARE(counters(w), (QStringList{"0", "0", "0"}));
@@ -217,21 +231,123 @@ void TestImportWindows::secondPressWhileRunningIsIgnored()
     w.edtProductExcel->setText(file);
     bool seenRunning = false;
     int progressMaximum = 0;
-    // Fires inside the import, while it lets the window process its events.
-    QTimer::singleShot(0, &w, [&] {
+    // Comes once the workbook is read, while its rows are imported on the import's thread.
+    connect(&w, &ImportWindow::importStarted, &w, [&] {
         seenRunning = ImportWindow::importRunning();
         progressMaximum = w.pbImport->maximum();
         QVERIFY(!w.btnImport->isEnabled());
         w.btnImport->click();
         w.btnImportClick();
-    });
-    w.btnImport->click();
+    }, Qt::SingleShotConnection);
+    QVERIFY(importAndWait(w));
     QVERIFY(seenRunning);
     QCOMPARE(progressMaximum, 3000);
     QCOMPARE(counters(w), (QStringList{"3000", "0", "0"}));
     QCOMPARE(scalar(QStringLiteral("select count(*) from tb_Product")), QStringLiteral("3000"));
     QVERIFY(!ImportWindow::importRunning());
     QVERIFY(w.btnImport->isEnabled());
+}
+
+void TestImportWindows::noteAndCustomerSavedWhileImporting()
+{
+    Rows rows = {customerTitles()};
+    for (int i = 0; i < 200; ++i)
+        rows.append({QString::number(i), QStringLiteral("导入客户%1").arg(i), QStringLiteral("联系人"),
+                     QStringLiteral("1"), QStringLiteral("地址")});
+    const QString file = path(QStringLiteral("customers.xlsx"));
+    QVERIFY(writeXlsx(file, rows));
+    TfrmCustomer customers;
+    customers.show();
+    TfrmImportCustomer w(&customers);
+    w.runner()->setBatchMilliseconds(0);
+    w.show();
+    w.edtCustomerExcel->setText(file);
+
+    // At its first report the import waits, between two batches, until the window has
+    // added a customer and saved a note on its own connection.
+    QString importedMeanwhile;
+    QString addHint;
+    bool noteSaved = false;
+    QString noteError;
+    DeliveryNote note;
+    auto saveMeanwhile = [&] {
+        importedMeanwhile = scalar(QStringLiteral("select count(*) from tb_Customer"));
+        customers.edtCustomerName->setText(QStringLiteral("窗口客户"));
+        customers.edtRealName->setText(QStringLiteral("张三"));
+        customers.edtPhone->setText(QStringLiteral("0571"));
+        customers.edtAddress->setText(QStringLiteral("杭州"));
+        customers.btnAdd->click();
+        addHint = customers.lblMsg->text();
+
+        note.deliveryDate = QStringLiteral("2024-05-06 10:00:00");
+        note.customerName = QStringLiteral("窗口客户");
+        note.totalMoney = QStringLiteral("12.50");
+        note.totalMoneyBig = QStringLiteral("壹拾贰元伍角");
+        note.createRealName = QStringLiteral("系统管理员");
+        StoredLine line;
+        line.index = 1;
+        line.product = QStringLiteral("螺丝");
+        line.unit = QStringLiteral("个");
+        line.price = QStringLiteral("2.50");
+        line.num = QStringLiteral("5");
+        line.subTotal = QStringLiteral("12.50");
+        note.lines = {line};
+        noteSaved = NoteStore::SaveNewNote(&note, &noteError);
+    };
+    QSemaphore saved;
+    connect(w.runner(), &ImportRunner::progress, w.runner(), [&] {
+        QMetaObject::invokeMethod(&w, [&] {
+            saveMeanwhile();
+            saved.release();
+        }, Qt::QueuedConnection);
+        saved.acquire();
+    }, Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
+    QVERIFY(importAndWait(w));
+
+    // Some of the import's rows were stored by then, not all.
+    QVERIFY2(importedMeanwhile.toInt() > 0 && importedMeanwhile.toInt() < 200, qPrintable(importedMeanwhile));
+    QCOMPARE(addHint, QStringLiteral("提示: 增加成功！"));
+    QVERIFY2(noteSaved, qPrintable(noteError));
+    QCOMPARE(counters(w), (QStringList{"200", "0", "0"}));
+    QVERIFY(m_shell->infos.isEmpty());
+    QVERIFY(m_shell->errors.isEmpty());
+    QCOMPARE(scalar(QStringLiteral("select count(*) from tb_Customer where CustomerName like '导入客户%'")),
+             QStringLiteral("200"));
+    QCOMPARE(scalar(QStringLiteral("select count(*) from tb_Customer where CustomerName = '窗口客户'")),
+             QStringLiteral("1"));
+    QCOMPARE(scalar(QStringLiteral("select CustomerName from tb_DeliveryMain where DeliveryNO = '%1'")
+                        .arg(note.deliveryNo)),
+             QStringLiteral("窗口客户"));
+    QCOMPARE(scalar(QStringLiteral("select count(*) from tb_DeliveryDetail where DeliveryNO = '%1'")
+                        .arg(note.deliveryNo)),
+             QStringLiteral("1"));
+    QCOMPARE(customers.gbList->title(), QStringLiteral("客户总数: 201"));
+}
+
+void TestImportWindows::closingMidImportStoresNothingOfIt()
+{
+    Rows rows = {productTitles()};
+    for (int i = 0; i < 3000; ++i)
+        rows.append({QString::number(i), QStringLiteral("产品%1").arg(i), QStringLiteral("个"), double(i)});
+    const QString file = path(QStringLiteral("many.xlsx"));
+    QVERIFY(writeXlsx(file, rows));
+    TfrmProduct products;
+    auto w = std::make_unique<TfrmImportProduct>(&products);
+    // Every row a batch of its own: rows are stored long before the import could end.
+    w->runner()->setBatchMilliseconds(0);
+    w->show();
+    w->edtProductExcel->setText(file);
+    w->btnImport->click();
+    QTRY_VERIFY_WITH_TIMEOUT(scalar(QStringLiteral("select count(*) from tb_Product")).toInt() > 0, 60000);
+    // A product entered meanwhile is no part of the import.
+    QVERIFY(MyHelper::InsertProduct(QString(), QStringLiteral("手工"), QString(), 1, QString()));
+    QVERIFY(ImportWindow::importRunning());
+
+    w.reset(); // as when the program is closed mid-import
+    QVERIFY(!ImportWindow::importRunning());
+    QCOMPARE(scalar(QStringLiteral("select count(*) from tb_Product")), QStringLiteral("1"));
+    QCOMPARE(scalar(QStringLiteral("select Name from tb_Product")), QStringLiteral("手工"));
+    QVERIFY(m_shell->errors.isEmpty());
 }
 
 void TestImportWindows::pickerAndTemplateFolder()

@@ -3,12 +3,14 @@
 #include "common/testdatafolder.h"
 #include "masterdata/excelhelper.h"
 #include "masterdata/importjob.h"
+#include "masterdata/importrunner.h"
 #include "masterdata/importtemplates.h"
 #include "masterdata/productstore.h"
 #include "masterdata/workbookreader.h"
 #include "workbookfixtures.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -68,6 +70,9 @@ private Q_SLOTS:
     void importCustomersEmptyRows();
     void importTitleOnlyAndEmptySheet();
     void importUnfinishedLeavesDatabaseUnchanged();
+    void importGivenUpDeletesItsStoredBatches();
+    void runnerImportsOnItsOwnConnection();
+    void runnerCancelledStoresNothing();
     void failureSummaryListsFiftyRows();
     void xlsFormulaCellsAreNamedInTheSummary();
 };
@@ -410,6 +415,96 @@ void TestMasterDataLogic::importUnfinishedLeavesDatabaseUnchanged()
     // The database takes other work again afterwards.
     QVERIFY(MyHelper::InsertProduct(QString(), QStringLiteral("丙"), QString(), 3, QString()));
     QCOMPARE(count(QStringLiteral("tb_Product")), 1);
+}
+
+void TestMasterDataLogic::importGivenUpDeletesItsStoredBatches()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    QVERIFY(MyHelper::InsertProduct(QString(), QStringLiteral("已有"), QString(), 1, QString()));
+    const QString file = path(QStringLiteral("three.xlsx"));
+    QVERIFY(writeXlsx(file, {productTitles(), {QString(), QStringLiteral("甲"), QString(), 1.0},
+                             {QString(), QStringLiteral("乙"), QString(), 2.0},
+                             {QString(), QStringLiteral("丙"), QString(), 3.0}}));
+    {
+        ImportJob job(ImportJob::Kind::Products);
+        job.setBatchMilliseconds(0); // every row a batch of its own
+        QString message;
+        QVERIFY(job.start(file, &message));
+        QVERIFY(job.step(1));
+        QVERIFY(job.step(1));
+        QVERIFY(!job.batchOpen());
+        QCOMPARE(count(QStringLiteral("tb_Product")), 3); // two batches stored
+    }
+    QCOMPARE(ADOHelper::GetList(QStringLiteral("select Name from tb_Product")), QStringList{QStringLiteral("已有")});
+
+    // Finished, the same rows stay.
+    ImportJob job(ImportJob::Kind::Products);
+    job.setBatchMilliseconds(0);
+    QString message;
+    QVERIFY2(runImport(job, file, &message), qPrintable(message));
+    QCOMPARE(job.saved(), 3);
+    QCOMPARE(count(QStringLiteral("tb_Product")), 4);
+    QVERIFY(shell.errors.isEmpty());
+}
+
+void TestMasterDataLogic::runnerImportsOnItsOwnConnection()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    const QString file = path(QStringLiteral("runner.xlsx"));
+    QVERIFY(writeXlsx(file, {customerTitles(), {QStringLiteral("K1"), QStringLiteral("甲商行")},
+                             {QStringLiteral("K2"), QStringLiteral("乙商行")}, {QStringLiteral("K3"), QStringLiteral("甲商行")}}));
+    ImportRunner runner;
+    QSignalSpy started(&runner, &ImportRunner::started);
+    QSignalSpy finished(&runner, &ImportRunner::finished);
+    QVERIFY(runner.start(ImportJob::Kind::Customers, file));
+    QVERIFY(!runner.start(ImportJob::Kind::Customers, file)); // one at a time
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(started.first().first().toInt(), 3);
+    QVERIFY(!runner.isRunning());
+    const ImportRunner::Outcome& outcome = runner.outcome();
+    QVERIFY(outcome.started);
+    QVERIFY2(outcome.saved, qPrintable(outcome.message));
+    QCOMPARE(outcome.counts.saved, 2);
+    QCOMPARE(outcome.counts.repeated, 1);
+    QCOMPARE(outcome.counts.doneRows, 3);
+    QCOMPARE(count(QStringLiteral("tb_Customer")), 2);
+    // The run's connection is gone with it.
+    QCOMPARE(QSqlDatabase::connectionNames(), QStringList{ADOHelper::ConnectionName()});
+
+    // A workbook that cannot be read ends the run with the reader's message.
+    QVERIFY(runner.start(ImportJob::Kind::Customers, path(QStringLiteral("nothing.xlsx"))));
+    QVERIFY(finished.wait(60000));
+    QVERIFY(!runner.outcome().started);
+    QVERIFY2(runner.outcome().message.contains(QStringLiteral("找不到文件")), qPrintable(runner.outcome().message));
+    QVERIFY(shell.errors.isEmpty());
+}
+
+void TestMasterDataLogic::runnerCancelledStoresNothing()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    Rows rows = {productTitles()};
+    for (int i = 0; i < 3000; ++i)
+        rows.append({QString(), QStringLiteral("产品%1").arg(i), QString(), double(i)});
+    const QString file = path(QStringLiteral("many.xlsx"));
+    QVERIFY(writeXlsx(file, rows));
+    ImportRunner runner;
+    runner.setBatchMilliseconds(0);
+    QSignalSpy finished(&runner, &ImportRunner::finished);
+    QVERIFY(runner.start(ImportJob::Kind::Products, file));
+    QTRY_VERIFY_WITH_TIMEOUT(count(QStringLiteral("tb_Product")) > 0, 60000);
+    runner.cancel();
+    QVERIFY(finished.wait(60000));
+    QVERIFY(runner.outcome().cancelled);
+    QVERIFY(!runner.outcome().saved);
+    QCOMPARE(count(QStringLiteral("tb_Product")), 0);
+    QVERIFY(shell.errors.isEmpty());
 }
 
 void TestMasterDataLogic::failureSummaryListsFiftyRows()
