@@ -316,7 +316,7 @@ int main(int argc, char* argv[])
            + QString::number(count.value(0).toLongLong()));
     while (q.next())
         added << q.value(0).toString();
-    NoteStore::DeleteNotes(added, &error);
+    NoteStore::DeleteNotes(added, MyHelper::kRoleAdmin, &error);
     IniHelper::WriteString(QStringLiteral("Main"), QStringLiteral("DeliveryNOBeginNum"), runningNumber);
     std::printf("\npeak memory (VmHWM): %.1f MB\n", statusKb("VmHWM:") / 1024.0);
     GlobalHelper::SetShell(nullptr);

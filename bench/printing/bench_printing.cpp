@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 
@@ -218,8 +220,16 @@ int main(int argc, char* argv[])
                 Printing::PrepareDelivery(QStringLiteral("BENCH-50"), name, &prepared, &why);
                 Report::PreviewWindow preview(prepared.report, prepared.copyCount, prepared.title);
                 preview.resize(1000, 800);
+                // Done when a page has been painted at the zoom the window settled on.
+                QEventLoop painted;
+                QObject::connect(&preview, &Report::PreviewWindow::pagePainted, &painted, [&] {
+                    if (preview.paintedAtCurrentZoom())
+                        painted.quit();
+                });
+                QTimer::singleShot(5000, &painted, &QEventLoop::quit);
                 preview.show();
-                preview.waitForFirstPaint();
+                if (!preview.paintedAtCurrentZoom())
+                    painted.exec();
             },
             5);
         std::printf("  %-14s %7.1f ms  (target <= 200 ms)\n", qPrintable(name), ms);

@@ -15,17 +15,16 @@ QStringList SearchFiles(const QString& folder, bool withoutEnding, const QString
         return names;
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString& entry : entries) {
-        const QString ending = entry.right(4);
-        if (!endingFilter.isEmpty() && ending != endingFilter)
+        // The ending is matched without regard to letter case (Big.TPL is a template)
+        // and only at the very end is it taken off (a.tpl-copy.tpl is "a.tpl-copy").
+        if (!endingFilter.isEmpty() && !entry.endsWith(endingFilter, Qt::CaseInsensitive))
             continue;
-        if (withoutEnding) {
-            QString name = entry;
-            const int at = name.indexOf(ending, 0, Qt::CaseInsensitive);
-            name.remove(at, ending.length());
-            names << name;
-        } else {
+        if (withoutEnding && !endingFilter.isEmpty())
+            names << entry.left(entry.size() - endingFilter.size());
+        else if (withoutEnding)
+            names << entry.left(entry.size() - entry.right(4).size());
+        else
             names << entry;
-        }
     }
     QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
     collator.setNumericMode(true);

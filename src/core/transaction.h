@@ -23,21 +23,3 @@ private:
     bool m_active = false;
     QString m_error;
 };
-
-// A named step inside a transaction that can be undone alone (one imported row, say).
-class Savepoint
-{
-public:
-    Savepoint();
-    ~Savepoint();
-    Savepoint(const Savepoint&) = delete;
-    Savepoint& operator=(const Savepoint&) = delete;
-
-    bool isActive() const { return m_active; }
-    bool release();
-    void rollback();
-
-private:
-    QString m_name;
-    bool m_active = false;
-};

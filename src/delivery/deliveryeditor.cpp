@@ -32,7 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kAdminOnlyEdit = QStringLiteral("只有管理员才能修改送货单！");
 
 QToolButton* refreshButton(QWidget* parent, const char* name)
 {
@@ -388,31 +387,19 @@ void DeliveryEditor::btnAddClick()
 
 void DeliveryEditor::btnEditClick()
 {
-    if (!MyHelper::IsAdmin()) {
-        GlobalHelper::ShowInfo(kAdminOnlyEdit);
+    QString error;
+    if (!NoteStore::MayEditNotes(MyHelper::CurrentPower, &error)) {
+        GlobalHelper::ShowInfo(error);
         return;
     }
     sgAdd->endEditing(true);
     DeliveryNote note;
-    QString message;
-    if (!NoteStore::CollectNote(noteInput(), &note, &message)) {
-        GlobalHelper::ShowInfo(message);
+    if (!NoteStore::CollectNote(noteInput(), &note, &error)) {
+        GlobalHelper::ShowInfo(error);
         return;
     }
-    if (note.deliveryNo.isEmpty()) {
-        GlobalHelper::ShowInfo(QStringLiteral("送货单号不能为空！"));
-        return;
-    }
-    // The number box may have been refreshed since the note was opened: never write
-    // over another stored note.
-    if (note.deliveryNo.compare(m_openedNo, Qt::CaseInsensitive) != 0 && DeliveryNOExists()) {
-        GlobalHelper::ShowInfo(QStringLiteral("送货单号“%1”已被另一张送货单使用，不能覆盖。\r\r请双击列表重新打开要修改的送货单。")
-                                   .arg(note.deliveryNo));
-        return;
-    }
-    QString error;
     sgSelectProduct->catalog().beginOtherWrite();
-    const bool saved = NoteStore::SaveOver(note.deliveryNo, note, &error);
+    const bool saved = NoteStore::SaveOpenedNote(m_openedNo, note, MyHelper::CurrentPower, &error);
     sgSelectProduct->catalog().endOtherWrite();
     if (!saved) {
         GlobalHelper::ShowInfo(error);

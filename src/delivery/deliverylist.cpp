@@ -22,8 +22,6 @@
 
 namespace {
 const QString kMain = QStringLiteral("Main");
-const QString kAdminOnlyEdit = QStringLiteral("只有管理员才能修改送货单！");
-const QString kAdminOnlyDelete = QStringLiteral("只有管理员才能删除送货单！");
 // The first piece fills a screen at once; the rest follows in larger pieces while the
 // window stays responsive.
 constexpr int kFirstPiece = 200;
@@ -205,8 +203,9 @@ void DeliveryList::cbTemplateChange(int index)
 
 void DeliveryList::sgListDblClick()
 {
-    if (!MyHelper::IsAdmin()) {
-        GlobalHelper::ShowInfo(kAdminOnlyEdit);
+    QString refusal;
+    if (!NoteStore::MayEditNotes(MyHelper::CurrentPower, &refusal)) {
+        GlobalHelper::ShowInfo(refusal);
         return;
     }
     const QStringList cells = currentRowCells();
@@ -219,23 +218,25 @@ void DeliveryList::mniEditDeliveryClick() { sgListDblClick(); }
 
 void DeliveryList::mniDeleteDeliveryClick()
 {
-    if (!MyHelper::IsAdmin()) {
-        GlobalHelper::ShowInfo(kAdminOnlyDelete);
+    QString refusal;
+    if (!NoteStore::MayDeleteNotes(MyHelper::CurrentPower, &refusal)) {
+        GlobalHelper::ShowInfo(refusal);
         return;
     }
     const QString number = currentDeliveryNO();
     if (GlobalHelper::CurrentRow(sgList) < 0)
         return;
     QString error;
-    if (!NoteStore::DeleteNotes({number}, &error))
+    if (!NoteStore::DeleteNotes({number}, MyHelper::CurrentPower, &error))
         GlobalHelper::ShowInfo(error);
     LoadDeliveryList();
 }
 
 void DeliveryList::mniDeleteAllDeliveryClick()
 {
-    if (!MyHelper::IsAdmin()) {
-        GlobalHelper::ShowInfo(kAdminOnlyDelete);
+    QString refusal;
+    if (!NoteStore::MayDeleteNotes(MyHelper::CurrentPower, &refusal)) {
+        GlobalHelper::ShowInfo(refusal);
         return;
     }
     if (!GlobalHelper::ShowConfirm(QStringLiteral("将删除全部送货单，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作")))
@@ -247,7 +248,7 @@ void DeliveryList::mniDeleteAllDeliveryClick()
     for (int row = 0; row < m_model->rowCount(); ++row)
         numbers << m_model->cell(row, 1);
     QString error;
-    if (!NoteStore::DeleteNotes(numbers, &error))
+    if (!NoteStore::DeleteNotes(numbers, MyHelper::CurrentPower, &error))
         GlobalHelper::ShowInfo(error);
     LoadDeliveryList();
 }

@@ -95,6 +95,30 @@ bool WriteNumberSetting(const QString& key, const QString& value)
                                     {key, value});
 }
 
+NumberScheme LoadNumberScheme()
+{
+    NumberScheme scheme;
+    scheme.custom = ReadNumberSetting(kPreCustom);
+    scheme.customOn = !scheme.custom.isEmpty();
+    scheme.dateOn = NoteNumber::DatePrefixOn(ReadNumberSetting(kPreDate));
+    scheme.beginNum = ReadNumberSetting(kBeginNum);
+    return scheme;
+}
+
+bool SaveNumberScheme(const NumberScheme& scheme)
+{
+    const bool custom = WriteNumberSetting(kPreCustom, scheme.customOn ? scheme.custom.trimmed() : QString());
+    const bool date = WriteNumberSetting(kPreDate, scheme.dateOn ? QStringLiteral("-1") : QStringLiteral("0"));
+    const bool begin = WriteNumberSetting(kBeginNum, scheme.beginNum.trimmed());
+    return custom && date && begin;
+}
+
+QString PreviewNumber(const NumberScheme& scheme, const QString& datePart)
+{
+    return (scheme.customOn ? scheme.custom.trimmed() : QString()) + (scheme.dateOn ? datePart.trimmed() : QString())
+           + scheme.beginNum.trimmed();
+}
+
 bool LockNumberCounter()
 {
     // Inside the saving transaction: every workstation that saves a new note waits

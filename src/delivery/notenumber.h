@@ -15,6 +15,21 @@ bool WriteNumberSetting(const QString& key, const QString& value);
 // Inside a write transaction: holds the counter until commit (a row lock on a server).
 bool LockNumberCounter();
 
+// The scheme as the 送货单号 window shows and saves it.
+struct NumberScheme {
+    bool customOn = false;
+    QString custom;     // the prefix box
+    bool dateOn = false;
+    QString beginNum;   // the running number of the next note
+};
+// The stored scheme: the prefix is ticked exactly when one is stored.
+NumberScheme LoadNumberScheme();
+// Stores the prefix (trimmed, or empty when not ticked), the date flag ("-1" or "0")
+// and the trimmed running number, as typed: nothing is refused.
+bool SaveNumberScheme(const NumberScheme& scheme);
+// What the window previews: the ticked parts, trimmed, and the running number.
+QString PreviewNumber(const NumberScheme& scheme, const QString& datePart);
+
 // The number the next new note gets. Empty when the running number is unusable; the
 // overload then gives the reason (a Chinese message naming the 送货单号 window).
 QString GetNextDeliveryNO();

@@ -1,6 +1,7 @@
 #include "delivery/notestore.h"
 
 #include "core/adohelper.h"
+#include "core/myhelper.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "delivery/money.h"
@@ -219,8 +220,42 @@ bool SaveOver(const QString& storedNo, const DeliveryNote& note, QString* error)
     return false;
 }
 
-bool DeleteNotes(const QStringList& numbers, QString* error)
+bool MayEditNotes(const QString& power, QString* message)
 {
+    if (power == MyHelper::kRoleAdmin)
+        return true;
+    *message = QStringLiteral("只有管理员才能修改送货单！");
+    return false;
+}
+
+bool MayDeleteNotes(const QString& power, QString* message)
+{
+    if (power == MyHelper::kRoleAdmin)
+        return true;
+    *message = QStringLiteral("只有管理员才能删除送货单！");
+    return false;
+}
+
+bool SaveOpenedNote(const QString& openedNo, const DeliveryNote& note, const QString& power, QString* error)
+{
+    if (!MayEditNotes(power, error))
+        return false;
+    if (note.deliveryNo.isEmpty()) {
+        *error = QStringLiteral("送货单号不能为空！");
+        return false;
+    }
+    if (note.deliveryNo.compare(openedNo, Qt::CaseInsensitive) != 0 && MyHelper::DeliveryNOExists(note.deliveryNo)) {
+        *error = QStringLiteral("送货单号“%1”已被另一张送货单使用，不能覆盖。\r\r请双击列表重新打开要修改的送货单。")
+                     .arg(note.deliveryNo);
+        return false;
+    }
+    return SaveOver(note.deliveryNo, note, error);
+}
+
+bool DeleteNotes(const QStringList& numbers, const QString& power, QString* error)
+{
+    if (!MayDeleteNotes(power, error))
+        return false;
     Transaction transaction(Transaction::Write);
     QSqlQuery main(ADOHelper::Database());
     QSqlQuery detail(ADOHelper::Database());

@@ -65,8 +65,17 @@ bool SaveNew(const DeliveryNote& note, QString* error);
 bool SaveNewNote(DeliveryNote* note, QString* error, QString* warning = nullptr);
 // Replaces the stored note of that number by this one.
 bool SaveOver(const QString& storedNo, const DeliveryNote& note, QString* error);
-// Deletes every note of the list in one go.
-bool DeleteNotes(const QStringList& numbers, QString* error);
+// Only administrators change or delete stored notes: false with the message to show
+// when the role may not.
+bool MayEditNotes(const QString& power, QString* message);
+bool MayDeleteNotes(const QString& power, QString* message);
+// Deletes every note of the list in one go, for a user of that role (refused, with the
+// message, for one who may not).
+bool DeleteNotes(const QStringList& numbers, const QString& power, QString* error);
+// Saves a note opened for change over its stored form: for administrators only, under a
+// number, and never over another stored note (the number box may have been refreshed
+// since the note was opened).
+bool SaveOpenedNote(const QString& openedNo, const DeliveryNote& note, const QString& power, QString* error);
 
 // Cells 1 … 6 of the editor grid for each stored line, in the order entered: product,
 // unit, quantity as the database writes it (5, 2.5), price, amount, remark.

@@ -2,7 +2,6 @@
 
 #include "core/clock.h"
 #include "core/hintlabel.h"
-#include "core/inihelper.h"
 #include "delivery/notenumber.h"
 
 #include <QCheckBox>
@@ -85,31 +84,34 @@ TfrmDeliveryNO::TfrmDeliveryNO(QWidget* parent)
 void TfrmDeliveryNO::FormShow()
 {
     edtNOPreDate->setText(MyHelper::NoteNumber::DatePart(Clock::Now().date()));
-    const QString prefix = MyHelper::ReadNumberSetting(QStringLiteral("DeliveryNOPreCustom"));
-    edtNOPreCustom->setText(prefix);
-    chkNOPreCustom->setChecked(!prefix.isEmpty());
-    chkNOPreDate->setChecked(
-        MyHelper::NoteNumber::DatePrefixOn(MyHelper::ReadNumberSetting(QStringLiteral("DeliveryNOPreDate"))));
-    edtBeginNum->setText(MyHelper::GetDeliveryNOBeginNum());
+    const MyHelper::NumberScheme scheme = MyHelper::LoadNumberScheme();
+    edtNOPreCustom->setText(scheme.custom);
+    chkNOPreCustom->setChecked(scheme.customOn);
+    chkNOPreDate->setChecked(scheme.dateOn);
+    edtBeginNum->setText(scheme.beginNum);
     chkNOPreCustomClick();
+}
+
+MyHelper::NumberScheme TfrmDeliveryNO::schemeOnScreen() const
+{
+    MyHelper::NumberScheme scheme;
+    scheme.customOn = chkNOPreCustom->isChecked();
+    scheme.custom = edtNOPreCustom->text();
+    scheme.dateOn = chkNOPreDate->isChecked();
+    scheme.beginNum = edtBeginNum->text();
+    return scheme;
 }
 
 void TfrmDeliveryNO::chkNOPreCustomClick()
 {
     edtNOPreCustom->setEnabled(chkNOPreCustom->isChecked());
     edtNOPreDate->setEnabled(chkNOPreDate->isChecked());
-    lblPreview->setText((chkNOPreCustom->isChecked() ? edtNOPreCustom->text().trimmed() : QString())
-                        + (chkNOPreDate->isChecked() ? edtNOPreDate->text().trimmed() : QString())
-                        + edtBeginNum->text().trimmed());
+    lblPreview->setText(MyHelper::PreviewNumber(schemeOnScreen(), edtNOPreDate->text()));
 }
 
 void TfrmDeliveryNO::btnSaveClick()
 {
-    MyHelper::WriteNumberSetting(QStringLiteral("DeliveryNOPreCustom"),
-                                 chkNOPreCustom->isChecked() ? edtNOPreCustom->text().trimmed() : QString());
-    MyHelper::WriteNumberSetting(QStringLiteral("DeliveryNOPreDate"),
-                                 chkNOPreDate->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"));
-    MyHelper::WriteNumberSetting(QStringLiteral("DeliveryNOBeginNum"), edtBeginNum->text().trimmed());
+    MyHelper::SaveNumberScheme(schemeOnScreen());
     Q_EMIT schemeSaved();
     lblMsg->showMessage(QStringLiteral("保存成功！"));
 }

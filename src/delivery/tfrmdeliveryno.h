@@ -1,4 +1,5 @@
 #pragma once
+#include "delivery/notenumber.h"
 #include "core/secondarywindow.h"
 
 class HintLabel;
@@ -41,4 +42,5 @@ protected:
 
 private:
     bool edtBeginNumKeyPress(QKeyEvent* event);
+    MyHelper::NumberScheme schemeOnScreen() const;
 };

@@ -43,7 +43,24 @@ void loadLogo(Report::Template& report, const Report::DataSets& data)
 
 QString TemplateFile(const QString& templateName)
 {
-    return QDir(DataPaths::TemplateFolder()).filePath(templateName + QStringLiteral(".tpl"));
+    const QDir folder(DataPaths::TemplateFolder());
+    const QString usual = folder.filePath(templateName + QStringLiteral(".tpl"));
+    if (QFileInfo::exists(usual))
+        return usual;
+    // The list shows "Big" for Big.TPL too: find the file whatever the ending's case.
+    const QString wanted = templateName + QStringLiteral(".tpl");
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden))
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0 && entry.startsWith(templateName))
+            return folder.filePath(entry);
+    return usual;
+}
+
+bool LoadDesignerData(Report::DataSets* data)
+{
+    const QStringList newest = ADOHelper::GetList(ADOHelper::Lines(
+        {QStringLiteral(" select DeliveryNO "), QStringLiteral(" from tb_DeliveryMain "), QStringLiteral(" order by ID desc "),
+         QStringLiteral(" limit 1 ")}));
+    return LoadDeliveryData(newest.isEmpty() ? QString() : newest.first(), data);
 }
 
 bool LoadDeliveryData(const QString& deliveryNo, Report::DataSets* data)

@@ -18,6 +18,9 @@ QString TemplateFile(const QString& templateName);
 // frxDsSetting (the print settings row). False when a query failed; the data layer has
 // reported it.
 bool LoadDeliveryData(const QString& deliveryNo, Report::DataSets* data);
+// The datasets the designer offers and previews: those of the newest stored note, or
+// of none (fields only) when there is no note yet.
+bool LoadDesignerData(Report::DataSets* data);
 
 // Puts the copy settings' orientation on every page, the logo file into PicLogo (when
 // the file is a picture) and prepares one labelled copy after the other into mmLian.

@@ -1,20 +1,11 @@
 #include "printing/templatedesign.h"
 
-#include "core/adohelper.h"
 #include "printing/printjob.h"
 #include "printing/report/designerwindow.h"
 
 #include <QFileInfo>
 
 namespace Printing {
-
-bool LoadDesignerData(Report::DataSets* data)
-{
-    const QStringList newest = ADOHelper::GetList(ADOHelper::Lines(
-        {QStringLiteral(" select DeliveryNO "), QStringLiteral(" from tb_DeliveryMain "), QStringLiteral(" order by ID desc "),
-         QStringLiteral(" limit 1 ")}));
-    return LoadDeliveryData(newest.isEmpty() ? QString() : newest.first(), data);
-}
 
 Report::DesignerWindow* OpenTemplateDesigner(QWidget* parent, const QString& templateName)
 {

@@ -11,10 +11,6 @@ class DesignerWindow;
 
 namespace Printing {
 
-// The datasets the designer offers and previews: those of the newest stored note, or
-// of none (fields only) when there is no note yet.
-bool LoadDesignerData(Report::DataSets* data);
-
 // Opens the designer on Data/Template/<name>.tpl, window-modal over the parent. A
 // name that names no file opens an empty template; an empty name asks for a file name
 // when saving. The window deletes itself when closed.

@@ -6,6 +6,7 @@
 #include "core/datapaths.h"
 #include "core/inihelper.h"
 #include "core/instancelock.h"
+#include "core/myhelper.h"
 #include "core/schema.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notestore.h"
@@ -272,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 3); // nothing deleted for it
 
         QString why;
-        QVERIFY(NoteStore::DeleteNotes({"a7"}, &why));
+        QVERIFY(NoteStore::DeleteNotes({"a7"}, MyHelper::kRoleAdmin, &why));
         QVERIFY(TestEngine::IndexNames().contains("ux_deliverymain_deliveryno"));
         QVERIFY(!ADOHelper::ExecInsert("insert into tb_DeliveryMain(DeliveryNO) values(?)", {"a8"}));
         ADOHelper::Close();

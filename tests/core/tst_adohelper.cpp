@@ -191,19 +191,9 @@ private Q_SLOTS:
         {
             Transaction t;
             QVERIFY(ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {"kept"}));
-            {
-                Savepoint row;
-                QVERIFY(ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {"undone"}));
-                row.rollback();
-            }
-            {
-                Savepoint row;
-                QVERIFY(ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {"released"}));
-                QVERIFY(row.release());
-            }
             QVERIFY(t.commit());
         }
-        QCOMPARE(ADOHelper::GetList("select Name from tb_Remark order by ID"), (QStringList{"kept", "released"}));
+        QCOMPARE(ADOHelper::GetList("select Name from tb_Remark order by ID"), (QStringList{"kept"}));
     }
 };
 

@@ -79,13 +79,15 @@ private Q_SLOTS:
     void templateListing()
     {
         QTemporaryDir dir;
-        for (const char* name : {"b.tpl", "a.tpl", "c.TPL", "d.tpl.bak", "readme.txt", "x.tplx"}) {
+        for (const char* name : {"b.tpl", "a.tpl", "c.TPL", "d.tpl.bak", "readme.txt", "x.tplx", "a.tpl-copy.tpl"}) {
             QFile f(dir.filePath(QString::fromLatin1(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         QVERIFY(QDir(dir.path()).mkdir("sub.tpl"));
-        QCOMPARE(SearchFileHelper::SearchFiles(dir.path(), true, ".tpl"), (QStringList{"a", "b"}));
-        QCOMPARE(SearchFileHelper::SearchFiles(dir.path(), false, ".tpl"), (QStringList{"a.tpl", "b.tpl"}));
+        // The ending in any letter case; only the last one is taken off.
+        QCOMPARE(SearchFileHelper::SearchFiles(dir.path(), true, ".tpl"), (QStringList{"a", "a.tpl-copy", "b", "c"}));
+        QCOMPARE(SearchFileHelper::SearchFiles(dir.path(), false, ".tpl"),
+                 (QStringList{"a.tpl", "a.tpl-copy.tpl", "b.tpl", "c.TPL"}));
         QCOMPARE(SearchFileHelper::SearchFiles(dir.filePath("missing"), true, ".tpl"), QStringList());
     }
 

@@ -1,4 +1,5 @@
 #include "common/testdatafolder.h"
+#include "core/myhelper.h"
 #include "core/transaction.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notestore.h"
@@ -227,7 +228,11 @@ private Q_SLOTS:
         QString error;
         for (const QString& n : {"D1", "D2", "D3"})
             QVERIFY(NoteStore::SaveNew(collect(input(n, "1.00", &grid)), &error));
-        QVERIFY(NoteStore::DeleteNotes({"D1", "D3", "missing"}, &error));
+        // Only an administrator deletes, whoever calls.
+        QVERIFY(!NoteStore::DeleteNotes({"D1"}, QStringLiteral("普通用户"), &error));
+        QCOMPARE(error, QStringLiteral("只有管理员才能删除送货单！"));
+        QCOMPARE(count("tb_DeliveryMain", "D1"), 1);
+        QVERIFY(NoteStore::DeleteNotes({"D1", "D3", "missing"}, MyHelper::kRoleAdmin, &error));
         QCOMPARE(count("tb_DeliveryMain", "D1") + count("tb_DeliveryDetail", "D1"), 0);
         QCOMPARE(count("tb_DeliveryMain", "D3") + count("tb_DeliveryDetail", "D3"), 0);
         QCOMPARE(count("tb_DeliveryMain", "D2") + count("tb_DeliveryDetail", "D2"), 2);

@@ -2,6 +2,7 @@
 // labelled copies and sets, the preview window, and the failures a user can meet.
 #include "common/fakeshell.h"
 #include "common/testdatafolder.h"
+#include "core/searchfilehelper.h"
 #include "core/datapaths.h"
 #include "core/inihelper.h"
 #include "printing/notefixture.h"
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -249,6 +251,19 @@ private Q_SLOTS:
         QVERIFY2(m_shell->infos.last().contains(QStringLiteral("未知的字段 frxDsMain.\"CustomerNam\"")),
                  qPrintable(m_shell->infos.last()));
         QVERIFY(!lastPreview(&host));
+    }
+
+    void templateEndingInCapitals()
+    {
+        // A template copied as Big.TPL is listed as "Big" and prints.
+        QVERIFY(QFile::copy(Printing::TemplateFile(QStringLiteral("A4纸张（固定行数）")),
+                            QDir(DataPaths::TemplateFolder()).filePath(QStringLiteral("Big.TPL"))));
+        QVERIFY(SearchFileHelper::SearchFiles(DataPaths::TemplateFolder(), true, QStringLiteral(".tpl"))
+                    .contains(QStringLiteral("Big")));
+        QString error;
+        const QString pdf = QDir(m_data->root()).filePath(QStringLiteral("big.pdf"));
+        QVERIFY2(Printing::ExportDeliveryPdf(QStringLiteral("NO-1"), QStringLiteral("Big"), pdf, &error), qPrintable(error));
+        QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
     void printingRepeatsTheSet_data()

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -84,6 +83,7 @@ protected:
         }
         m_window->m_painted = true;
         m_window->m_paintedPixelsPerMm = m_ppm;
+        Q_EMIT m_window->pagePainted();
     }
 
 private:
@@ -304,16 +304,9 @@ void PreviewWindow::actExportPdfClick()
         GlobalHelper::ShowInfo(error);
 }
 
-void PreviewWindow::waitForFirstPaint()
+bool PreviewWindow::paintedAtCurrentZoom() const
 {
-    // Done when a page has been painted at the zoom the window settled on.
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 5000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (m_painted && qAbs(m_paintedPixelsPerMm - pixelsPerMm()) < 1e-9)
-            break;
-    }
+    return m_painted && qAbs(m_paintedPixelsPerMm - pixelsPerMm()) < 1e-9;
 }
 
 } // namespace Report

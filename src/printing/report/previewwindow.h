@@ -33,9 +33,14 @@ public:
 
     void setZoom(Zoom zoom, int percent = 100);
     void goToPage(int page);
-    // Waits until the first page has been painted (for the benchmark).
-    void waitForFirstPaint();
+    // Whether a page has been painted at the zoom the window has now.
+    bool paintedAtCurrentZoom() const;
 
+Q_SIGNALS:
+    // A page was painted (at the zoom of that moment).
+    void pagePainted();
+
+public:
     QAction* actPrint = nullptr;
     QAction* actExportPdf = nullptr;
     QAction* actFirst = nullptr;
