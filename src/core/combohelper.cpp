@@ -8,23 +8,74 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
-// Long lists keep the window responsive, but an event pass per row is costly:
-// one pass every few hundred rows is enough to keep it breathing.
-void breathe(int row)
-{
-    if (row % 256 == 0)
-        QCoreApplication::processEvents();
-}
+// A long list is added in slices, and the window paints between them.
+constexpr int kSlice = 2048;
 
 void clearSelection(QComboBox* combo)
 {
     combo->setCurrentIndex(-1);
     if (combo->isEditable())
         combo->setEditText(QString());
+}
+
+void bindWithoutSelection(QComboBox* combo, const QString& table, const QString& column)
+{
+    // The window may close while a long list goes in.
+    QPointer<QComboBox> alive(combo);
+    ADOHelper::BindComboBox1(combo, ADOHelper::Lines({QStringLiteral(" select * "), QStringLiteral(" from ") + table}),
+                             column);
+    if (alive)
+        clearSelection(combo);
+}
+
+// The column of every row, read whole before anything else runs: while a query is open
+// on the window's connection, an event handled meanwhile could not back the database up
+// (SQLite refuses while a statement is in progress), and a transaction it rolled back
+// would cut the list short.
+bool readColumn(const QString& sql, const QVariantList& params, const QString& column, const QString& kind,
+                QStringList* items)
+{
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query, sql, params, kind))
+        return false;
+    const int field = query.record().indexOf(column);
+    if (field < 0) {
+        ADOHelper::ReportError(QStringLiteral("BindComboBox1"), QStringLiteral("EDatabaseError"),
+                               QStringLiteral("Field '%1' not found").arg(column));
+        return false;
+    }
+    query.seek(QSql::BeforeFirstRow);
+    while (query.next())
+        items->append(query.value(field).toString());
+    return true;
+}
+
+// Fills the combo with the items read, no query open any more. Between slices only
+// posted work and painting run, no user input: nothing typed or clicked meanwhile acts
+// on a half-filled list. Work that refills or deletes the same combo meanwhile wins: this
+// fill stops and gives false, and the combo is not to be touched again.
+bool fillCombo(QComboBox* combo, const QStringList& items)
+{
+    static quint64 fills = 0;
+    const quint64 fill = ++fills;
+    static const char* const kFillProperty = "piaobaoFill";
+    combo->setProperty(kFillProperty, fill);
+    combo->clear();
+    QPointer<QComboBox> alive(combo);
+    for (qsizetype from = 0; from < items.size(); from += kSlice) {
+        if (from > 0) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!alive || combo->property(kFillProperty).toULongLong() != fill)
+                return false;
+        }
+        combo->addItems(items.mid(from, kSlice));
+    }
+    return true;
 }
 }
 
@@ -33,24 +84,11 @@ namespace ADOHelper {
 int BindComboBox1(QComboBox* combo, const QString& sql, const QString& column, const QVariantList& params,
                   const QString& kind)
 {
-    QSqlQuery query;
-    if (!GetQuery(query, sql, params, kind))
-        return 0;
-    const int field = query.record().indexOf(column);
-    if (field < 0) {
-        ReportError(QStringLiteral("BindComboBox1"), QStringLiteral("EDatabaseError"),
-                    QStringLiteral("Field '%1' not found").arg(column));
-        return 0;
-    }
     QStringList items;
-    query.seek(QSql::BeforeFirstRow);
-    int row = 0;
-    while (query.next()) {
-        breathe(row++);
-        items << query.value(field).toString();
-    }
-    combo->clear();
-    combo->addItems(items);
+    if (!readColumn(sql, params, column, kind, &items))
+        return 0;
+    if (!fillCombo(combo, items))
+        return 0;
     combo->setCurrentIndex(items.isEmpty() ? -1 : 0);
     return int(items.size());
 }
@@ -74,41 +112,30 @@ namespace MyHelper {
 
 void BindNameComboBox(const QString& table, QComboBox* combo)
 {
-    ADOHelper::BindComboBox1(combo, ADOHelper::Lines({QStringLiteral(" select * "), QStringLiteral(" from ") + table}),
-                             QStringLiteral("Name"));
-    clearSelection(combo);
+    bindWithoutSelection(combo, table, QStringLiteral("Name"));
 }
 
 void BindUserComboBox(QComboBox* combo)
 {
-    ADOHelper::BindComboBox1(combo, ADOHelper::Lines({QStringLiteral(" select * "), QStringLiteral(" from tb_User ")}),
-                             QStringLiteral("RealName"));
-    clearSelection(combo);
+    bindWithoutSelection(combo, QStringLiteral("tb_User"), QStringLiteral("RealName"));
 }
 
 void BindCustomerComboBox(QComboBox* combo)
 {
-    ADOHelper::BindComboBox1(combo,
-                             ADOHelper::Lines({QStringLiteral(" select * "), QStringLiteral(" from tb_Customer ")}),
-                             QStringLiteral("CustomerName"));
-    clearSelection(combo);
+    bindWithoutSelection(combo, QStringLiteral("tb_Customer"), QStringLiteral("CustomerName"));
 }
 
 void BindValidUserNames(QComboBox* combo)
 {
-    QSqlQuery query;
-    const bool ok = ADOHelper::GetQuery(
-        query,
-        ADOHelper::Lines({QStringLiteral(" select UserName "), QStringLiteral(" from tb_User "),
-                          QStringLiteral(" where Status =?")}),
-        {QStringLiteral("有效")});
+    QStringList names;
+    const bool ok = readColumn(ADOHelper::Lines({QStringLiteral(" select UserName "), QStringLiteral(" from tb_User "),
+                                                 QStringLiteral(" where Status =?")}),
+                               {QStringLiteral("有效")}, QStringLiteral("UserName"), ADOHelper::kAccess, &names);
     combo->clear();
     if (!ok)
         return;
-    query.seek(QSql::BeforeFirstRow);
-    while (query.next())
-        combo->addItem(query.value(0).toString());
-    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+    if (fillCombo(combo, names))
+        combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 
 void BindTemplateComboBox(QComboBox* combo)

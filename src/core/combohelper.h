@@ -8,8 +8,9 @@ class QComboBox;
 // The combo fillers of the data layer and of the shared helpers. They live apart from
 // the data layer itself because they need widgets.
 namespace ADOHelper {
-// Fills the combo from the named column of every row, letting the window breathe
-// between rows; selects item 0; returns the row count (0 on failure).
+// Fills the combo from the named column of every row: the rows are read first, then a
+// long list goes in slices with the window painting between them; selects item 0;
+// returns the row count (0 on failure, or when the combo was refilled meanwhile).
 int BindComboBox1(QComboBox* combo, const QString& sql, const QString& column, const QVariantList& params = {},
                   const QString& kind = QStringLiteral("access"));
 // Selects the first item equal to the text, or shows the text with no item selected.

@@ -3,6 +3,7 @@
 #include "common/testdatafolder.h"
 #include "core/hintlabel.h"
 #include "core/listtablemodel.h"
+#include "maintenance/databasebackup.h"
 #include "masterdata/namelists.h"
 #include "masterdata/tfrmcustomer.h"
 #include "masterdata/tfrmproduct.h"
@@ -17,6 +18,8 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QToolButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -101,6 +104,7 @@ private Q_SLOTS:
     void productPickUnitNotInList();
     void productRefreshImagesAndFormShow();
     void productPriceThatIsNoNumber();
+    void backupWhileALongUnitListGoesIn();
     void priceKeyFilter_data();
     void priceKeyFilter();
 };
@@ -537,6 +541,32 @@ void TestEditWindows::productPriceThatIsNoNumber()
     QVERIFY(m_shell->errors.first().startsWith(QStringLiteral("函数名：ExecSql")));
     QCOMPARE(w.lblMsg->text(), QStringLiteral("提示: 增加失败！"));
     QCOMPARE(scalar(QStringLiteral("select count(*) from tb_Product")), QStringLiteral("0"));
+}
+
+void TestEditWindows::backupWhileALongUnitListGoesIn()
+{
+    QVERIFY(ADOHelper::ExecStatement(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 5000)"
+        " insert into tb_ProductUnit(Name) select 'unit' || i from n")));
+    TfrmProduct w;
+    showAndWait(&w);
+    QCOMPARE(w.cbUnit->count(), 5000);
+
+    // Posted work that comes while the list is refilled (an automatic backup, say) runs
+    // in between, and finds no statement of the list still open.
+    QTemporaryDir backups;
+    bool ran = false;
+    DatabaseBackup::Outcome backup;
+    QTimer::singleShot(0, &w, [&] {
+        ran = true;
+        backup = DatabaseBackup::MakeBackup(backups.path(), QDateTime::currentDateTime());
+    });
+    QTest::mouseClick(w.imgRefreshProUnit, Qt::LeftButton);
+    QVERIFY(ran);
+    QVERIFY2(backup.ok, qPrintable(backup.reason));
+    QCOMPARE(w.cbUnit->count(), 5000);
+    QCOMPARE(w.cbUnit->itemText(4999).left(4), QStringLiteral("unit"));
+    QVERIFY(m_shell->errors.isEmpty());
 }
 
 void TestEditWindows::priceKeyFilter_data()

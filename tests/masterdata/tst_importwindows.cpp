@@ -5,6 +5,7 @@
 #include "core/hintlabel.h"
 #include "core/listtablemodel.h"
 #include "delivery/notestore.h"
+#include "maintenance/databasebackup.h"
 #include "masterdata/importtemplates.h"
 #include "masterdata/tfrmcustomer.h"
 #include "masterdata/tfrmimportcustomer.h"
@@ -264,7 +265,9 @@ void TestImportWindows::noteAndCustomerSavedWhileImporting()
     w.edtCustomerExcel->setText(file);
 
     // At its first report the import waits, between two batches, until the window has
-    // added a customer and saved a note on its own connection.
+    // added a customer, saved a note and taken a backup on its own connection.
+    QTemporaryDir backups;
+    DatabaseBackup::Outcome backup;
     QString importedMeanwhile;
     QString addHint;
     bool noteSaved = false;
@@ -293,6 +296,7 @@ void TestImportWindows::noteAndCustomerSavedWhileImporting()
         line.subTotal = QStringLiteral("12.50");
         note.lines = {line};
         noteSaved = NoteStore::SaveNewNote(&note, &noteError);
+        backup = DatabaseBackup::MakeBackup(backups.path(), QDateTime::currentDateTime());
     };
     QSemaphore saved;
     connect(w.runner(), &ImportRunner::progress, w.runner(), [&] {
@@ -308,6 +312,7 @@ void TestImportWindows::noteAndCustomerSavedWhileImporting()
     QVERIFY2(importedMeanwhile.toInt() > 0 && importedMeanwhile.toInt() < 200, qPrintable(importedMeanwhile));
     QCOMPARE(addHint, QStringLiteral("提示: 增加成功！"));
     QVERIFY2(noteSaved, qPrintable(noteError));
+    QVERIFY2(backup.ok, qPrintable(backup.reason));
     QCOMPARE(counters(w), (QStringList{"200", "0", "0"}));
     QVERIFY(m_shell->infos.isEmpty());
     QVERIFY(m_shell->errors.isEmpty());
