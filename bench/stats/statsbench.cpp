@@ -10,6 +10,7 @@
 #include "core/listtablemodel.h"
 #include "core/schema.h"
 #include "datagenerator.h"
+#include "stats/statconnection.h"
 #include "stats/statrows.h"
 #include "stats/statrunner.h"
 #include "stats/statsquery.h"
@@ -134,7 +135,7 @@ int main(int argc, char* argv[])
             auto sale = std::make_shared<SaleStatResult>();
             wall.start();
             runner.start(
-                [&cpu, criteria, sales, delivery, sale](const QSqlDatabase& db) {
+                [&cpu, criteria, sales, delivery, sale](StatConnection& db) {
                     const double start = threadCpuMs();
                     if (sales)
                         *sale = StatsQuery::SaleStats(db, criteria);

@@ -8,4 +8,9 @@
 // power cut comes; two processes writing at once leave one of their versions whole.
 namespace FileReplace {
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// For a file written whole beside its target by someone else (a library that writes
+// only to a name of its own): pushes `from` to the disk and renames it over `to`, which
+// is replaced in one step and never removed first. Paths keep every character, whatever
+// the system's code page. On failure `from` is left as it was and `error` says why.
+bool RenameOver(const QString& from, const QString& to, QString* error = nullptr);
 }

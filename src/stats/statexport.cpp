@@ -1,16 +1,28 @@
 #include "stats/statexport.h"
 
+#include "core/filereplace.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cstdio>
 #include <xlsxwriter.h>
 
 namespace {
 
 QByteArray utf8(const QString& text) { return text.toUtf8(); }
+
+// The name libxlsxwriter opens: it takes UTF-8 on Windows (and turns it into the wide
+// name there), the file system's encoding elsewhere.
+QByteArray workbookName(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return path.toUtf8();
+#else
+    return QFile::encodeName(path);
+#endif
+}
 
 void writeCell(lxw_worksheet* sheet, int row, int column, const QString& text, StatExportTable::Column::Kind kind,
                lxw_format* textFormat, lxw_format* numberFormat)
@@ -60,11 +72,16 @@ bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error
     const QString tempPath = temp.fileName();
     temp.close();
 
-    lxw_workbook* workbook = workbook_new(QFile::encodeName(tempPath).constData());
+    lxw_workbook* workbook = workbook_new(workbookName(tempPath).constData());
     if (!workbook)
         return fail(QStringLiteral("无法创建工作簿。"));
     const QByteArray sheetName = utf8(table.sheetName.isEmpty() ? QStringLiteral("Sheet1") : table.sheetName.left(31));
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName.constData());
+    // A name Excel does not allow ([]:*?/\ among others) gives no sheet at all.
+    if (!sheet) {
+        lxw_workbook_free(workbook);
+        return fail(QStringLiteral("无法创建工作表“%1”。").arg(table.sheetName));
+    }
 
     lxw_format* heading = workbook_add_format(workbook);
     format_set_bold(heading);
@@ -132,13 +149,9 @@ bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error
     if (closed != LXW_NO_ERROR)
         return fail(QString::fromUtf8(lxw_strerror(closed)));
 
-    const QByteArray from = QFile::encodeName(tempPath);
-    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        // Where a rename cannot replace a file, remove the old one first.
-        if (!QFile::remove(target.absoluteFilePath()) || !QFile::rename(tempPath, target.absoluteFilePath()))
-            return fail(QStringLiteral("目标文件可能正被其他程序打开，或没有写入权限。"));
-    }
+    // The old file stays whole until the new one replaces it in one step.
+    if (!FileReplace::RenameOver(tempPath, target.absoluteFilePath()))
+        return fail(QStringLiteral("目标文件可能正被其他程序打开，或没有写入权限。"));
     temp.setAutoRemove(false);
     return true;
 }

@@ -1,9 +1,9 @@
 #include "stats/statrows.h"
 
+#include "stats/statconnection.h"
 #include "stats/statdecimal.h"
 
 #include <QAtomicInt>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <cmath>
 #include <cstring>
@@ -12,16 +12,6 @@
 namespace {
 
 QAtomicInt nativeAllowed(1);
-
-sqlite3* sqliteHandle(const QSqlDatabase& db)
-{
-    if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE") || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 StatError fromQt(const QSqlError& error)
 {
@@ -41,15 +31,16 @@ StatError fromQt(const QSqlError& error)
 void StatRows::SetNativeAllowed(bool allowed) { nativeAllowed.storeRelaxed(allowed ? 1 : 0); }
 bool StatRows::NativeAllowed() { return nativeAllowed.loadRelaxed() != 0; }
 
-sqlite3* StatRows::NativeHandle(const QSqlDatabase& db) { return NativeAllowed() ? sqliteHandle(db) : nullptr; }
-
-StatRows::StatRows(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
+StatRows::StatRows(const StatConnection& connection, const QString& sql, const QVariantList& params)
 {
-    if (sqlite3* handle = NativeHandle(db)) {
-        prepareNative(handle, sql, params);
+    if (connection.isNative()) {
+        if (connection.handle())
+            prepareNative(connection.handle(), sql, params);
+        else
+            m_error = connection.openError();
         return;
     }
-    m_query = std::make_unique<QSqlQuery>(db);
+    m_query = std::make_unique<QSqlQuery>(connection.database());
     m_query->setForwardOnly(true);
     bool ok = m_query->prepare(sql);
     for (int i = 0; ok && i < params.size(); ++i)
@@ -192,33 +183,16 @@ qint64 StatRows::integer(int column)
     return sqlite3_column_int64(m_statement, column);
 }
 
-namespace {
-
-// A read-only connection of SQLite's own to the file of a Qt connection.
-sqlite3* openBeside(const QSqlDatabase& db)
-{
-    sqlite3* first = StatRows::NativeHandle(db);
-    if (!first)
-        return nullptr;
-    const char* file = sqlite3_db_filename(first, "main");
-    if (!file || !*file)
-        return nullptr;
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(file, &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        sqlite3_close(handle);
-        return nullptr;
-    }
-    sqlite3_busy_timeout(handle, 5000);
-    return handle;
-}
-
-} // namespace
-
-StatCommitWatch::StatCommitWatch(const QSqlDatabase& db)
-    : m_handle(openBeside(db))
+StatCommitWatch::StatCommitWatch(const QString& file)
+    : m_handle(StatConnection::OpenReadOnly(file))
 {
     if (m_handle)
         m_start = version();
+}
+
+StatCommitWatch::StatCommitWatch(const QSqlDatabase& db)
+    : StatCommitWatch(StatRows::NativeAllowed() ? StatConnection::FileOf(db) : QString())
+{
 }
 
 StatCommitWatch::~StatCommitWatch()
@@ -237,8 +211,8 @@ qint64 StatCommitWatch::version()
 
 bool StatCommitWatch::unchanged() { return m_handle && m_start >= 0 && version() == m_start; }
 
-StatSideConnection::StatSideConnection(const QSqlDatabase& db)
-    : m_handle(openBeside(db))
+StatSideConnection::StatSideConnection(const QString& file)
+    : m_handle(StatConnection::OpenReadOnly(file))
 {
     if (!m_handle)
         return;

@@ -9,18 +9,19 @@
 #include <QVector>
 #include <memory>
 
+class StatConnection;
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A forward-only cursor over one statement, for reading many rows fast. On an SQLite
-// connection it steps the statement through SQLite itself: Qt's reader costs several
-// times more per value, which is most of the time over a million note lines. Any other
-// connection is read through QSqlQuery, with the same results.
+// A forward-only cursor over one statement, for reading many rows fast. On the embedded
+// file it steps the statement through SQLite itself, on the connection's own handle:
+// Qt's reader costs several times more per value, which is most of the time over a
+// million note lines. A server is read through QSqlQuery, with the same results.
 class StatRows
 {
 public:
-    StatRows(const QSqlDatabase& db, const QString& sql, const QVariantList& params);
-    // On a connection opened through SQLite itself (StatSideConnection).
+    StatRows(const StatConnection& connection, const QString& sql, const QVariantList& params);
+    // On a handle opened through SQLite itself (StatCommitWatch, StatSideConnection).
     StatRows(sqlite3* handle, const QString& sql, const QVariantList& params);
     ~StatRows();
     StatRows(const StatRows&) = delete;
@@ -49,9 +50,6 @@ public:
     static void SetNativeAllowed(bool allowed);
     static bool NativeAllowed();
 
-    // The SQLite connection behind a Qt one, or null (another driver, or not allowed).
-    static sqlite3* NativeHandle(const QSqlDatabase& db);
-
 private:
     void prepareNative(sqlite3* handle, const QString& sql, const QVariantList& params);
     void fail(const QString& className, const QString& message);
@@ -63,11 +61,14 @@ private:
     QVector<QByteArray> m_texts; // the Qt reader's UTF-8 copies, by column
 };
 
-// Tells whether anyone committed to the database of a Qt connection between its
-// creation and a call of unchanged(), through a connection of its own.
+// Tells whether anyone committed to a database file between its creation and a call of
+// unchanged(), through a handle of its own opened by the file's name.
 class StatCommitWatch
 {
 public:
+    explicit StatCommitWatch(const QString& file);
+    // The file a Qt connection names; none (never open) on a server or without the
+    // SQLite reader.
     explicit StatCommitWatch(const QSqlDatabase& db);
     ~StatCommitWatch();
     StatCommitWatch(const StatCommitWatch&) = delete;
@@ -84,15 +85,15 @@ private:
     qint64 m_start = -1;
 };
 
-// A second read-only connection to the database of a Qt connection, for reading part of
-// a table on another thread. It starts a read transaction at once, so it keeps the
-// state it saw first; the caller makes sure that is the state the first connection
-// reads (a StatCommitWatch made before the first connection's transaction began and
-// asked after this one opened: nothing committed in between means one state).
+// A second read-only connection to a database file, for reading part of a table on
+// another thread. It starts a read transaction at once, so it keeps the state it saw
+// first; the caller makes sure that is the state the first connection reads (a
+// StatCommitWatch made before the first connection's transaction began and asked after
+// this one opened: nothing committed in between means one state).
 class StatSideConnection
 {
 public:
-    explicit StatSideConnection(const QSqlDatabase& db);
+    explicit StatSideConnection(const QString& file);
     ~StatSideConnection();
     StatSideConnection(const StatSideConnection&) = delete;
     StatSideConnection& operator=(const StatSideConnection&) = delete;

@@ -2,10 +2,15 @@
 
 #include "core/adohelper.h"
 #include "core/datapaths.h"
+#include "core/dbengine.h"
+#include "stats/statconnection.h"
+#include "stats/statrows.h"
 
 #include <QAtomicInt>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
+#include <memory>
 
 namespace {
 
@@ -15,46 +20,55 @@ QString nextConnectionName()
     return QStringLiteral("piaobao-stats-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-// A connection that lives exactly as long as one run: a read-only one to the database
-// file, or a clone of the process's connection to the server (made on the thread that
-// uses it; an empty file names the server).
+// The connections of one run, which live exactly as long as it: a read-only handle to
+// the database file, or a clone of the process's connection to the server (made on the
+// thread that uses it; an empty file names the server). Only when the SQLite reader is
+// turned off is the file read through a Qt connection of the run's own.
 class RunConnection
 {
 public:
     explicit RunConnection(const QString& file)
-        : m_name(nextConnectionName())
     {
+        if (!file.isEmpty() && StatRows::NativeAllowed()) {
+            m_connection = std::make_unique<StatConnection>(file);
+            return;
+        }
+        m_name = nextConnectionName();
         if (file.isEmpty()) {
             // A failure leaves the connection closed: the run's statement then fails and
             // the window reports it like any other.
             QString error;
             if (!ADOHelper::OpenClone(m_name, &error))
                 qWarning("statistics connection: %s", qPrintable(error));
-            return;
+        } else {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+            db.setDatabaseName(file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+            if (db.open()) {
+                // As StatConnection sets up its own handle (see there).
+                QSqlQuery pragma(db);
+                pragma.exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+                pragma.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+            }
         }
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (db.open()) {
-            // A fresh connection starts with an empty page cache; mapping the file lets
-            // it read what the system already holds in memory without copying.
-            QSqlQuery pragma(db);
-            pragma.exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
-            pragma.exec(QStringLiteral("PRAGMA cache_size = -65536"));
-        }
+        m_connection = std::make_unique<StatConnection>(QSqlDatabase::database(m_name, false));
     }
     ~RunConnection()
     {
+        m_connection.reset();
+        if (m_name.isEmpty())
+            return;
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
             db.close();
         }
         QSqlDatabase::removeDatabase(m_name);
     }
-    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
+    StatConnection& connection() { return *m_connection; }
 
 private:
     QString m_name;
+    std::unique_ptr<StatConnection> m_connection;
 };
 
 } // namespace
@@ -73,14 +87,14 @@ StatRunner::~StatRunner()
     }
 }
 
-bool StatRunner::start(std::function<void(const QSqlDatabase&)> work, std::function<void()> done)
+bool StatRunner::start(std::function<void(StatConnection&)> work, std::function<void()> done)
 {
     if (m_thread)
         return false;
     const QString file = DbEngine::IsServer() ? QString() : DataPaths::DatabaseFile();
     m_thread = QThread::create([file, work = std::move(work)] {
-        RunConnection connection(file);
-        work(connection.database());
+        RunConnection run(file);
+        work(run.connection());
     });
     QThread* thread = m_thread;
     // finished is emitted by the worker thread; the queued call runs `done` here after

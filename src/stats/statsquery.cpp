@@ -1,6 +1,7 @@
 #include "stats/statsquery.h"
 
 #include "core/adohelper.h"
+#include "stats/statconnection.h"
 #include "stats/statdecimal.h"
 #include "stats/statkeytable.h"
 #include "stats/statrows.h"
@@ -45,7 +46,7 @@ QAtomicInt parallelReads(1);
 // alone from the index at once, but both in one statement by reading it all.
 // A failure is given in *failure when asked for: on a server it spoils the rest of the
 // transaction, and what went wrong is this statement, not the ones refused after it.
-bool columnEnds(const QSqlDatabase& db, const QString& table, const QString& column, QVariant* first, QVariant* last,
+bool columnEnds(const StatConnection& db, const QString& table, const QString& column, QVariant* first, QVariant* last,
                 StatError* failure = nullptr)
 {
     StatRows low(db, QStringLiteral(" select min(") + column + QStringLiteral(") from ") + table, {});
@@ -68,9 +69,9 @@ bool columnEnds(const QSqlDatabase& db, const QString& table, const QString& col
 // Whether the date criterion takes in a quarter or more of the days that have notes:
 // then reading every note in stored order beats following the date index to each.
 // Only SQLite is told which way to go.
-bool wideDateRange(const QSqlDatabase& db, const StatCriteria& criteria)
+bool wideDateRange(const StatConnection& db, const StatCriteria& criteria)
 {
-    if (!criteria.limitsDate() || !StatRows::NativeHandle(db))
+    if (!criteria.limitsDate() || !db.isNative())
         return false;
     QVariant low, high;
     if (!columnEnds(db, QStringLiteral("tb_DeliveryMain"), QStringLiteral("DeliveryDate"), &low, &high))
@@ -109,7 +110,7 @@ public:
 
     // `watch` was made before the first connection began its read transaction, which
     // must have begun (read something) by now.
-    void start(const QSqlDatabase& db, StatCommitWatch* watch)
+    void start(const StatConnection& db, StatCommitWatch* watch)
     {
         if (m_tried)
             return;
@@ -125,7 +126,7 @@ public:
         }
         if (last - first < StatsQuery::kSplitLines)
             return;
-        m_side = std::make_unique<StatSideConnection>(db);
+        m_side = std::make_unique<StatSideConnection>(db.fileName());
         // A note saved meanwhile would let the two connections read different states.
         if (!m_side->handle() || !watch->unchanged()) {
             m_side.reset();
@@ -140,7 +141,7 @@ public:
     }
 
     // Sums the lines of the matching notes into `tally`; the number of connections used.
-    int finish(const QSqlDatabase& db, StatCommitWatch* watch, const StatKeyTable& numbers, StatSaleTally* tally,
+    int finish(const StatConnection& db, StatCommitWatch* watch, const StatKeyTable& numbers, StatSaleTally* tally,
                StatError* failure)
     {
         start(db, watch);
@@ -340,6 +341,12 @@ bool NoteLines(const QString& number, QVector<QStringList>* rows)
 
 DeliveryStatResult DeliveryStats(const QSqlDatabase& db, const StatCriteria& criteria)
 {
+    StatConnection connection(db);
+    return DeliveryStats(connection, criteria);
+}
+
+DeliveryStatResult DeliveryStats(StatConnection& db, const StatCriteria& criteria)
+{
     DeliveryStatResult result;
     QVariantList params;
     const QString sql = ADOHelper::Lines(
@@ -392,6 +399,12 @@ SaleStatResult finishSales(SaleStatResult result);
 
 SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
 {
+    StatConnection connection(db);
+    return SaleStats(connection, criteria);
+}
+
+SaleStatResult SaleStats(StatConnection& db, const StatCriteria& criteria)
+{
     SaleStatResult result;
     auto failWith = [](const StatError& error) {
         SaleStatResult failed;
@@ -401,24 +414,23 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
     // Watching for commits from before the read transaction begins lets a second
     // connection share a long read of lines (readAllLines).
     std::unique_ptr<StatCommitWatch> watch;
-    if (parallelReads.loadRelaxed() != 0 && QThread::idealThreadCount() >= 2 && StatRows::NativeHandle(db))
-        watch = std::make_unique<StatCommitWatch>(db);
+    if (parallelReads.loadRelaxed() != 0 && QThread::idealThreadCount() >= 2 && db.handle())
+        watch = std::make_unique<StatCommitWatch>(db.fileName());
     // Every statement reads one state, even if a note is saved in between. A server
     // gives each statement of a transaction its own state unless told otherwise before
     // the first one.
-    QSqlDatabase connection = db;
-    const bool snapshot = connection.transaction();
-    if (snapshot && DbEngine::KindOf(db) == DbEngine::Kind::PostgreSQL) {
-        QSqlQuery isolation(connection);
+    const bool snapshot = db.begin();
+    if (snapshot && db.isServer()) {
+        QSqlQuery isolation(db.database());
         if (!isolation.exec(QStringLiteral("set transaction isolation level repeatable read"))) {
-            connection.rollback();
+            db.rollback();
             return failWith(StatError{true, QStringLiteral("EDatabaseError"), isolation.lastError().text()});
         }
     }
 
     QVariantList params;
     const QString where = criteria.whereClause(params);
-    if (DbEngine::KindOf(db) == DbEngine::Kind::PostgreSQL) {
+    if (db.isServer()) {
         // A server sums beside its data: shipping a million lines to be summed here costs
         // several times more. Each line is rounded to the tally's scale (half away from
         // zero, as StatDecimal does) before it is added, so the figures are the same;
@@ -427,8 +439,8 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
         // Tens of thousands of product groups fit in memory with room to spare; the
         // default would sort them on disk instead.
         if (snapshot) {
-            QSqlQuery(connection).exec(QStringLiteral("set local jit = off"));
-            QSqlQuery(connection).exec(QStringLiteral("set local work_mem = '64MB'"));
+            QSqlQuery(db.database()).exec(QStringLiteral("set local jit = off"));
+            QSqlQuery(db.database()).exec(QStringLiteral("set local work_mem = '64MB'"));
         }
         StatRows sums(db,
                       QStringLiteral(" select Product, ProUnit, sum((round(Num, 4) * %1)::bigint),"
@@ -448,7 +460,7 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
             result.rows.append(row);
         }
         if (snapshot)
-            connection.rollback();
+            db.rollback();
         if (sums.failed())
             return failWith(sums.error());
         return finishSales(std::move(result));
@@ -474,7 +486,7 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
         }
         if (notes.failed()) {
             if (snapshot)
-                connection.rollback();
+                db.rollback();
             return failWith(notes.error());
         }
     }
@@ -488,7 +500,7 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
             allNotes = high.toLongLong() - low.toLongLong() + 1;
         if (endsFailure.failed) {
             if (snapshot)
-                connection.rollback();
+                db.rollback();
             return failWith(endsFailure);
         }
     }
@@ -510,7 +522,7 @@ SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
         result.readers = allLines.finish(db, lineWatch, numbers, &tally, &failure);
     }
     if (snapshot)
-        connection.rollback();
+        db.rollback();
     if (failure.failed)
         return failWith(failure);
 

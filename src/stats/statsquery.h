@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVector>
 
+class StatConnection;
+
 // One bar, slice or point of a chart: a label and an amount in fen.
 struct StatChartPoint {
     QString label;
@@ -77,8 +79,12 @@ constexpr qint64 kSplitLines = 20000;
 // benchmark compares both).
 void SetParallelReads(bool allowed);
 
+// On the database a Qt connection names (its file opened again by name on SQLite), or
+// on a connection of the statistic's own (StatRunner).
 DeliveryStatResult DeliveryStats(const QSqlDatabase& db, const StatCriteria& criteria);
+DeliveryStatResult DeliveryStats(StatConnection& connection, const StatCriteria& criteria);
 SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria);
+SaleStatResult SaleStats(StatConnection& connection, const StatCriteria& criteria);
 
 // The lines of one note through the data layer (which reports a failure itself), in the
 // order they were written: cells of the line grid's columns 1 … 7 (number, product, unit,

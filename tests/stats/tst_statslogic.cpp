@@ -1,4 +1,5 @@
 #include "common/testdatafolder.h"
+#include "core/filereplace.h"
 #include "core/inihelper.h"
 #include "core/transaction.h"
 #include "statsfixture.h"
@@ -6,6 +7,7 @@
 #include "stats/statexport.h"
 #include "stats/statkeytable.h"
 #include "stats/statrows.h"
+#include "stats/statrunner.h"
 #include "stats/statsettings.h"
 #include "stats/statsquery.h"
 #include "xlsxreadback.h"
@@ -13,7 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -50,10 +56,17 @@ private Q_SLOTS:
     void commitWatch();
     void noteLines();
     void failedQueryIsReported();
+    void readersOpenTheFileByName();
+    void runnerNeedsNoQtSqliteConnection();
 
     void exportReadBack();
     void exportReplacesOnlyWhenComplete();
     void exportFailures();
+    void exportIntoUnicodeFolder();
+    void exportRefusesBadSheetName();
+    void renameOver_data();
+    void renameOver();
+    void renameOverFailures();
 
     void settingsDefaults();
 
@@ -611,7 +624,125 @@ void TestStatsLogic::failedQueryIsReported()
     QVERIFY(!StatsQuery::SaleStats(ADOHelper::Database(), StatCriteria()).error.failed);
 }
 
+void TestStatsLogic::readersOpenTheFileByName()
+{
+    if (TestEngine::IsServer())
+        QSKIP("a server is read through Qt's own connection");
+    // A Qt connection whose driver still holds another database than the file it now
+    // names: a reader that borrowed the SQLite handle inside Qt's driver (which on
+    // Windows belongs to another copy of SQLite) would count the other one's notes.
+    QTemporaryDir dir;
+    const QString otherFile = dir.filePath(QStringLiteral("另一个账套.db"));
+    {
+        QSqlQuery copy(ADOHelper::Database());
+        QVERIFY(copy.prepare(QStringLiteral("vacuum into ?")));
+        copy.addBindValue(otherFile);
+        QVERIFY2(copy.exec(), qPrintable(copy.lastError().text()));
+    }
+    const QString name = QStringLiteral("other-file");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(otherFile);
+        QVERIFY(other.open());
+        QSqlQuery change(other);
+        QVERIFY(change.exec(QStringLiteral("delete from tb_DeliveryDetail")));
+        QVERIFY(change.exec(QStringLiteral("update tb_DeliveryMain set TotalMoney = 1")));
+        other.setDatabaseName(ADOHelper::Database().databaseName());
+
+        const DeliveryStatResult notes = StatsQuery::DeliveryStats(other, StatCriteria());
+        QVERIFY(!notes.error.failed);
+        QCOMPARE(notes.summary(), QStringLiteral("共 5 张送货单，总金额 1306.15 元"));
+        const SaleStatResult sales = StatsQuery::SaleStats(other, StatCriteria());
+        QVERIFY(!sales.error.failed);
+        QCOMPARE(sales.summary(), QStringLiteral("共 4 种产品，总金额 1306.15 元"));
+
+        // The commit watch looks at the named file too.
+        StatCommitWatch watch(other);
+        QVERIFY(watch.isOpen());
+        QVERIFY(change.exec(QStringLiteral("delete from tb_DeliveryMain")));
+        QVERIFY(watch.unchanged());
+        QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Remark (Name) values(?)"), {QStringLiteral("新")}));
+        QVERIFY(!watch.unchanged());
+        ADOHelper::ExecDelete(QStringLiteral("delete from tb_Remark where Name = ?"), {QStringLiteral("新")});
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 namespace {
+
+// Stands in for Qt's SQLite plug-in: it opens nothing.
+class NoResult : public QSqlResult
+{
+public:
+    explicit NoResult(const QSqlDriver* driver)
+        : QSqlResult(driver)
+    {
+    }
+
+protected:
+    QVariant data(int) override { return {}; }
+    bool isNull(int) override { return true; }
+    bool reset(const QString&) override { return false; }
+    bool fetch(int) override { return false; }
+    bool fetchFirst() override { return false; }
+    bool fetchLast() override { return false; }
+    int size() override { return -1; }
+    int numRowsAffected() override { return -1; }
+};
+
+class NotSqliteDriver : public QSqlDriver
+{
+public:
+    bool hasFeature(DriverFeature) const override { return false; }
+    bool open(const QString&, const QString&, const QString&, const QString&, int, const QString&) override
+    {
+        setLastError(QSqlError(QStringLiteral("not SQLite"), QString(), QSqlError::ConnectionError));
+        setOpenError(true);
+        return false;
+    }
+    void close() override {}
+    QSqlResult* createResult() const override { return new NoResult(this); }
+};
+
+} // namespace
+
+void TestStatsLogic::runnerNeedsNoQtSqliteConnection()
+{
+    if (TestEngine::IsServer())
+        QSKIP("a run on a server clones the program's connection");
+    // The worker reads the file through SQLite by the file's name: what Qt calls
+    // QSQLITE does not come into it, so it may as well not be SQLite at all.
+    QSqlDatabase::registerSqlDriver(QStringLiteral("QSQLITE"), new QSqlDriverCreator<NotSqliteDriver>);
+    StatCriteria may;
+    may.useDate = true;
+    may.begin = QDate(2024, 5, 1);
+    may.end = QDate(2024, 5, 31);
+    StatRunner runner;
+    QSignalSpy finished(&runner, &StatRunner::finished);
+    SaleStatResult sales;
+    DeliveryStatResult notes;
+    const bool started = runner.start(
+        [&](StatConnection& db) {
+            sales = StatsQuery::SaleStats(db, may);
+            notes = StatsQuery::DeliveryStats(db, may);
+        },
+        nullptr);
+    const bool done = started && finished.wait(20000);
+    QSqlDatabase::registerSqlDriver(QStringLiteral("QSQLITE"), nullptr);
+    QVERIFY(done);
+    QVERIFY2(!sales.error.failed, qPrintable(sales.error.message));
+    QCOMPARE(sales.summary(), QStringLiteral("共 3 种产品，总金额 300.60 元"));
+    QVERIFY2(!notes.error.failed, qPrintable(notes.error.message));
+    QCOMPARE(notes.summary(), QStringLiteral("共 3 张送货单，总金额 300.60 元"));
+}
+
+namespace {
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 StatExportTable sampleTable()
 {
     StatExportTable table;
@@ -709,6 +840,92 @@ void TestStatsLogic::exportFailures()
     QFile keep(file);
     QVERIFY(keep.open(QIODevice::ReadOnly));
     QCOMPARE(keep.readAll(), QByteArray("keep"));
+}
+
+void TestStatsLogic::exportIntoUnicodeFolder()
+{
+    // Names outside any one code page, an old file replaced in place.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("导出 ①𠀋 📦"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("销量统计 𠀋.xlsx"));
+    QVERIFY(writeFile(file, "old contents"));
+    QString error;
+    QVERIFY2(StatExport::WriteXlsx(file, sampleTable(), &error), qPrintable(error));
+    ReadSheet sheet;
+    QVERIFY(ReadXlsx(file, &sheet));
+    QCOMPARE(sheet.at(2, 1).text, QStringLiteral("六角螺栓 M8×30"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("销量统计 𠀋.xlsx")});
+}
+
+void TestStatsLogic::exportRefusesBadSheetName()
+{
+    // Excel allows no [ ] : * ? / \ in a sheet's name; the workbook would have no sheet.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("x.xlsx"));
+    StatExportTable table = sampleTable();
+    table.sheetName = QStringLiteral("销量[5/2024]");
+    QString error;
+    QVERIFY(!StatExport::WriteXlsx(file, table, &error));
+    QCOMPARE(error, QStringLiteral("导出失败，无法写入文件：%1\n无法创建工作表“销量[5/2024]”。")
+                        .arg(QDir::toNativeSeparators(file)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestStatsLogic::renameOver_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("toExists");
+    QTest::newRow("over an old file") << "new.tmp" << "old.xlsx" << true;
+    QTest::newRow("no file there yet") << "new.tmp" << "fresh.xlsx" << false;
+    QTest::newRow("Chinese names") << "临时 文件.tmp" << "送货单统计.xlsx" << true;
+    QTest::newRow("beyond the basic plane") << "𠀋 📦.tmp" << "𠀋 统计 📦.xlsx" << true;
+}
+
+void TestStatsLogic::renameOver()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, toExists);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(from);
+    const QString target = dir.filePath(to);
+    QVERIFY(writeFile(source, "new contents"));
+    if (toExists)
+        QVERIFY(writeFile(target, "old"));
+    QString error;
+    QVERIFY2(FileReplace::RenameOver(source, target, &error), qPrintable(error));
+    QFile result(target);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    QCOMPARE(result.readAll(), QByteArray("new contents"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{to});
+}
+
+void TestStatsLogic::renameOverFailures()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("新.tmp"));
+    QString error;
+    // Nothing to move: the target stays as it was.
+    const QString kept = dir.filePath(QStringLiteral("留下.xlsx"));
+    QVERIFY(writeFile(kept, "keep"));
+    QVERIFY(!FileReplace::RenameOver(source, kept, &error));
+    QVERIFY(!error.isEmpty());
+    QFile keep(kept);
+    QVERIFY(keep.open(QIODevice::ReadOnly));
+    QCOMPARE(keep.readAll(), QByteArray("keep"));
+
+    // A folder with something in it is not replaced by a file; the new file stays.
+    QVERIFY(writeFile(source, "new"));
+    const QString folder = dir.filePath(QStringLiteral("文件夹"));
+    QVERIFY(QDir().mkpath(QDir(folder).filePath(QStringLiteral("里面"))));
+    error.clear();
+    QVERIFY(!FileReplace::RenameOver(source, folder, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(QFileInfo(QDir(folder).filePath(QStringLiteral("里面"))).isDir());
+    QVERIFY(QFileInfo::exists(source));
 }
 
 void TestStatsLogic::settingsDefaults()

@@ -404,8 +404,6 @@ void TestStatsWindows::chartsRedrawWithoutQuerying()
         QCOMPARE(axis->categories(),
                  QStringList({"不锈钢合页", "六角螺栓 M8×30（个）", "六角螺栓 M8×30（箱）", "PPR给水管"}));
     }
-    QTest::qWait(20); // let the chart lay out its labels before the picture
-    s.dbcht1->grab().save(QStringLiteral("%1/sale-chart-%2.png").arg(QDir::tempPath()).arg(style));
 
     TfrmStatDelivery d;
     showFresh(&d);
@@ -419,8 +417,6 @@ void TestStatsWindows::chartsRedrawWithoutQuerying()
     QCOMPARE(int(chart->series().first()->type()), seriesType);
     if (auto* xy = qobject_cast<QXYSeries*>(chart->series().first()))
         QCOMPARE(xy->count(), 31); // every day of May, those without notes at 0
-    QTest::qWait(20);
-    d.dbcht1->grab().save(QStringLiteral("%1/delivery-chart-%2.png").arg(QDir::tempPath()).arg(style));
     d.cbShowStyle->setCurrentIndex(0);
     QCOMPARE(d.sgMainModel->rowCount(), 3);
 }
