@@ -5,81 +5,26 @@
 #include "core/myhelper.h"
 #include "maintenance/databasebackup.h"
 #include "maintenance/databaserestore.h"
-#include "maintenance/openbackupfolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 TfrmDatabaseRestore::TfrmDatabaseRestore(QWidget* parent)
-    : SecondaryWindow(parent)
+    : DatabaseFileWindow(Kind::Restore, parent)
 {
-    setObjectName(QStringLiteral("frmDatabaseRestore"));
-    setWindowTitle(QStringLiteral("还原数据"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(609, 309);
-
-    lbl1 = new QLabel(QStringLiteral("还原数据是指在当前数据意外损坏时，可以使用原先备份的数据进行还原，\n"
-                                     "在每次关闭软件时会自动备份一次数据！\n"
-                                     "\n"
-                                     "注意：还原数据会将当前软件中所有的数据恢复到备份时的状态！请谨慎操作！"),
-                      this);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    lbl2 = new QLabel(QStringLiteral("还原文件："), this);
-    lbl2->setObjectName(QStringLiteral("lbl2"));
-    edtPath = new QLineEdit(this);
-    edtPath->setObjectName(QStringLiteral("edtPath"));
-    lbl2->setBuddy(edtPath);
-    imgSelect = new QToolButton(this);
-    imgSelect->setObjectName(QStringLiteral("imgSelect"));
-    imgSelect->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    imgSelect->setToolTip(QStringLiteral("选择备份文件"));
-    imgSelect->setAutoRaise(true);
-    lblMsg = new QLabel(QStringLiteral("提示："), this);
-    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    btnRestore = actionButton();
     lblMsg->setWordWrap(true);
-    btnRestore = new QPushButton(QStringLiteral("还原"), this);
-    btnRestore->setObjectName(QStringLiteral("btnRestore"));
-    btnOpen = new QPushButton(QStringLiteral("打开备份目录"), this);
-    btnOpen->setObjectName(QStringLiteral("btnOpen"));
-    btnClose = new QPushButton(QStringLiteral("退出"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
     // Enter in the path box must not start a restore by itself.
     for (QPushButton* b : {btnRestore, btnOpen, btnClose})
         b->setAutoDefault(false);
-
-    auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(lbl2);
-    pathRow->addWidget(edtPath, 1);
-    pathRow->addWidget(imgSelect);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    for (QPushButton* b : {btnRestore, btnOpen, btnClose}) {
-        b->setMinimumWidth(110);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->setSpacing(14);
-    layout->addWidget(lbl1);
-    layout->addStretch(1);
-    layout->addLayout(pathRow);
-    layout->addWidget(lblMsg);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
-
     connect(btnRestore, &QPushButton::clicked, this, &TfrmDatabaseRestore::btnRestoreClick);
     connect(imgSelect, &QToolButton::clicked, this, &TfrmDatabaseRestore::imgSelectClick);
-    connect(btnOpen, &QPushButton::clicked, this, &TfrmDatabaseRestore::btnOpenClick);
-    connect(btnClose, &QPushButton::clicked, this, &TfrmDatabaseRestore::btnCloseClick);
 }
 
 QString TfrmDatabaseRestore::ConfirmText()
@@ -127,6 +72,3 @@ void TfrmDatabaseRestore::imgSelectClick()
     edtPath->setText(QDir::toNativeSeparators(file.trimmed()));
 }
 
-void TfrmDatabaseRestore::btnOpenClick() { Maintenance::OpenBackupFolder(); }
-
-void TfrmDatabaseRestore::btnCloseClick() { hide(); }
