@@ -1,5 +1,7 @@
 #include "printing/tfrmprintsetting.h"
 
+#include "core/hintcountdown.h"
+
 #include "core/clock.h"
 #include "core/globalhelper.h"
 #include "printing/printsettings.h"
@@ -142,15 +144,17 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcSetting);
 
-    tmrAutoHideMsg = new QTimer(this);
-    tmrAutoHideMsg->setInterval(1000);
+    m_countdown = new HintCountdown(this);
+    m_countdown->tmrAutoHideMsg->stop(); // runs once the window is filled
+    tmrAutoHideMsg = m_countdown->tmrAutoHideMsg;
+    // The hint of this window is in its caption.
+    connect(m_countdown, &HintCountdown::rest, this, [this] { setWindowTitle(kCaption); });
 
     connect(imgSelectLogo, &QToolButton::clicked, this, &TfrmPrintSetting::imgSelectLogoClick);
     connect(btnSaveBase, &QPushButton::clicked, this, &TfrmPrintSetting::btnSaveBaseClick);
     connect(btnSaveLian, &QPushButton::clicked, this, &TfrmPrintSetting::btnSaveLianClick);
     connect(chkLian2, &QCheckBox::toggled, this, &TfrmPrintSetting::chkLian2Click);
     connect(chkLian3, &QCheckBox::toggled, this, &TfrmPrintSetting::chkLian3Click);
-    connect(tmrAutoHideMsg, &QTimer::timeout, this, &TfrmPrintSetting::tmrAutoHideMsgTimer);
     // Enter in a one-line box saves its page, as the page's default button.
     for (QLineEdit* edit : {edtLogo, edtRecepitTitle})
         connect(edit, &QLineEdit::returnPressed, btnSaveBase, &QPushButton::click);
@@ -254,13 +258,9 @@ void TfrmPrintSetting::chkLian3Click()
     edtLian3->setEnabled(chkLian3->isChecked());
 }
 
-void TfrmPrintSetting::tmrAutoHideMsgTimer()
-{
-    if (--m_tag <= 0) {
-        setWindowTitle(kCaption);
-        m_tag = 5;
-    }
-}
+void TfrmPrintSetting::tmrAutoHideMsgTimer() { m_countdown->tmrAutoHideMsgTimer(); }
+
+int TfrmPrintSetting::tag() const { return m_countdown->tag(); }
 
 bool TfrmPrintSetting::eventFilter(QObject* watched, QEvent* event)
 {

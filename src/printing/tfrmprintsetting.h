@@ -8,6 +8,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class HintCountdown;
 class QTimer;
 class QToolButton;
 
@@ -43,7 +44,7 @@ public:
 
     // The last logo path loaded from the database or chosen with the picker.
     const QString& currentLogoPath() const { return m_logoPath; }
-    int tag() const { return m_tag; }
+    int tag() const;
 
 public Q_SLOTS:
     void imgSelectLogoClick();
@@ -62,5 +63,5 @@ private:
     void showSaved(bool ok);
 
     QString m_logoPath;
-    int m_tag = 5;
+    HintCountdown* m_countdown = nullptr;
 };
