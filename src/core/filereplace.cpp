@@ -1,7 +1,10 @@
 #include "core/filereplace.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -16,24 +19,46 @@ namespace FileReplace {
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
-    // QSaveFile writes to a temporary name of its own, syncs it on commit and renames
-    // it over the target; it never removes the target first.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Not QSaveFile: on Linux it writes an unnamed file and puts it in place in two
+    // steps, so a reader can find the target missing for a moment (seen with two
+    // threads writing Config.ini). A named temporary file renamed over the target is
+    // one step.
+    const QFileInfo target(path);
+    QString temp;
+    QFile file;
+    for (int attempt = 0; attempt < 16 && !file.isOpen(); ++attempt) {
+        temp = target.absoluteDir().filePath(QStringLiteral(".%1.%2.%3.tmp")
+                                                 .arg(target.fileName())
+                                                 .arg(QCoreApplication::applicationPid())
+                                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        file.setFileName(temp);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && QFileInfo::exists(temp))
+            continue;
+        if (!file.isOpen()) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+    }
+    if (!file.isOpen()) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    const QString why = file.errorString();
+    file.close();
+    if (!written) {
+        QFile::remove(temp);
         if (error)
-            *error = file.errorString();
-        file.cancelWriting();
+            *error = why;
         return false;
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
+    // A file replaced keeps the permissions the old one had.
+    if (target.exists())
+        QFile::setPermissions(temp, QFile::permissions(path));
+    if (!RenameOver(temp, path, error)) {
+        QFile::remove(temp);
         return false;
     }
     return true;

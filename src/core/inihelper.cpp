@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QThread>
 // Values are UTF-8 bytes throughout: no character conversion is needed.
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
@@ -18,13 +20,29 @@ bool load(CSimpleIniA& ini, const QString& path)
 {
     ini.SetUnicode(true);
     ini.SetMultiKey(false);
-    QFile file(path);
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    return ini.LoadData(bytes.constData(), size_t(bytes.size())) >= 0;
+    // A file being replaced by another writer can look missing to a lookup that races
+    // the rename (seen on Linux with two writers). Taken for absent, a write would then
+    // start from nothing and drop every other key: look again before believing it.
+    for (int attempt = 0;; ++attempt) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            return ini.LoadData(bytes.constData(), size_t(bytes.size())) >= 0;
+        }
+        if (QFileInfo::exists(path) && attempt >= 3)
+            return false; // there, but not readable
+        if (attempt >= 20)
+            return !QFileInfo::exists(path);
+        QThread::usleep(500);
+    }
+}
+
+// Writers of this process take turns, so two windows writing keys at once both keep
+// theirs. Between processes the last write wins.
+QMutex& writeTurn()
+{
+    static QMutex mutex;
+    return mutex;
 }
 
 bool save(const CSimpleIniA& ini, const QString& path)
@@ -130,6 +148,7 @@ bool WriteString(const QString& section, const QString& key, const QString& valu
 {
     try {
         const QString path = ResolveFile(fileName);
+        QMutexLocker turn(&writeTurn());
         if (!QFileInfo(path).absoluteDir().exists())
             return false;
         CSimpleIniA ini;

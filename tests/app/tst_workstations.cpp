@@ -106,6 +106,10 @@ private Q_SLOTS:
                  0);
         // The counter went on past every number used.
         QCOMPARE(scalar("select max(DeliveryNO) from tb_DeliveryMain").toString(), QStringLiteral("0000100"));
+        // Config.ini, rewritten by every copy after every note on one PC, kept its keys.
+        QCOMPARE(IniHelper::ReadString("Main", "DeliveryNOPreDate", "missing"), QStringLiteral("0"));
+        if (!TestEngine::IsServer())
+            QCOMPARE(IniHelper::ReadString("Main", "DeliveryNOBeginNum", "missing"), QStringLiteral("0000101"));
     }
 
     void newNoteFromJson_data()
