@@ -64,9 +64,7 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
     return true;
 }
 
-namespace {
-
-bool syncToDisk(const QString& path, QString* error)
+bool SyncToDisk(const QString& path, QString* error)
 {
 #ifdef Q_OS_WIN
     // Windows flushes only through a handle that may write.
@@ -95,11 +93,10 @@ bool syncToDisk(const QString& path, QString* error)
 #endif
 }
 
-} // namespace
 
 bool RenameOver(const QString& from, const QString& to, QString* error)
 {
-    if (!syncToDisk(from, error))
+    if (!SyncToDisk(from, error))
         return false;
     // std::filesystem takes the names as UTF-16 and replaces the target in one step
     // (rename on POSIX, MoveFileEx with replacing on Windows).

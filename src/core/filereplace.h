@@ -13,4 +13,7 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error = n
 // is replaced in one step and never removed first. Paths keep every character, whatever
 // the system's code page. On failure `from` is left as it was and `error` says why.
 bool RenameOver(const QString& from, const QString& to, QString* error = nullptr);
+// Pushes a file's written bytes to the disk (before it is renamed into place), so a
+// power cut cannot leave it half on disk.
+bool SyncToDisk(const QString& path, QString* error = nullptr);
 }

@@ -2,8 +2,8 @@
 
 #include "core/adohelper.h"
 #include "core/dbengine.h"
+#include "core/filereplace.h"
 #include "maintenance/databasecopy.h"
-#include "maintenance/filesync.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,7 +106,7 @@ Outcome MakeBackup(const QString& folder, const QDateTime& when)
         }
     }
     // SQLite does not flush the snapshot to the disk itself.
-    if (!FileSync::Flush(temp)) {
+    if (!FileReplace::SyncToDisk(temp)) {
         QFile::remove(temp);
         return fail(QStringLiteral("写入备份失败：无法写入磁盘。"));
     }

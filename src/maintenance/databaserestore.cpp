@@ -3,10 +3,10 @@
 #include "core/adohelper.h"
 #include "core/datapaths.h"
 #include "core/dbengine.h"
+#include "core/filereplace.h"
 #include "core/instancelock.h"
 #include "core/schema.h"
 #include "maintenance/databasecopy.h"
-#include "maintenance/filesync.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +17,6 @@
 #include <QSqlQuery>
 #include <QtEndian>
 
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -81,7 +79,6 @@ QString tempNameIn(const QString& folder)
     }
 }
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
 } // namespace
 
@@ -147,7 +144,7 @@ Outcome Restore(const QString& backupFile)
     }
     // QFile::copy keeps the source's permissions; the database must stay writable.
     QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!FileSync::Flush(temp)) {
+    if (!FileReplace::SyncToDisk(temp)) {
         QFile::remove(temp);
         out.reason = QStringLiteral("无法把所选文件写入数据目录。");
         return out;
@@ -173,9 +170,7 @@ Outcome Restore(const QString& backupFile)
     } release{registration};
 
     ADOHelper::Close();
-    std::error_code error;
-    std::filesystem::rename(fsPath(temp), fsPath(dbFile), error);
-    if (error) {
+    if (!FileReplace::RenameOver(temp, dbFile)) {
         QFile::remove(temp);
         ADOHelper::Open(dbFile);
         out.reason = QStringLiteral("无法替换数据库文件，原数据未改动。");

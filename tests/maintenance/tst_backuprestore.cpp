@@ -103,11 +103,15 @@ void TestBackupRestore::fileName()
     QFETCH(QString, name);
     QFETCH(QString, time);
     // The locale must not matter: full-width colons, Arabic digits, 24-hour clock.
-    const QLocale before;
+    // The locale returns to what it was even when a comparison fails and leaves early.
+    struct LocaleBack {
+        QLocale before;
+        ~LocaleBack() { QLocale::setDefault(before); }
+    } back;
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
     QCOMPARE(DatabaseBackup::FileName(when), name);
     QCOMPARE(DatabaseBackup::TimeOfDay(when), time);
-    QLocale::setDefault(before);
+    QLocale::setDefault(back.before);
     QVERIFY(!name.contains(QLatin1Char(':')));
     QCOMPARE(DatabaseBackup::ResultLine(true, when), QStringLiteral("提示：备份数据成功 ") + time);
     QCOMPARE(DatabaseBackup::ResultLine(false, when), QStringLiteral("提示：备份数据失败 ") + time);
