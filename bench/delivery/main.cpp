@@ -7,7 +7,7 @@
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
 #include "core/schema.h"
-#include "datagenerator.h"
+#include "benchcommon.h"
 #include "delivery/deliveryeditor.h"
 #include "delivery/deliverylist.h"
 #include "delivery/deliverypage.h"
@@ -105,24 +105,8 @@ int main(int argc, char* argv[])
     parser.process(app);
     const QString folder = parser.value(data);
 
-    if (!QFile::exists(QDir(folder).filePath(QStringLiteral("Data.db")))) {
-        std::printf("generating %s …\n", qPrintable(folder));
-        DataGenerator::Options options;
-        options.dataFolder = folder;
-        DataGenerator::Result result;
-        QString error;
-        if (!DataGenerator::Generate(options, &result, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-        std::printf("generated %d notes, %lld lines in %.1f s\n", result.notes, static_cast<long long>(result.lines),
-                    result.milliseconds / 1000.0);
-    }
-    QString error;
-    if (!Schema::PrepareDataFolder(folder, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!BenchCommon::OpenOrGenerate(folder))
         return 1;
-    }
     QuietShell shell;
     GlobalHelper::SetShell(&shell);
     MyHelper::CurrentRealName = QStringLiteral("系统管理员");
@@ -316,6 +300,7 @@ int main(int argc, char* argv[])
            + QString::number(count.value(0).toLongLong()));
     while (q.next())
         added << q.value(0).toString();
+    QString error;
     NoteStore::DeleteNotes(added, MyHelper::kRoleAdmin, &error);
     IniHelper::WriteString(QStringLiteral("Main"), QStringLiteral("DeliveryNOBeginNum"), runningNumber);
     std::printf("\npeak memory (VmHWM): %.1f MB\n", statusKb("VmHWM:") / 1024.0);

@@ -9,7 +9,7 @@
 #include "core/adohelper.h"
 #include "core/datapaths.h"
 #include "core/schema.h"
-#include "datagenerator.h"
+#include "benchcommon.h"
 #include "maintenance/databasebackup.h"
 #include "maintenance/databaserestore.h"
 
@@ -22,17 +22,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-void report(const char* name, QVector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-34s median %8.1f ms   best %8.1f ms   worst %8.1f ms\n", name, ms.at(ms.size() / 2), ms.first(),
-                ms.last());
-    std::fflush(stdout);
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -49,25 +38,10 @@ int main(int argc, char* argv[])
 
     QTemporaryDir temp;
     QString folder = parser.value(dataOption);
-    if (folder.isEmpty()) {
+    if (folder.isEmpty())
         folder = temp.filePath(QStringLiteral("Data"));
-        std::printf("generating 100,000 notes in %s …\n", qPrintable(folder));
-        std::fflush(stdout);
-        DataGenerator::Options options;
-        options.dataFolder = folder;
-        DataGenerator::Result generated;
-        QString error;
-        if (!DataGenerator::Generate(options, &generated, &error)) {
-            std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
-            return 1;
-        }
-        ADOHelper::Close();
-    }
-    QString error;
-    if (!Schema::PrepareDataFolder(folder, &error)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(folder), qPrintable(error));
+    if (!BenchCommon::OpenOrGenerate(folder))
         return 1;
-    }
     std::printf("database: %.1f MB; %d runs each\n", QFileInfo(DataPaths::DatabaseFile()).size() / 1048576.0, runs);
 
     const QString backups = temp.filePath(QStringLiteral("backups"));
@@ -106,9 +80,9 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    report("backup (snapshot + flush)", backupMs);
-    report("check of a chosen file", checkMs);
-    report("restore (copy, check, swap, reopen)", restoreMs);
+    BenchCommon::PrintTimes("backup (snapshot + flush)", backupMs);
+    BenchCommon::PrintTimes("check of a chosen file", checkMs);
+    BenchCommon::PrintTimes("restore (copy, check, swap, reopen)", restoreMs);
     ADOHelper::Close();
     return 0;
 }

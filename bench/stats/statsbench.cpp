@@ -9,7 +9,7 @@
 #include "core/datapaths.h"
 #include "core/listtablemodel.h"
 #include "core/schema.h"
-#include "datagenerator.h"
+#include "benchcommon.h"
 #include "stats/statconnection.h"
 #include "stats/statrows.h"
 #include "stats/statrunner.h"
@@ -71,25 +71,10 @@ int main(int argc, char* argv[])
 
     QTemporaryDir temp;
     QString folder = parser.value(dataOption);
-    if (folder.isEmpty()) {
+    if (folder.isEmpty())
         folder = temp.filePath(QStringLiteral("Data"));
-        std::printf("generating 100,000 notes in %s …\n", qPrintable(folder));
-        std::fflush(stdout);
-        DataGenerator::Options options;
-        options.dataFolder = folder;
-        DataGenerator::Result generated;
-        QString error;
-        if (!DataGenerator::Generate(options, &generated, &error)) {
-            std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
-            return 1;
-        }
-        ADOHelper::Close();
-    }
-    QString error;
-    if (!Schema::PrepareDataFolder(folder, &error)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(folder), qPrintable(error));
+    if (!BenchCommon::OpenOrGenerate(folder))
         return 1;
-    }
 
     QSqlQuery info(ADOHelper::Database());
     info.exec(QStringLiteral("select count(*), min(DeliveryDate), max(DeliveryDate) from tb_DeliveryMain"));

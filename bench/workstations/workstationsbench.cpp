@@ -9,7 +9,7 @@
 #include "core/datapaths.h"
 #include "core/inihelper.h"
 #include "core/schema.h"
-#include "datagenerator.h"
+#include "benchcommon.h"
 #include "delivery/noteimport.h"
 #include "delivery/notelist.h"
 #include "maintenance/databasecopy.h"
@@ -96,12 +96,6 @@ QByteArray noteJson()
         .toUtf8();
 }
 
-double median(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
 QVariant scalar(const QString& sql)
 {
     QSqlQuery query(ADOHelper::Database());
@@ -170,8 +164,8 @@ ReadFigures reads(int runs)
         if (result.error.failed)
             std::fprintf(stderr, "sales statistic failed: %s\n", qPrintable(result.error.message));
     }
-    f.list = median(list);
-    f.sales = median(sales);
+    f.list = BenchCommon::Median(list);
+    f.sales = BenchCommon::Median(sales);
     f.lines = scalar(QStringLiteral("select count(*) from tb_DeliveryDetail")).toLongLong();
     return f;
 }
@@ -236,17 +230,9 @@ int main(int argc, char* argv[])
 
     std::printf("== whole note list and sales statistic (median of %d)\n", runs);
     const QString big = temp.filePath(QStringLiteral("Big"));
-    DataGenerator::Options options;
-    options.dataFolder = big;
-    options.notes = parser.value(notesOption).toInt();
-    DataGenerator::Result generated;
     QString error;
-    if (!DataGenerator::Generate(options, &generated, &error)) {
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+    if (!BenchCommon::OpenOrGenerate(big, parser.value(notesOption).toInt()))
         return 1;
-    }
-    ADOHelper::Close();
-    Schema::PrepareDataFolder(big, &error);
     const ReadFigures file = reads(runs);
     std::printf("sqlite      list %d notes %.0f ms; sales statistic over %lld lines %.0f ms\n", file.rows, file.list,
                 static_cast<long long>(file.lines), file.sales);
