@@ -321,7 +321,7 @@ private Q_SLOTS:
         QCOMPARE(preview->pageCount(), 6); // two pages a copy, three copies
         QCOMPARE(preview->windowTitle(), QStringLiteral("打印预览 - 送货单 NO-20"));
         preview->resize(900, 700);
-        QTest::qWait(20);
+        QTRY_COMPARE(preview->size(), QSize(900, 700));
 
         // Navigation.
         QCOMPARE(preview->currentPage(), 0);

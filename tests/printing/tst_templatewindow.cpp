@@ -98,15 +98,16 @@ private Q_SLOTS:
         ListTableModel grid;
         grid.setColumns({{QStringLiteral("序号"), 60}, {QStringLiteral("模板名称"), 100}});
         MyHelper::BindTemplateGrid(&grid);
-        // Exact lower-case ending; the first ".tpl" of the name is removed; no folders.
-        QCOMPARE(gridNames(&grid), (QStringList{QStringLiteral("a"), QStringLiteral("xy.tpl")}));
+        // The ending in any letter case, only the last one taken off; no folders.
+        QCOMPARE(gridNames(&grid), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("x.tply")}));
         QComboBox combo;
         MyHelper::BindTemplateComboBox(&combo);
-        QCOMPARE(combo.count(), 2);
+        QCOMPARE(combo.count(), 3);
         QCOMPARE(combo.currentIndex(), 0);
-        QCOMPARE(combo.itemText(1), QStringLiteral("xy.tpl"));
-        // And printing it looks for a file that is not there.
-        QVERIFY(!QFile::exists(Printing::TemplateFile(QStringLiteral("xy.tpl"))));
+        QCOMPARE(combo.itemText(2), QStringLiteral("x.tply"));
+        // And printing finds each of them.
+        for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("x.tply")})
+            QVERIFY2(QFile::exists(Printing::TemplateFile(name)), qPrintable(name));
 
         QVERIFY(QDir(folder).removeRecursively());
         MyHelper::BindTemplateGrid(&grid);
@@ -138,9 +139,8 @@ private Q_SLOTS:
 
         // The number column keeps 60 pixels; the name column takes the rest less 30.
         w.resize(700, 500);
-        QTest::qWait(10);
+        QTRY_COMPARE(w.sg->columnWidth(1), w.sg->width() - 90);
         QCOMPARE(w.sg->columnWidth(0), 60);
-        QCOMPARE(w.sg->columnWidth(1), w.sg->width() - 90);
 
         // Refresh reads the folder again.
         touch(QDir(DataPaths::TemplateFolder()).filePath(QStringLiteral("新模板.tpl")));
