@@ -30,6 +30,41 @@ bool InsertCustomer(const QString& code, const QString& name, const QString& rea
 
 namespace CustomerStore {
 
+bool CollectCustomer(const CustomerValues& typed, bool isNew, CustomerValues* values, Field* field,
+                     QString* message)
+{
+    CustomerValues v;
+    v.code = typed.code.trimmed();
+    v.name = typed.name.trimmed();
+    v.realName = typed.realName.trimmed();
+    v.phone = typed.phone.trimmed();
+    v.address = typed.address.trimmed();
+    // The address is asked for before the contact and the telephone.
+    const struct {
+        const QString& value;
+        Field field;
+        const char* message;
+    } required[] = {{v.name, Field::Name, "请填写客户名称！"},
+                    {v.address, Field::Address, "请填写送货地址！"},
+                    {v.realName, Field::RealName, "请填写联系人！"},
+                    {v.phone, Field::Phone, "请填写客户电话！"}};
+    for (const auto& r : required) {
+        if (r.value.isEmpty()) {
+            *field = r.field;
+            *message = QString::fromUtf8(r.message);
+            return false;
+        }
+    }
+    if (isNew && MyHelper::CustomerExists(v.name)) {
+        *field = Field::Name;
+        *message = QStringLiteral("客户名称已存在！");
+        return false;
+    }
+    *field = Field::None;
+    *values = v;
+    return true;
+}
+
 QVector<QStringList> LoadCustomerRows()
 {
     return MasterData::ReadRows(ADOHelper::Lines(

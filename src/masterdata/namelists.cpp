@@ -38,3 +38,22 @@ bool DeleteName(const QString& table, const QString& id)
 }
 
 } // namespace MyHelper
+
+namespace NameLists {
+
+bool CollectName(const QString& table, const QString& typed, bool isNew, QString* name, QString* message)
+{
+    const QString trimmed = typed.trimmed();
+    if (trimmed.isEmpty()) {
+        *message = QStringLiteral("请填写名称！");
+        return false;
+    }
+    if (isNew && MyHelper::NameExists(table, trimmed)) {
+        *message = QStringLiteral("名称已存在: ") + trimmed;
+        return false;
+    }
+    *name = trimmed;
+    return true;
+}
+
+} // namespace NameLists

@@ -15,3 +15,11 @@ bool InsertName(const QString& table, const QString& name);
 bool UpdateName(const QString& table, const QString& id, const QString& name);
 bool DeleteName(const QString& table, const QString& id);
 }
+
+namespace NameLists {
+// Checks the one box of a name-list window as typed and gives the name stored, without
+// the blanks around it: it must be filled, and a new name (isNew) must not be one the
+// table has, letter case ignored (a renamed row may). On refusal the box is the one to
+// correct and *message holds the text to show.
+bool CollectName(const QString& table, const QString& typed, bool isNew, QString* name, QString* message);
+}

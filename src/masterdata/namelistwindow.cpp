@@ -46,15 +46,13 @@ void NameListWindow::FormShow()
 
 void NameListWindow::reload() { MyHelper::FillNameGrid(m_table, sgListModel, gbList); }
 
-bool NameListWindow::CheckInput()
+bool NameListWindow::CheckInput(bool isNew)
 {
-    m_currentName = edtName->text().trimmed();
-    if (m_currentName.isEmpty()) {
-        lblMsg->showMessage(QStringLiteral("请填写名称！"));
-        edtName->setFocus();
-        return false;
-    }
-    return true;
+    QString message;
+    if (NameLists::CollectName(m_table, edtName->text(), isNew, &m_currentName, &message))
+        return true;
+    showRefusal(message, edtName);
+    return false;
 }
 
 void NameListWindow::ClearInput() { edtName->clear(); }
@@ -62,12 +60,8 @@ void NameListWindow::ClearInput() { edtName->clear(); }
 void NameListWindow::btnAddClick()
 {
     lblMsg->restartCountdown();
-    if (!CheckInput())
+    if (!CheckInput(true))
         return;
-    if (MyHelper::NameExists(m_table, m_currentName)) {
-        lblMsg->showMessage(QStringLiteral("名称已存在: ") + m_currentName);
-        return;
-    }
     if (MyHelper::InsertName(m_table, m_currentName)) {
         lblMsg->showMessage(QStringLiteral("增加成功！"));
         reload();
@@ -80,9 +74,8 @@ void NameListWindow::btnAddClick()
 void NameListWindow::btnUpdateClick()
 {
     lblMsg->restartCountdown();
-    if (!CheckInput())
+    if (!CheckInput(false))
         return;
-    // Renaming to a name another row has is allowed.
     if (MyHelper::UpdateName(m_table, m_pickedId, m_currentName)) {
         lblMsg->showMessage(QStringLiteral("修改成功！"));
         reload();

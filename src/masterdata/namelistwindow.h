@@ -25,7 +25,8 @@ protected:
 
 private:
     void InitGrid();
-    bool CheckInput();
+    // Reads the name box and has it checked; shows the refusal and focuses the box.
+    bool CheckInput(bool isNew);
     void ClearInput();
     void reload();
 

@@ -34,6 +34,31 @@ bool InsertProduct(const QString& code, const QString& name, const QString& unit
 
 namespace ProductStore {
 
+bool CollectProduct(const ProductValues& typed, bool isNew, ProductValues* values, Field* field, QString* message)
+{
+    ProductValues v;
+    v.code = typed.code.trimmed();
+    v.name = typed.name.trimmed();
+    v.unit = typed.unit;
+    v.price = typed.price.trimmed();
+    v.remark = typed.remark.trimmed();
+    *field = Field::None;
+    if (v.name.isEmpty()) {
+        *field = Field::Name;
+        *message = QStringLiteral("请填写名称！");
+    } else if (v.price.isEmpty()) {
+        *field = Field::Price;
+        *message = QStringLiteral("请填写单价！");
+    } else if (isNew && MyHelper::ProductExists(v.name)) {
+        *field = Field::Name;
+        *message = QStringLiteral("产品名称已存在！");
+    }
+    if (*field != Field::None)
+        return false;
+    *values = v;
+    return true;
+}
+
 bool ParsePrice(const QString& text, double* value)
 {
     const QString t = text.trimmed();

@@ -22,6 +22,17 @@ bool InsertProduct(const QString& code, const QString& name, const QString& unit
 }
 
 namespace ProductStore {
+// The boxes of the products window.
+enum class Field { None, Name, Price, Code, Unit, Remark };
+
+// Checks the boxes as typed and gathers what is stored: the unit as shown, blanks
+// included, every other text without the blanks around it. The name and then the price
+// must be filled; a new product (isNew) must not take the name of another, letter case
+// ignored (a changed one may). Whether the price is a number is the insert's and the
+// update's to say. On refusal *field names the box to correct and *message holds the
+// text to show.
+bool CollectProduct(const ProductValues& typed, bool isNew, ProductValues* values, Field* field, QString* message);
+
 // The one rule for a price written as text, in the window and in the import alike:
 // blanks around it are ignored; then an optional "-", digits with at most one point
 // ("12", "12.5", "12.", ".5"). Anything else is no price: "1e3", "12,5", "¥5", "-",

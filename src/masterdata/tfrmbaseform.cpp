@@ -109,3 +109,10 @@ void TfrmBaseForm::pressAddOnEnter(QLineEdit* edit)
 {
     connect(edit, &QLineEdit::returnPressed, btnAdd, &QPushButton::click);
 }
+
+void TfrmBaseForm::showRefusal(const QString& message, QWidget* box)
+{
+    lblMsg->showMessage(message);
+    if (box)
+        box->setFocus();
+}

@@ -3,6 +3,8 @@
 
 #include <QIcon>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class HintLabel;
 class ListTableModel;
@@ -15,9 +17,9 @@ class QPushButton;
 class QTableView;
 class QTimer;
 
-// The base of the name-list windows and the products window: a name box, the hint
-// line, the four buttons and the list. It binds no handler to the buttons or the grid;
-// each window binds its own.
+// The base of the name-list windows and the customers and products windows: a name
+// box, the hint line, the four buttons and the list. It binds no handler to the buttons
+// or the grid; each window binds its own.
 class TfrmBaseForm : public SecondaryWindow
 {
     Q_OBJECT
@@ -49,6 +51,11 @@ protected:
     void connectPick(Window* window, void (Window::*handler)());
     // Enter in a box presses "增加", the default button.
     void pressAddOnEnter(QLineEdit* edit);
+    // Shows why a check refused the boxes and puts the focus on the box it names (none
+    // for a null box).
+    void showRefusal(const QString& message, QWidget* box);
+    template <typename Field>
+    void showRefusal(const QString& message, Field field, std::initializer_list<std::pair<Field, QWidget*>> boxes);
 
 private:
     void connectPickSignals(const std::function<void()>& pick);
@@ -59,4 +66,15 @@ template <typename Window>
 void TfrmBaseForm::connectPick(Window* window, void (Window::*handler)())
 {
     connectPickSignals([window, handler] { (window->*handler)(); });
+}
+
+template <typename Field>
+void TfrmBaseForm::showRefusal(const QString& message, Field field,
+                               std::initializer_list<std::pair<Field, QWidget*>> boxes)
+{
+    QWidget* named = nullptr;
+    for (const auto& [f, box] : boxes)
+        if (f == field)
+            named = box;
+    showRefusal(message, named);
 }

@@ -2,29 +2,25 @@
 
 #include "core/hintlabel.h"
 #include "core/listtablemodel.h"
-#include "masterdata/listpick.h"
-#include "masterdata/masterdataicons.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 TfrmCustomer::TfrmCustomer(QWidget* parent)
-    : SecondaryWindow(parent)
+    : TfrmBaseForm(parent)
 {
     setObjectName(QStringLiteral("frmCustomer"));
     setWindowTitle(QStringLiteral("客户信息"));
-    resize(932, 755);
-
-    grpCtrl = new QGroupBox(QStringLiteral("编辑"), this);
-    grpCtrl->setObjectName(QStringLiteral("grpCtrl"));
     grpCtrl->setFixedHeight(300);
+    gbList->setTitle(QStringLiteral("客户总数: 0"));
 
+    edtCustomerName = edtName;
+    edtCustomerName->setObjectName(QStringLiteral("edtCustomerName"));
+    lblName->setText(QStringLiteral("客户名称:"));
     auto makeBox = [this](QLabel*& label, const QString& caption, const char* labelName, QLineEdit*& edit,
                           const char* editName) {
         label = new QLabel(caption, grpCtrl);
@@ -34,66 +30,22 @@ TfrmCustomer::TfrmCustomer(QWidget* parent)
         label->setBuddy(edit);
     };
     makeBox(lbl4, QStringLiteral("助 记  码:"), "lbl4", edtCode, "edtCode");
-    makeBox(lblName, QStringLiteral("客户名称:"), "lblName", edtCustomerName, "edtCustomerName");
     makeBox(lbl2, QStringLiteral("联 系  人:"), "lbl2", edtRealName, "edtRealName");
     makeBox(lbl3, QStringLiteral("客户电话:"), "lbl3", edtPhone, "edtPhone");
     makeBox(lbl1, QStringLiteral("送货地址:"), "lbl1", edtAddress, "edtAddress");
 
-    lblMsg = new HintLabel(grpCtrl);
-    tmrAutoHideMsg = lblMsg->tmrAutoHideMsg;
-
-    auto makeButton = [this](const QString& text, const char* name, MasterDataIcons::Kind icon) {
-        auto* button = new QPushButton(MasterDataIcons::Icon(icon), text, grpCtrl);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setIconSize(QSize(20, 20));
-        button->setMinimumSize(90, 30);
-        return button;
-    };
-    btnClean = makeButton(QStringLiteral("清空"), "btnClean", MasterDataIcons::Clean);
-    btnDelete = makeButton(QStringLiteral("删除"), "btnDelete", MasterDataIcons::Delete);
-    btnDelete->setEnabled(false);
-    btnUpdate = makeButton(QStringLiteral("修改"), "btnUpdate", MasterDataIcons::Update);
-    btnUpdate->setEnabled(false);
-    btnAdd = makeButton(QStringLiteral("增加"), "btnAdd", MasterDataIcons::Add);
-    btnAdd->setDefault(true);
-
-    auto* fields = new QGridLayout;
-    fields->setVerticalSpacing(8);
+    // One box a row, the name second, each as wide as the base's name box.
+    QGridLayout* fields = fieldsLayout();
+    fields->removeWidget(lblName);
+    fields->removeWidget(edtName);
     int row = 0;
     for (auto [label, edit] : {std::pair{lbl4, edtCode}, std::pair{lblName, edtCustomerName},
                                std::pair{lbl2, edtRealName}, std::pair{lbl3, edtPhone},
                                std::pair{lbl1, edtAddress}}) {
         fields->addWidget(label, row, 0, Qt::AlignRight);
-        fields->addWidget(edit, row, 1);
+        fields->addWidget(edit, row, 1, 1, 3);
         ++row;
     }
-    fields->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {btnClean, btnDelete, btnUpdate, btnAdd})
-        buttons->addWidget(b);
-    auto* ctrlLayout = new QVBoxLayout(grpCtrl);
-    ctrlLayout->addLayout(fields);
-    ctrlLayout->addWidget(lblMsg);
-    ctrlLayout->addStretch();
-    ctrlLayout->addLayout(buttons);
-
-    gbList = new QGroupBox(QStringLiteral("客户总数: 0"), this);
-    gbList->setObjectName(QStringLiteral("gbList"));
-    sgList = new QTableView(gbList);
-    sgList->setObjectName(QStringLiteral("sgList"));
-    sgList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sgList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    sgListModel = new ListTableModel(this);
-    auto* listLayout = new QVBoxLayout(gbList);
-    listLayout->setContentsMargins(2, 2, 2, 2);
-    listLayout->addWidget(sgList);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 4, 6, 6);
-    layout->setSpacing(6);
-    layout->addWidget(grpCtrl);
-    layout->addWidget(gbList, 1);
 
     QWidget* order[] = {edtCode, edtCustomerName, edtRealName, edtPhone, edtAddress,
                         btnAdd,  btnUpdate,       btnDelete,   btnClean, sgList};
@@ -105,9 +57,9 @@ TfrmCustomer::TfrmCustomer(QWidget* parent)
     connect(btnUpdate, &QPushButton::clicked, this, &TfrmCustomer::btnUpdateClick);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmCustomer::btnDeleteClick);
     connect(btnClean, &QPushButton::clicked, this, &TfrmCustomer::btnCleanClick);
-    MasterData::ConnectListPick(sgList, this, [this] { sgListClick(); });
+    connectPick(this, &TfrmCustomer::sgListClick);
     for (QLineEdit* edit : {edtCode, edtCustomerName, edtRealName, edtPhone, edtAddress})
-        connect(edit, &QLineEdit::returnPressed, btnAdd, &QPushButton::click);
+        pressAddOnEnter(edit);
 }
 
 void TfrmCustomer::FormCreate() { InitGrid(); }
@@ -134,32 +86,19 @@ void TfrmCustomer::LoadCustomerList()
     gbList->setTitle(QStringLiteral("客户总数: ") + QString::number(count));
 }
 
-bool TfrmCustomer::CheckInput()
+bool TfrmCustomer::CheckInput(bool isNew, CustomerValues* values)
 {
-    CustomerValues v;
-    v.code = edtCode->text().trimmed();
-    v.name = edtCustomerName->text().trimmed();
-    v.realName = edtRealName->text().trimmed();
-    v.phone = edtPhone->text().trimmed();
-    v.address = edtAddress->text().trimmed();
-    // The address is asked for before the contact and the telephone.
-    const struct {
-        const QString& value;
-        const char* message;
-        QLineEdit* box;
-    } required[] = {{v.name, "请填写客户名称！", edtCustomerName},
-                    {v.address, "请填写送货地址！", edtAddress},
-                    {v.realName, "请填写联系人！", edtRealName},
-                    {v.phone, "请填写客户电话！", edtPhone}};
-    for (const auto& r : required) {
-        if (r.value.isEmpty()) {
-            lblMsg->showMessage(QString::fromUtf8(r.message));
-            r.box->setFocus();
-            return false;
-        }
-    }
-    m_current = v;
-    return true;
+    CustomerStore::Field field = CustomerStore::Field::None;
+    QString message;
+    if (CustomerStore::CollectCustomer({edtCode->text(), edtCustomerName->text(), edtRealName->text(),
+                                        edtPhone->text(), edtAddress->text()},
+                                       isNew, values, &field, &message))
+        return true;
+    using Field = CustomerStore::Field;
+    showRefusal<Field>(message, field,
+                       {{Field::Code, edtCode}, {Field::Name, edtCustomerName}, {Field::RealName, edtRealName},
+                        {Field::Phone, edtPhone}, {Field::Address, edtAddress}});
+    return false;
 }
 
 void TfrmCustomer::ClearInput()
@@ -171,14 +110,10 @@ void TfrmCustomer::ClearInput()
 void TfrmCustomer::btnAddClick()
 {
     lblMsg->restartCountdown();
-    if (!CheckInput())
+    CustomerValues values;
+    if (!CheckInput(true, &values))
         return;
-    if (MyHelper::CustomerExists(m_current.name)) {
-        lblMsg->showMessage(QStringLiteral("客户名称已存在！"));
-        return;
-    }
-    if (MyHelper::InsertCustomer(m_current.code, m_current.name, m_current.realName, m_current.phone,
-                                 m_current.address)) {
+    if (MyHelper::InsertCustomer(values.code, values.name, values.realName, values.phone, values.address)) {
         lblMsg->showMessage(QStringLiteral("增加成功！"));
         LoadCustomerList();
         ClearInput();
@@ -190,10 +125,11 @@ void TfrmCustomer::btnAddClick()
 void TfrmCustomer::btnUpdateClick()
 {
     lblMsg->restartCountdown();
-    if (!CheckInput())
+    CustomerValues values;
+    if (!CheckInput(false, &values))
         return;
-    // A customer may be given the name of another; the buttons and the pick stay.
-    if (CustomerStore::UpdateCustomer(m_pickedId, m_current)) {
+    // The buttons and the pick stay.
+    if (CustomerStore::UpdateCustomer(m_pickedId, values)) {
         lblMsg->showMessage(QStringLiteral("修改成功！"));
         LoadCustomerList();
         ClearInput();

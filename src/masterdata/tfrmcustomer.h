@@ -1,19 +1,10 @@
 #pragma once
-#include "core/secondarywindow.h"
 #include "masterdata/customerstore.h"
+#include "masterdata/tfrmbaseform.h"
 
-class HintLabel;
-class ListTableModel;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class QTimer;
-
-// "客户信息": the customers of tb_Customer. Laid out like the name-list windows, with
-// five boxes instead of one.
-class TfrmCustomer : public SecondaryWindow
+// "客户信息": the customers of tb_Customer. The base form's layout with five boxes; its
+// name box is the customer name.
+class TfrmCustomer : public TfrmBaseForm
 {
     Q_OBJECT
 public:
@@ -24,26 +15,15 @@ public:
 
     QString pickedId() const { return m_pickedId; }
 
-    QGroupBox* grpCtrl = nullptr;
     QLabel* lbl4 = nullptr;
     QLineEdit* edtCode = nullptr;
-    QLabel* lblName = nullptr;
-    QLineEdit* edtCustomerName = nullptr;
+    QLineEdit* edtCustomerName = nullptr; // the base form's edtName
     QLabel* lbl2 = nullptr;
     QLineEdit* edtRealName = nullptr;
     QLabel* lbl3 = nullptr;
     QLineEdit* edtPhone = nullptr;
     QLabel* lbl1 = nullptr;
     QLineEdit* edtAddress = nullptr;
-    HintLabel* lblMsg = nullptr;
-    QPushButton* btnClean = nullptr;
-    QPushButton* btnDelete = nullptr;
-    QPushButton* btnUpdate = nullptr;
-    QPushButton* btnAdd = nullptr;
-    QGroupBox* gbList = nullptr;
-    QTableView* sgList = nullptr;
-    ListTableModel* sgListModel = nullptr;
-    QTimer* tmrAutoHideMsg = nullptr; // owned by lblMsg
 
 public Q_SLOTS:
     void btnAddClick();
@@ -58,9 +38,9 @@ protected:
 
 private:
     void InitGrid();
-    bool CheckInput();
+    // Reads the boxes and has them checked; shows the refusal and focuses its box.
+    bool CheckInput(bool isNew, CustomerValues* values);
     void ClearInput();
 
     QString m_pickedId;
-    CustomerValues m_current;
 };

@@ -126,26 +126,19 @@ void TfrmProduct::LoadProductList()
     gbList->setTitle(QStringLiteral("产品总数: ") + QString::number(count));
 }
 
-bool TfrmProduct::CheckInput()
+bool TfrmProduct::CheckInput(bool isNew, ProductValues* values)
 {
-    ProductValues v;
-    v.code = edtCode->text().trimmed();
-    v.name = edtName->text().trimmed();
-    v.unit = cbUnit->currentText(); // kept as shown, blanks included
-    v.price = edtPrice->text().trimmed();
-    v.remark = cbRemark->currentText().trimmed();
-    if (v.name.isEmpty()) {
-        lblMsg->showMessage(QStringLiteral("请填写名称！"));
-        edtName->setFocus();
-        return false;
-    }
-    if (v.price.isEmpty()) {
-        lblMsg->showMessage(QStringLiteral("请填写单价！"));
-        edtPrice->setFocus();
-        return false;
-    }
-    m_current = v;
-    return true;
+    ProductStore::Field field = ProductStore::Field::None;
+    QString message;
+    if (ProductStore::CollectProduct({edtCode->text(), edtName->text(), cbUnit->currentText(), edtPrice->text(),
+                                      cbRemark->currentText()},
+                                     isNew, values, &field, &message))
+        return true;
+    using Field = ProductStore::Field;
+    showRefusal<Field>(message, field,
+                       {{Field::Name, edtName}, {Field::Price, edtPrice}, {Field::Code, edtCode},
+                        {Field::Unit, cbUnit}, {Field::Remark, cbRemark}});
+    return false;
 }
 
 void TfrmProduct::ClearInput()
@@ -159,13 +152,10 @@ void TfrmProduct::ClearInput()
 void TfrmProduct::btnAddClick()
 {
     lblMsg->restartCountdown();
-    if (!CheckInput())
+    ProductValues values;
+    if (!CheckInput(true, &values))
         return;
-    if (MyHelper::ProductExists(m_current.name)) {
-        lblMsg->showMessage(QStringLiteral("产品名称已存在！"));
-        return;
-    }
-    if (ProductStore::InsertProduct(m_current)) {
+    if (ProductStore::InsertProduct(values)) {
         lblMsg->showMessage(QStringLiteral("增加成功！"));
         LoadProductList();
         ClearInput();
@@ -177,9 +167,10 @@ void TfrmProduct::btnAddClick()
 void TfrmProduct::btnUpdateClick()
 {
     lblMsg->restartCountdown();
-    if (!CheckInput())
+    ProductValues values;
+    if (!CheckInput(false, &values))
         return;
-    if (ProductStore::UpdateProduct(m_pickedId, m_current)) {
+    if (ProductStore::UpdateProduct(m_pickedId, values)) {
         lblMsg->showMessage(QStringLiteral("修改成功！"));
         LoadProductList();
         btnUpdate->setEnabled(false);

@@ -47,9 +47,9 @@ protected:
 
 private:
     void InitGrid();
-    bool CheckInput();
+    // Reads the boxes and has them checked; shows the refusal and focuses its box.
+    bool CheckInput(bool isNew, ProductValues* values);
     void ClearInput();
 
     QString m_pickedId;
-    ProductValues m_current;
 };

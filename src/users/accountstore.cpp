@@ -98,6 +98,48 @@ bool DeleteUser(const QString& id)
         ADOHelper::Lines({QStringLiteral(" delete from tb_User "), QStringLiteral(" where ID =?")}), {id.toLongLong()});
 }
 
+bool CollectAccount(const AccountInput& typed, bool isNew, Account* account, std::optional<QString>* password,
+                    Field* field, QString* message)
+{
+    const QString userName = typed.userName.trimmed();
+    const QString realName = typed.realName.trimmed();
+    const QString typedPassword = typed.password.trimmed();
+    *field = Field::None;
+    if (userName.isEmpty()) {
+        *field = Field::UserName;
+        *message = QStringLiteral("用户名不能为空！");
+        return false;
+    }
+    if (realName.isEmpty()) {
+        *field = Field::RealName;
+        *message = QStringLiteral("真实姓名不能为空！");
+        return false;
+    }
+    if (typedPassword != typed.confirmPassword.trimmed()) {
+        *message = QStringLiteral("两次输入的密码不相同！");
+        return false;
+    }
+    if (isNew && UserNameExists(userName)) {
+        *field = Field::UserName;
+        *message = QStringLiteral("用户名已存在！");
+        return false;
+    }
+    if (isNew && RealNameExists(realName)) {
+        *field = Field::RealName;
+        *message = QStringLiteral("真实姓名已存在！");
+        return false;
+    }
+    account->userName = userName;
+    account->realName = realName;
+    account->power = typed.power.trimmed();
+    account->status = typed.status.trimmed();
+    if (isNew || !typedPassword.isEmpty())
+        *password = typedPassword;
+    else
+        password->reset();
+    return true;
+}
+
 bool IsTopAdmin(const QString& userName) { return userName.toLower() == QLatin1String("admin"); }
 
 AccountRights RightsFor(const QString& currentPower, const QString& currentUserName, const QString& selectedUserName)

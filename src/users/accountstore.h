@@ -23,7 +23,31 @@ struct AccountRights {
     }
 };
 
+// The boxes of the accounts window as typed.
+struct AccountInput {
+    QString userName;
+    QString realName;
+    QString password;
+    QString confirmPassword;
+    QString power;
+    QString status;
+};
+
 namespace AccountStore {
+
+// The boxes of the accounts window a check can name.
+enum class Field { None, UserName, RealName };
+
+// Checks the boxes as typed and gathers the account and the password to store, each
+// text without the blanks around it. The user name and then the real name must be
+// filled and the two passwords equal; a new account (isNew) must not take the user name
+// or the real name of another, letter case ignored. A new account always gets the
+// password typed (empty too); a changed one keeps its stored password when both password
+// boxes are empty, as a stored hash cannot be shown. On refusal *field names the box to
+// correct (None for two passwords that differ: neither box alone is wrong) and *message
+// holds the text to show.
+bool CollectAccount(const AccountInput& typed, bool isNew, Account* account, std::optional<QString>* password,
+                    Field* field, QString* message);
 
 // The account signing in: found by user name without regard to letter case, valid,
 // and its password hash matching the password with surrounding blanks removed.

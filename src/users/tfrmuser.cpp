@@ -169,46 +169,30 @@ void TfrmUser::sgListClick()
     btnDelete->setEnabled(rights.remove);
 }
 
-bool TfrmUser::CheckInput()
+bool TfrmUser::CheckInput(bool isNew, Account* account, std::optional<QString>* password)
 {
-    const QString userName = edtUserName->text().trimmed();
-    const QString realName = edtRealName->text().trimmed();
-    const QString password = edtPWD->text().trimmed();
-    const QString confirm = edtConfPWD->text().trimmed();
-    if (userName.isEmpty()) {
-        showMessage(QStringLiteral("用户名不能为空！"));
+    AccountStore::Field field = AccountStore::Field::None;
+    QString message;
+    if (AccountStore::CollectAccount({edtUserName->text(), edtRealName->text(), edtPWD->text(), edtConfPWD->text(),
+                                      cbPower->currentText(), cbStatus->currentText()},
+                                     isNew, account, password, &field, &message))
+        return true;
+    showMessage(message);
+    if (field == AccountStore::Field::UserName)
         edtUserName->setFocus();
-        return false;
-    }
-    if (realName.isEmpty()) {
-        showMessage(QStringLiteral("真实姓名不能为空！"));
+    else if (field == AccountStore::Field::RealName)
         edtRealName->setFocus();
-        return false;
-    }
-    if (password != confirm) {
-        showMessage(QStringLiteral("两次输入的密码不相同！"));
-        return false;
-    }
-    m_userName = userName;
-    m_realName = realName;
-    m_password = password;
-    m_power = cbPower->currentText().trimmed();
-    m_status = cbStatus->currentText().trimmed();
-    return true;
+    return false;
 }
 
 void TfrmUser::btnAddClick()
 {
     lblMsg->restartCountdown();
-    if (!CheckInput())
+    Account account;
+    std::optional<QString> password;
+    if (!CheckInput(true, &account, &password))
         return;
-    if (AccountStore::UserNameExists(m_userName)) {
-        showMessage(QStringLiteral("用户名已存在！"));
-        edtUserName->setFocus();
-    } else if (AccountStore::RealNameExists(m_realName)) {
-        showMessage(QStringLiteral("真实姓名已存在！"));
-        edtRealName->setFocus();
-    } else if (AccountStore::InsertUser({QString(), m_userName, m_realName, m_power, m_status}, m_password)) {
+    if (AccountStore::InsertUser(account, password.value_or(QString()))) {
         showMessage(QStringLiteral("增加成功！"));
         LoadUsers();
         ResetInput();
@@ -220,14 +204,12 @@ void TfrmUser::btnAddClick()
 void TfrmUser::btnUpdateClick()
 {
     lblMsg->restartCountdown();
-    if (!CheckInput())
+    Account account;
+    std::optional<QString> password;
+    if (!CheckInput(false, &account, &password))
         return;
-    // Stored hashes cannot be shown, so both password fields empty keep the password.
-    std::optional<QString> newPassword;
-    if (!m_password.isEmpty())
-        newPassword = m_password;
-    if (AccountStore::UpdateUser(m_selectedId, {m_selectedId, m_userName, m_realName, m_power, m_status},
-                                 newPassword)) {
+    account.id = m_selectedId;
+    if (AccountStore::UpdateUser(m_selectedId, account, password)) {
         showMessage(QStringLiteral("修改成功！"));
         LoadUsers();
         ResetInput();

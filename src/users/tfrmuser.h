@@ -1,5 +1,8 @@
 #pragma once
 #include "core/secondarywindow.h"
+#include "users/accountstore.h"
+
+#include <optional>
 
 class HintLabel;
 class ListTableModel;
@@ -53,13 +56,12 @@ protected:
 private:
     void InitGrid();
     void LoadUsers();
-    bool CheckInput();
+    // Reads the boxes and has them checked; shows the refusal and focuses its box.
+    bool CheckInput(bool isNew, Account* account, std::optional<QString>* password);
     void ResetInput();
     void showMessage(const QString& message);
 
     // The selected row.
     QString m_selectedId;
     QString m_selectedUserName;
-    // The validated input.
-    QString m_userName, m_realName, m_password, m_power, m_status;
 };

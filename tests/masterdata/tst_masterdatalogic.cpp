@@ -4,7 +4,9 @@
 #include "masterdata/excelhelper.h"
 #include "masterdata/importjob.h"
 #include "masterdata/importrunner.h"
+#include "masterdata/customerstore.h"
 #include "masterdata/importtemplates.h"
+#include "masterdata/namelists.h"
 #include "masterdata/productstore.h"
 #include "masterdata/workbookreader.h"
 #include "workbookfixtures.h"
@@ -64,6 +66,12 @@ private Q_SLOTS:
     void unreadableFiles_data();
     void unreadableFiles();
     void templatesHoldTheTitleRow();
+    void collectCustomer_data();
+    void collectCustomer();
+    void collectProduct_data();
+    void collectProduct();
+    void collectName_data();
+    void collectName();
     void importCountsDuplicatesAgainstTheTableAsItGrows();
     void importStoresTextExactly();
     void importPriceRule();
@@ -262,6 +270,141 @@ void TestMasterDataLogic::templatesHoldTheTitleRow()
     QFile kept(files[0]);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("changed"));
+}
+
+void TestMasterDataLogic::collectCustomer_data()
+{
+    using Field = CustomerStore::Field;
+    QTest::addColumn<QStringList>("typed"); // code, name, contact, phone, address
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("all empty") << QStringList{"", "", "", "", ""} << true << int(Field::Name) << "请填写客户名称！"
+                               << QStringList();
+    QTest::newRow("blank name") << QStringList{"c", "  ", "x", "1", "a"} << true << int(Field::Name)
+                                << "请填写客户名称！" << QStringList();
+    QTest::newRow("address before contact") << QStringList{"", "客户", "", "", ""} << true << int(Field::Address)
+                                            << "请填写送货地址！" << QStringList();
+    QTest::newRow("contact before phone") << QStringList{"", "客户", "", "", "地址"} << true << int(Field::RealName)
+                                          << "请填写联系人！" << QStringList();
+    QTest::newRow("blank phone") << QStringList{"", "客户", "张三", " ", "地址"} << true << int(Field::Phone)
+                                 << "请填写客户电话！" << QStringList();
+    QTest::newRow("name taken in another letter case")
+        << QStringList{"", " o'brien 商行", "张三", "1", "地址"} << true << int(Field::Name) << "客户名称已存在！"
+        << QStringList();
+    QTest::newRow("a changed customer may take a taken name")
+        << QStringList{"", " o'brien 商行", "张三", "1", "地址"} << false << int(Field::None) << ""
+        << QStringList{"", "o'brien 商行", "张三", "1", "地址"};
+    QTest::newRow("trimmed, code optional") << QStringList{" K1 ", "  新客户 ", " 张三", "0571 ", " 杭州 "} << true
+                                            << int(Field::None) << ""
+                                            << QStringList{"K1", "新客户", "张三", "0571", "杭州"};
+}
+
+void TestMasterDataLogic::collectCustomer()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(bool, isNew);
+    QFETCH(int, field);
+    QFETCH(QString, message);
+    QFETCH(QStringList, stored);
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    QVERIFY(MyHelper::InsertCustomer(QString(), QStringLiteral("O'Brien 商行"), QStringLiteral("李四"),
+                                     QStringLiteral("2"), QStringLiteral("上海")));
+    CustomerValues values;
+    CustomerStore::Field named = CustomerStore::Field::Code;
+    QString said;
+    const bool ok = CustomerStore::CollectCustomer({typed.at(0), typed.at(1), typed.at(2), typed.at(3), typed.at(4)},
+                                                   isNew, &values, &named, &said);
+    QCOMPARE(ok, stored.size() == 5);
+    QCOMPARE(int(named), field);
+    if (ok)
+        QCOMPARE((QStringList{values.code, values.name, values.realName, values.phone, values.address}), stored);
+    else
+        QCOMPARE(said, message);
+}
+
+void TestMasterDataLogic::collectProduct_data()
+{
+    using Field = ProductStore::Field;
+    QTest::addColumn<QStringList>("typed"); // code, name, unit, price, remark
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("no name") << QStringList{"", "", "", "5", ""} << true << int(Field::Name) << "请填写名称！"
+                             << QStringList();
+    QTest::newRow("name before price") << QStringList{"", " ", "", "", ""} << true << int(Field::Name)
+                                       << "请填写名称！" << QStringList();
+    QTest::newRow("blank price") << QStringList{"", "螺母", "", "  ", ""} << true << int(Field::Price)
+                                 << "请填写单价！" << QStringList();
+    QTest::newRow("name taken in another letter case") << QStringList{"", "LUOSI", "", "1", ""} << true
+                                                       << int(Field::Name) << "产品名称已存在！" << QStringList();
+    QTest::newRow("a changed product may take a taken name")
+        << QStringList{"", "luosi ", "", "1", ""} << false << int(Field::None) << ""
+        << QStringList{"", "luosi", "", "1", ""};
+    QTest::newRow("the unit keeps its blanks") << QStringList{" LM ", "  螺母 ", " 盒 ", " 3", " it's "} << true
+                                               << int(Field::None) << ""
+                                               << QStringList{"LM", "螺母", " 盒 ", "3", "it's"};
+    // Whether the price is a number is for the insert to say, through the data layer.
+    QTest::newRow("a price that is no number passes") << QStringList{"", "减号", "", "-", ""} << true
+                                                      << int(Field::None) << ""
+                                                      << QStringList{"", "减号", "", "-", ""};
+}
+
+void TestMasterDataLogic::collectProduct()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(bool, isNew);
+    QFETCH(int, field);
+    QFETCH(QString, message);
+    QFETCH(QStringList, stored);
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    QVERIFY(MyHelper::InsertProduct(QString(), QStringLiteral("luosi"), QString(), 1, QString()));
+    ProductValues values;
+    ProductStore::Field named = ProductStore::Field::Code;
+    QString said;
+    const bool ok = ProductStore::CollectProduct({typed.at(0), typed.at(1), typed.at(2), typed.at(3), typed.at(4)},
+                                                 isNew, &values, &named, &said);
+    QCOMPARE(ok, stored.size() == 5);
+    QCOMPARE(int(named), field);
+    if (ok)
+        QCOMPARE((QStringList{values.code, values.name, values.unit, values.price, values.remark}), stored);
+    else
+        QCOMPARE(said, message);
+}
+
+void TestMasterDataLogic::collectName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("result"); // the name stored, or the message
+    QTest::newRow("blank") << "   " << true << false << "请填写名称！";
+    QTest::newRow("blank rename") << "" << false << false << "请填写名称！";
+    QTest::newRow("taken, blanks around") << "  箱" << true << false << "名称已存在: 箱";
+    QTest::newRow("taken in another letter case") << "BOX" << true << false << "名称已存在: BOX";
+    QTest::newRow("a rename may take a taken name") << " 箱 " << false << true << "箱";
+    QTest::newRow("new, blanks around") << " 个 " << true << true << "个";
+    QTest::newRow("quotes") << "it's" << true << true << "it's";
+}
+
+void TestMasterDataLogic::collectName()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, isNew);
+    QFETCH(bool, ok);
+    QFETCH(QString, result);
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    QVERIFY(MyHelper::InsertName(QStringLiteral("tb_ProductUnit"), QStringLiteral("箱")));
+    QVERIFY(MyHelper::InsertName(QStringLiteral("tb_ProductUnit"), QStringLiteral("box")));
+    QString name;
+    QString message;
+    QCOMPARE(NameLists::CollectName(QStringLiteral("tb_ProductUnit"), typed, isNew, &name, &message), ok);
+    QCOMPARE(ok ? name : message, result);
 }
 
 void TestMasterDataLogic::importCountsDuplicatesAgainstTheTableAsItGrows()

@@ -92,6 +92,66 @@ private Q_SLOTS:
         QVERIFY(!window.edtUserName->isEnabled());
     }
 
+    void collectAccount_data()
+    {
+        using Field = AccountStore::Field;
+        QTest::addColumn<QStringList>("typed"); // user name, real name, password, confirmation
+        QTest::addColumn<bool>("isNew");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("password"); // stored; "<kept>" keeps the stored one
+        QTest::newRow("empty user name") << QStringList{"  ", "x", "", ""} << true << int(Field::UserName)
+                                         << "用户名不能为空！" << "";
+        QTest::newRow("empty real name") << QStringList{"new", " ", "", ""} << true << int(Field::RealName)
+                                         << "真实姓名不能为空！" << "";
+        QTest::newRow("passwords differ") << QStringList{"new", "新人", "a", "b"} << true << int(Field::None)
+                                          << "两次输入的密码不相同！" << "";
+        QTest::newRow("passwords differ on a change") << QStringList{"clerk", "张三", "a", ""} << false
+                                                      << int(Field::None) << "两次输入的密码不相同！" << "";
+        QTest::newRow("user name taken in another letter case") << QStringList{"CLERK", "新人", "", ""} << true
+                                                                << int(Field::UserName) << "用户名已存在！" << "";
+        QTest::newRow("real name taken") << QStringList{"new", " 张三", "", ""} << true << int(Field::RealName)
+                                         << "真实姓名已存在！" << "";
+        QTest::newRow("a changed account keeps its names and password")
+            << QStringList{"clerk", "张三", "", ""} << false << int(Field::None) << "" << "<kept>";
+        QTest::newRow("a changed account with a new password")
+            << QStringList{"clerk", "张三", " new", "new "} << false << int(Field::None) << "" << "new";
+        QTest::newRow("a new account with no password") << QStringList{"new", "新人", "", ""} << true
+                                                        << int(Field::None) << "" << "";
+        QTest::newRow("blanks around") << QStringList{" it's ", " 赵'六 ", " pw ", "pw"} << true << int(Field::None)
+                                       << "" << "pw";
+    }
+    void collectAccount()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(bool, isNew);
+        QFETCH(int, field);
+        QFETCH(QString, message);
+        QFETCH(QString, password);
+        FakeShell shell;
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        seed();
+        Account account;
+        std::optional<QString> stored = QStringLiteral("<untouched>");
+        AccountStore::Field named = AccountStore::Field::RealName;
+        QString said;
+        const bool ok = AccountStore::CollectAccount({typed.at(0), typed.at(1), typed.at(2), typed.at(3),
+                                                      QStringLiteral(" 普通用户 "), QStringLiteral("有效")},
+                                                     isNew, &account, &stored, &named, &said);
+        QCOMPARE(int(named), field);
+        QCOMPARE(ok, message.isEmpty());
+        if (!ok) {
+            QCOMPARE(said, message);
+            return;
+        }
+        QCOMPARE(account.userName, typed.at(0).trimmed());
+        QCOMPARE(account.realName, typed.at(1).trimmed());
+        QCOMPARE(account.power, MyHelper::kRoleUser);
+        QCOMPARE(account.status, MyHelper::kStatusValid);
+        QCOMPARE(stored.value_or(QStringLiteral("<kept>")), password);
+    }
+
     void addValidatesAndRefusesDuplicates()
     {
         FakeShell shell;

@@ -4,6 +4,7 @@
 #include "users/accountstore.h"
 #include "users/tfrmlogin.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -49,7 +50,8 @@ private Q_SLOTS:
         // Only valid accounts are offered, the first preselected, the password focused.
         QCOMPARE(login.cbUserName->count(), 3);
         QCOMPARE(login.cbUserName->currentText(), QStringLiteral("admin"));
-        QVERIFY(login.edtPWD->hasFocus() || QApplication::focusWidget() == nullptr);
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(login.edtPWD));
 
         login.cbUserName->setEditText(name);
         login.edtPWD->setText(password);
