@@ -61,6 +61,15 @@ private:
     QTemporaryDir m_dir;
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
+    // 3000 products 产品0 … 产品2999, long enough to be caught while it is imported.
+    static bool writeManyProducts(const QString& file)
+    {
+        Rows rows = {productTitles()};
+        for (int i = 0; i < 3000; ++i)
+            rows.append({QString::number(i), QStringLiteral("产品%1").arg(i), QStringLiteral("个"), double(i)});
+        return writeXlsx(file, rows);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -221,11 +230,8 @@ void TestImportWindows::badFilesShowOneMessageAndImportNothing()
 
 void TestImportWindows::secondPressWhileRunningIsIgnored()
 {
-    Rows rows = {productTitles()};
-    for (int i = 0; i < 3000; ++i)
-        rows.append({QString::number(i), QStringLiteral("产品%1").arg(i), QStringLiteral("个"), double(i)});
     const QString file = path(QStringLiteral("many.xlsx"));
-    QVERIFY(writeXlsx(file, rows));
+    QVERIFY(writeManyProducts(file));
     TfrmProduct products;
     TfrmImportProduct w(&products);
     w.show();
@@ -331,11 +337,8 @@ void TestImportWindows::noteAndCustomerSavedWhileImporting()
 
 void TestImportWindows::closingMidImportStoresNothingOfIt()
 {
-    Rows rows = {productTitles()};
-    for (int i = 0; i < 3000; ++i)
-        rows.append({QString::number(i), QStringLiteral("产品%1").arg(i), QStringLiteral("个"), double(i)});
     const QString file = path(QStringLiteral("many.xlsx"));
-    QVERIFY(writeXlsx(file, rows));
+    QVERIFY(writeManyProducts(file));
     TfrmProduct products;
     auto w = std::make_unique<TfrmImportProduct>(&products);
     // Every row a batch of its own: rows are stored long before the import could end.
