@@ -37,7 +37,7 @@ class QuietShell : public GlobalHelper::Shell
 {
 public:
     void showInfo(const QString& text) override { std::fprintf(stderr, "info: %s\n", qPrintable(text)); }
-    bool showConfirm(const QString&) override { return true; }
+    bool showConfirm(const QString&, bool) override { return true; }
     void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
 };
 

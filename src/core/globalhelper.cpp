@@ -29,10 +29,12 @@ void Shell::showInfo(const QString& text)
     box.exec();
 }
 
-bool Shell::showConfirm(const QString& text)
+bool Shell::showConfirm(const QString& text, bool defaultNo)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("确认"), text, QMessageBox::Yes | QMessageBox::No,
                     boxParent());
+    if (defaultNo)
+        box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -79,7 +81,7 @@ bool Shell::startCalculator()
 #endif
 }
 
-void Shell::quit() { QCoreApplication::quit(); }
+void Shell::quit() { QCoreApplication::exit(0); }
 
 Shell& shell()
 {
@@ -95,7 +97,7 @@ void InstallErrorReporter()
 }
 
 void ShowInfo(const QString& text) { shell().showInfo(text); }
-bool ShowConfirm(const QString& text) { return shell().showConfirm(text); }
+bool ShowConfirm(const QString& text, bool defaultNo) { return shell().showConfirm(text, defaultNo); }
 
 QString ApplicationTitle()
 {

@@ -14,7 +14,8 @@ class Shell
 public:
     virtual ~Shell();
     virtual void showInfo(const QString& text);                // "提示", information, OK
-    virtual bool showConfirm(const QString& text);             // "确认", question, Yes/No
+    // "确认", question, Yes/No; an action that cannot be undone has 否 as its default.
+    virtual bool showConfirm(const QString& text, bool defaultNo = false);
     virtual void showError(const QString& text);               // data-layer report, application title
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter);
@@ -24,6 +25,8 @@ public:
     virtual bool openFolder(const QString& path);
     virtual bool openUrl(const QUrl& url);
     virtual bool startCalculator();
+    // Ends the event loop at once: no window is asked to close (a hidden secondary
+    // window would refuse), and the main window's close handler does not run.
     virtual void quit();
 };
 
@@ -35,7 +38,7 @@ void SetShell(Shell* replacement);
 void InstallErrorReporter();
 
 void ShowInfo(const QString& text);
-bool ShowConfirm(const QString& text);
+bool ShowConfirm(const QString& text, bool defaultNo = false);
 
 // The application's title, the caption of the data layer's error box.
 QString ApplicationTitle();

@@ -239,7 +239,7 @@ void DeliveryList::mniDeleteAllDeliveryClick()
         GlobalHelper::ShowInfo(refusal);
         return;
     }
-    if (!GlobalHelper::ShowConfirm(QStringLiteral("将删除全部送货单，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作")))
+    if (!GlobalHelper::ShowConfirm(QStringLiteral("将删除全部送货单，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作"), true))
         return;
     // Exactly the notes listed: read the rest of the list first.
     finishLoading();

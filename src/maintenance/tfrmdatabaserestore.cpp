@@ -39,7 +39,7 @@ void TfrmDatabaseRestore::btnRestoreClick()
         lblMsg->setText(QStringLiteral("提示：只有管理员才能还原数据 ") + DatabaseBackup::TimeOfDay(Clock::Now()));
         return;
     }
-    if (!GlobalHelper::ShowConfirm(ConfirmText()))
+    if (!GlobalHelper::ShowConfirm(ConfirmText(), true))
         return;
     const QString path = edtPath->text().trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {

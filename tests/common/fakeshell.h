@@ -23,9 +23,10 @@ public:
     }
 
     void showInfo(const QString& text) override { infos << text; }
-    bool showConfirm(const QString& text) override
+    bool showConfirm(const QString& text, bool defaultNo = false) override
     {
         confirms << text;
+        confirmDefaultsNo << defaultNo;
         return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
     }
     void showError(const QString& text) override { errors << text; }
@@ -61,6 +62,7 @@ public:
     void quit() override { ++quits; }
 
     QStringList infos, confirms, errors, filters, openedFolders, openedUrls;
+    QList<bool> confirmDefaultsNo; // for each question, whether 否 was its default
     QList<bool> confirmAnswers;
     QStringList fileAnswers, folderAnswers;
     int calculatorStarts = 0;

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -71,6 +72,7 @@ private Q_SLOTS:
     void restoreRefusesAFileThatIsNotOurs();
     void restoreReplacesDataAndEnds();
     void restorePickerFillsThePath();
+    void quittingEndsTheProgramWithWindowsOpen();
     void helpClosesOnClickAndEsc();
 };
 
@@ -182,6 +184,8 @@ void TestMaintenanceWindows::restoreAsksFirstThenNeedsAFile()
     QTest::mouseClick(w.btnRestore, Qt::LeftButton);
     QCOMPARE(s.shell.confirms, QStringList{QStringLiteral("还原数据会将当前软件中所有的数据恢复到备份时的状态，且不能恢复！\n\n"
                                                           "先【是】执行操作，选【否】取消操作")});
+    // A step that cannot be undone: Enter on the question answers 否.
+    QCOMPARE(s.shell.confirmDefaultsNo, QList<bool>{true});
     QCOMPARE(w.lblMsg->text(), QStringLiteral("提示："));
     // Yes with blanks only, then with a path that names nothing, then with a folder.
     for (const QString& path : {QStringLiteral("   "), s.data.root() + QStringLiteral("/none.bak"), s.data.root()}) {
@@ -237,6 +241,22 @@ void TestMaintenanceWindows::restoreReplacesDataAndEnds()
     ADOHelper::Close();
     QVERIFY(ADOHelper::Open(DataPaths::DatabaseFile()));
     QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
+}
+
+void TestMaintenanceWindows::quittingEndsTheProgramWithWindowsOpen()
+{
+    // After a restore the program ends, even with the restore window (which only hides
+    // when asked to close) and others still shown.
+    Session s;
+    QVERIFY(s.data.ok());
+    TfrmDatabaseRestore w;
+    w.showWindow();
+    QWidget main;
+    main.show();
+    GlobalHelper::Shell real;
+    QTimer::singleShot(0, [&real] { real.quit(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(7); }); // the program would run on
+    QCOMPARE(QCoreApplication::exec(), 0);
 }
 
 void TestMaintenanceWindows::restorePickerFillsThePath()
