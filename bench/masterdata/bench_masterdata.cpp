@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -138,8 +139,12 @@ int main(int argc, char** argv)
             window.show();
             QCoreApplication::processEvents();
             window.edtProductExcel->setText(workbook);
+            // The import runs on its own thread; the figure is until the window shows its end.
+            QEventLoop finished;
+            QObject::connect(&window, &ImportWindow::importFinished, &finished, &QEventLoop::quit);
             t.restart();
             window.btnImport->click();
+            finished.exec();
             windowMs.push_back(t.nsecsElapsed() / 1e6);
             if (window.lblSuccessCount->text() != QString::number(n)) {
                 std::fprintf(stderr, "window import saved %s\n", qPrintable(window.lblSuccessCount->text()));
