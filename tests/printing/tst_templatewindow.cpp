@@ -30,10 +30,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 
 using namespace Report;
 
@@ -180,6 +182,52 @@ private Q_SLOTS:
         QVERIFY(designer->problemsText().isEmpty());
         designer->close();
         QTRY_VERIFY(!w.designer()); // deleted on close
+    }
+
+    void closingWithASelectionEndsCleanly()
+    {
+        QVERIFY(Printing::WriteStandardTemplates(DataPaths::TemplateFolder()));
+        auto* designer = new DesignerWindow(Printing::TemplateFile(QStringLiteral("默认送货单")), {}, {});
+        designer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(designer));
+        designer->scene()->selectObjects({{0, 0}, {0, 1}});
+        designer->document()->moveObjects({{0, 0}}, 1, 0); // changed: the undo stack is not clean
+        settle();
+        QCOMPARE(designer->scene()->selectedObjects().size(), 2);
+        QVERIFY(designer->isWindowModified());
+
+        // While the window and its parts are deleted, the emptied selection and the
+        // cleared undo stack must reach no one: the listeners are half gone by then.
+        QObject listener;
+        bool deleting = false;
+        int lateSignals = 0;
+        connect(designer->scene(), &DesignerScene::selectionRefsChanged, &listener, [&] { lateSignals += deleting; });
+        connect(designer->scene(), &QGraphicsScene::selectionChanged, &listener, [&] { lateSignals += deleting; });
+        connect(designer->document()->undoStack(), &QUndoStack::cleanChanged, &listener,
+                [&] { lateSignals += deleting; });
+        QPointer<DesignerWindow> guard(designer);
+        deleting = true;
+        delete designer;
+        QVERIFY(!guard);
+        QCOMPARE(lateSignals, 0);
+    }
+
+    void closingTheWindowWithASelection()
+    {
+        // Closed as the user closes it: deleted on close, with a selection and unsaved changes.
+        QVERIFY(Printing::WriteStandardTemplates(DataPaths::TemplateFolder()));
+        auto* designer = new DesignerWindow(Printing::TemplateFile(QStringLiteral("默认送货单")), {}, {});
+        designer->setAttribute(Qt::WA_DeleteOnClose);
+        designer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(designer));
+        designer->scene()->selectObjects({{0, 0}});
+        designer->document()->moveObjects({{0, 0}}, 1, 0);
+        settle();
+        QPointer<DesignerWindow> guard(designer);
+        m_shell->confirmAnswers << false; // do not save
+        designer->close();
+        QCOMPARE(m_shell->confirms.size(), 1);
+        QTRY_VERIFY(!guard);
     }
 
     void moveWithMouseSnapsAndUndoes()

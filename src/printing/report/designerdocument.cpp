@@ -64,6 +64,13 @@ DesignerDocument::DesignerDocument(const Template& report, QObject* parent)
         m_report.pages.append(Page());
 }
 
+DesignerDocument::~DesignerDocument()
+{
+    // The undo stack, destroyed after this body, clears itself and announces it: a
+    // listener asking isModified() then would read a document that is gone.
+    disconnect(&m_undo, nullptr, nullptr, nullptr);
+}
+
 void DesignerDocument::setPageIndex(int index)
 {
     if (index < 0 || index >= m_report.pages.size() || index == m_page)

@@ -24,6 +24,7 @@ class DesignerDocument : public QObject
     Q_OBJECT
 public:
     explicit DesignerDocument(const Template& report, QObject* parent = nullptr);
+    ~DesignerDocument() override;
 
     const Template& report() const { return m_report; }
     const Page& page() const { return m_report.pages.at(m_page); }

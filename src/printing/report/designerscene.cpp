@@ -344,6 +344,15 @@ DesignerScene::DesignerScene(DesignerDocument* document, QObject* parent)
     rebuild();
 }
 
+DesignerScene::~DesignerScene()
+{
+    // QGraphicsScene's destructor deletes the items and announces the emptied selection;
+    // by then this part is gone and m_objects points at deleted items: nobody listens.
+    disconnect(this, &QGraphicsScene::selectionChanged, nullptr, nullptr);
+    m_bands.clear();
+    m_objects.clear();
+}
+
 void DesignerScene::scheduleRebuild()
 {
     if (m_rebuildPending)

@@ -79,6 +79,7 @@ public:
     static constexpr double kBandGap = 5; // mm above each band for its title bar
 
     DesignerScene(DesignerDocument* document, QObject* parent = nullptr);
+    ~DesignerScene() override;
 
     DesignerDocument* document() const { return m_document; }
     double grid() const { return m_grid; }

@@ -224,6 +224,17 @@ DesignerWindow::DesignerWindow(const QString& file, const DataSets& data, Prepar
     updatePreview();
 }
 
+DesignerWindow::~DesignerWindow()
+{
+    // The children are deleted after this body, the document before the scene: their
+    // last signals (the selection emptied, the undo stack cleared) must not reach a
+    // window that is half gone.
+    m_previewTimer->stop();
+    disconnect(m_scene, nullptr, this, nullptr);
+    disconnect(m_document, nullptr, this, nullptr);
+    disconnect(m_document->undoStack(), nullptr, this, nullptr);
+}
+
 void DesignerWindow::updateTitle()
 {
     const QString name = m_file.isEmpty() ? QStringLiteral("新模板") : QFileInfo(m_file).completeBaseName();

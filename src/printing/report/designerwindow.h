@@ -36,6 +36,7 @@ public:
     // and the note the preview shows. A file that cannot be read is reported and the
     // designer opens on an empty template.
     DesignerWindow(const QString& file, const DataSets& data, Preparer preparer, QWidget* parent = nullptr);
+    ~DesignerWindow() override;
 
     DesignerDocument* document() const { return m_document; }
     DesignerScene* scene() const { return m_scene; }
