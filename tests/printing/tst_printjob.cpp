@@ -11,6 +11,7 @@
 #include "printing/report/previewwindow.h"
 #include "printing/report/reportfonts.h"
 #include "printing/report/reportprinter.h"
+#include "printing/report/reportxml.h"
 #include "printing/standardtemplates.h"
 
 #include <QAction>
@@ -250,6 +251,48 @@ private Q_SLOTS:
         QCOMPARE(m_shell->infos.size(), 3);
         QVERIFY2(m_shell->infos.last().contains(QStringLiteral("未知的字段 frxDsMain.\"CustomerNam\"")),
                  qPrintable(m_shell->infos.last()));
+        QVERIFY(!lastPreview(&host));
+    }
+
+    void absurdSizesAreRefused_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("paper 1e9 wide") << "width" << 1e9 << "打印模板“离谱”的纸张大小不合理";
+        QTest::newRow("paper 1e300 high") << "height" << 1e300 << "打印模板“离谱”的纸张大小不合理";
+        QTest::newRow("margin -1e9") << "marginLeft" << -1e9 << "打印模板“离谱”的页边距不合理";
+        QTest::newRow("object at 1e300") << "x" << 1e300 << "打印模板“离谱”的对象“CustomerName”的位置或大小不合理";
+    }
+
+    void absurdSizesAreRefused()
+    {
+        // Such a template used to give a blank PDF reported as exported and an empty preview.
+        QFETCH(QString, what);
+        QFETCH(double, value);
+        QFETCH(QString, mentions);
+        Report::Template t = Printing::StandardTemplate(QStringLiteral("A4纸张（固定行数）"));
+        Report::Page& page = t.pages[0];
+        double* target = what == "width"    ? &page.width
+                         : what == "height" ? &page.height
+                         : what == "marginLeft" ? &page.marginLeft
+                                               : &t.findObject(QStringLiteral("CustomerName"))->x;
+        *target = value;
+        QFile file(Printing::TemplateFile(QStringLiteral("离谱")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Report::WriteTemplate(t));
+        file.close();
+
+        QString error;
+        const QString pdf = QDir(m_data->root()).filePath(QStringLiteral("离谱.pdf"));
+        QVERIFY(!Printing::ExportDeliveryPdf(QStringLiteral("NO-1"), QStringLiteral("离谱"), pdf, &error));
+        QVERIFY2(error.contains(mentions), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(pdf));
+
+        QWidget host;
+        Printing::PrintDelivery(&host, QStringLiteral("NO-1"), QStringLiteral("离谱"), true);
+        QCOMPARE(m_shell->infos.size(), 1);
+        QVERIFY2(m_shell->infos.last().contains(mentions), qPrintable(m_shell->infos.last()));
         QVERIFY(!lastPreview(&host));
     }
 

@@ -8,8 +8,12 @@
 #include "printing/standardtemplates.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 using namespace Report;
 
@@ -245,6 +249,121 @@ private Q_SLOTS:
         QVERIFY(!ReadTemplate(xml, &t, &error));
         QVERIFY2(error.contains(mentions), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("第")), qPrintable(error)); // line and column
+    }
+
+    void xmlAbsurdSizes_data()
+    {
+        QTest::addColumn<QByteArray>("page");   // attributes of <page>
+        QTest::addColumn<QByteArray>("band");   // attributes of the title band
+        QTest::addColumn<QByteArray>("object"); // attributes of its text
+        QTest::addColumn<QString>("mentions");
+        const QByteArray a4 = "width=\"210\" height=\"297\"";
+        const QByteArray title = "kind=\"title\" height=\"20\"";
+        const QByteArray text = "name=\"T\" x=\"1\" y=\"1\" width=\"50\" height=\"5\"";
+        QTest::newRow("paper 1e9 wide") << QByteArray("width=\"1000000000\" height=\"297\"") << title << text
+                                        << "打印模板“大纸”的纸张大小不合理：宽 1000000000 毫米";
+        QTest::newRow("paper 1e300 high") << QByteArray("width=\"210\" height=\"1e300\"") << title << text
+                                          << "打印模板“大纸”的纸张大小不合理：宽 210 毫米，高 1e+300 毫米";
+        QTest::newRow("paper 2001 mm") << QByteArray("width=\"2001\" height=\"297\"") << title << text
+                                       << "打印模板“大纸”的纸张大小不合理";
+        QTest::newRow("paper 5 mm") << QByteArray("width=\"5\" height=\"297\"") << title << text
+                                    << "打印模板“大纸”的纸张大小不合理";
+        QTest::newRow("margin -1e9") << a4 + " marginLeft=\"-1000000000\"" << title << text
+                                     << "打印模板“大纸”的页边距不合理：左 -1000000000";
+        QTest::newRow("margin past half the paper") << a4 + " marginTop=\"150\"" << title << text
+                                                    << "打印模板“大纸”的页边距不合理";
+        QTest::newRow("band 1e9 high") << a4 << QByteArray("kind=\"title\" name=\"抬头\" height=\"1000000000\"") << text
+                                       << "打印模板“大纸”的区域“抬头”的高度不合理";
+        QTest::newRow("object at 1e300") << a4 << title << QByteArray("name=\"T\" x=\"1e300\" y=\"1\" width=\"50\" height=\"5\"")
+                                         << "打印模板“大纸”的对象“T”的位置或大小不合理：左 1e+300";
+        QTest::newRow("object 1e9 wide") << a4 << title
+                                         << QByteArray("name=\"T\" x=\"1\" y=\"1\" width=\"1000000000\" height=\"5\"")
+                                         << "打印模板“大纸”的对象“T”的位置或大小不合理";
+        QTest::newRow("font of 1e9 points") << a4 << title << text + " size=\"1000000000\"" << "对象“T”的字号不合理";
+        QTest::newRow("line width 1e9") << a4 << title << text + " lineWidth=\"1000000000\"" << "对象“T”的线宽不合理";
+        // Not numbers at all: refused as the file is read, naming the attribute.
+        QTest::newRow("NaN paper") << QByteArray("width=\"nan\" height=\"297\"") << title << text << "width 不是数字";
+        QTest::newRow("infinite margin") << a4 + " marginLeft=\"inf\"" << title << text << "marginLeft 不是数字";
+        QTest::newRow("1e400 object") << a4 << title << QByteArray("name=\"T\" x=\"1e400\"") << "x 不是数字";
+    }
+
+    void xmlAbsurdSizes()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QByteArray, band);
+        QFETCH(QByteArray, object);
+        QFETCH(QString, mentions);
+        const QByteArray xml = "<report name=\"大纸\"><page " + page + "><band " + band + "><text " + object
+                               + ">x</text></band></page></report>";
+        Template t;
+        QString error;
+        QVERIFY(!ReadTemplate(xml, &t, &error));
+        QVERIFY2(error.contains(mentions), qPrintable(error));
+        QVERIFY(t.pages.isEmpty()); // nothing half read
+
+        // A file is named by its file name; the message says where it is.
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("离谱.tpl"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(xml);
+        out.close();
+        QVERIFY(!LoadTemplateFile(file, &t, &error));
+        QVERIFY2(error.contains(QString(mentions).replace(QStringLiteral("大纸"), QStringLiteral("离谱"))), qPrintable(error));
+        QVERIFY(error.contains(file));
+    }
+
+    void checkNamesAbsurdSizes_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("mentions");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("NaN paper width") << "width" << nan << "纸张大小不合理";
+        QTest::newRow("infinite paper height") << "height" << inf << "纸张大小不合理";
+        QTest::newRow("paper 1e9") << "width" << 1e9 << "纸张大小不合理";
+        QTest::newRow("NaN margin") << "marginRight" << nan << "页边距不合理";
+        QTest::newRow("margin -1e9") << "marginBottom" << -1e9 << "页边距不合理";
+        QTest::newRow("NaN object") << "x" << nan << "对象“CustomerName”的位置或大小不合理";
+        QTest::newRow("object -1e9") << "objectHeight" << -1e9 << "对象“CustomerName”的位置或大小不合理";
+    }
+
+    void checkNamesAbsurdSizes()
+    {
+        QFETCH(QString, what);
+        QFETCH(double, value);
+        QFETCH(QString, mentions);
+        Template t = Printing::DefaultDeliveryLayout();
+        Page& page = t.pages[0];
+        ReportObject* o = t.findObject(QStringLiteral("CustomerName"));
+        double* target = what == "width" ? &page.width : what == "height" ? &page.height
+                       : what == "marginRight" ? &page.marginRight : what == "marginBottom" ? &page.marginBottom
+                       : what == "x" ? &o->x : what == "objectHeight" ? &o->height : nullptr;
+        QVERIFY(target);
+        *target = value;
+        const QStringList problems = CheckTemplate(t, sampleData(1));
+        QVERIFY(!problems.isEmpty());
+        QVERIFY2(problems.first().contains(mentions), qPrintable(problems.join('\n')));
+        QVERIFY(!GeometryProblems(t).isEmpty());
+        QVERIFY(GeometryProblems(Printing::DefaultDeliveryLayout()).isEmpty());
+    }
+
+    void sanePaperAtTheBounds()
+    {
+        // The bounds themselves print: 10 and 2000 mm paper, margins of exactly half.
+        Template t;
+        Page page;
+        page.width = 10;
+        page.height = 2000;
+        page.marginLeft = page.marginRight = 5;
+        page.marginTop = 0;
+        page.marginBottom = 1000;
+        t.pages << page;
+        QVERIFY2(GeometryProblems(t).isEmpty(), qPrintable(GeometryProblems(t).join('\n')));
+        Template loaded;
+        QString error;
+        QVERIFY2(ReadTemplate(WriteTemplate(t), &loaded, &error), qPrintable(error));
     }
 
     void layout_data()

@@ -183,7 +183,8 @@ PreparedReport Prepare(const Template& report, const DataSets& data)
 
 QStringList CheckTemplate(const Template& report, const DataSets& data)
 {
-    QStringList problems;
+    // Lengths first: with a page of a million metres nothing else matters.
+    QStringList problems = GeometryProblems(report);
     auto objectName = [](const ReportObject& o) {
         return o.name.isEmpty() ? QStringLiteral("（未命名）") : o.name;
     };

@@ -16,8 +16,8 @@ namespace Report {
 
 PreparedReport Prepare(const Template& report, const DataSets& data);
 
-// The problems that make a template unprintable with these datasets: expressions that
-// cannot be read, unknown datasets or fields, fixed rows that do not fit between the
+// The problems that make a template unprintable with these datasets: lengths no printer
+// could use (GeometryProblems), expressions that cannot be read, unknown datasets or fields, fixed rows that do not fit between the
 // header and the footer. Each message names the object or band, in Chinese.
 QStringList CheckTemplate(const Template& report, const DataSets& data);
 

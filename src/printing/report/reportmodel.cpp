@@ -1,5 +1,6 @@
 #include "printing/report/reportmodel.h"
 
+#include <cmath>
 #include <utility>
 
 namespace Report {
@@ -173,6 +174,62 @@ bool ObjectKindFromName(const QString& name, ObjectKind* kind)
 int BandOrder(BandKind kind)
 {
     return static_cast<int>(kind);
+}
+
+namespace {
+
+bool within(double value, double low, double high)
+{
+    return std::isfinite(value) && value >= low && value <= high; // NaN fails every comparison
+}
+
+// 1e+300 stays short; ordinary lengths read as typed.
+QString number(double value)
+{
+    return QString::number(value, 'g', 10);
+}
+
+} // namespace
+
+QStringList GeometryProblems(const Template& report)
+{
+    QStringList problems;
+    const QString range = QStringLiteral("%1 到 %2 毫米").arg(number(-kMaxPaperSide), number(kMaxPaperSide));
+    for (const Page& page : report.pages) {
+        if (!within(page.width, kMinPaperSide, kMaxPaperSide) || !within(page.height, kMinPaperSide, kMaxPaperSide)) {
+            problems << QStringLiteral("纸张大小不合理：宽 %1 毫米，高 %2 毫米，每边应在 %3 到 %4 毫米之间")
+                            .arg(number(page.width), number(page.height), number(kMinPaperSide), number(kMaxPaperSide));
+        } else if (!within(page.marginLeft, 0, page.width / 2) || !within(page.marginRight, 0, page.width / 2)
+                   || !within(page.marginTop, 0, page.height / 2) || !within(page.marginBottom, 0, page.height / 2)) {
+            // Only against sane paper: half of an absurd width says nothing.
+            problems << QStringLiteral("页边距不合理：左 %1、右 %2、上 %3、下 %4 毫米，左右边距应在 0 到 %5 毫米之间，"
+                                       "上下边距应在 0 到 %6 毫米之间（纸张的一半）")
+                            .arg(number(page.marginLeft), number(page.marginRight), number(page.marginTop),
+                                 number(page.marginBottom), number(page.width / 2), number(page.height / 2));
+        }
+        if (!within(page.fontSize, 0, 1000))
+            problems << QStringLiteral("默认字号不合理：%1 磅").arg(number(page.fontSize));
+        for (const Band& band : page.bands) {
+            const QString bandName = band.name.isEmpty() ? BandKindTitle(band.kind) : band.name;
+            if (!within(band.height, 0, kMaxPaperSide))
+                problems << QStringLiteral("区域“%1”的高度不合理：%2 毫米，应在 0 到 %3 毫米之间")
+                                .arg(bandName, number(band.height), number(kMaxPaperSide));
+            for (const ReportObject& o : band.objects) {
+                const QString name = o.name.isEmpty() ? QStringLiteral("（未命名）") : o.name;
+                // A line may run left or up: its width and height may be negative.
+                if (!within(o.x, -kMaxPaperSide, kMaxPaperSide) || !within(o.y, -kMaxPaperSide, kMaxPaperSide)
+                    || !within(o.width, -kMaxPaperSide, kMaxPaperSide) || !within(o.height, -kMaxPaperSide, kMaxPaperSide))
+                    problems << QStringLiteral("对象“%1”的位置或大小不合理：左 %2、上 %3、宽 %4、高 %5 毫米，每项应在 %6 之间")
+                                    .arg(name, number(o.x), number(o.y), number(o.width), number(o.height), range);
+                if (!within(o.fontSize, 0, 1000))
+                    problems << QStringLiteral("对象“%1”的字号不合理：%2 磅").arg(name, number(o.fontSize));
+                if (!within(o.lineWidth, 0, 100))
+                    problems << QStringLiteral("对象“%1”的线宽不合理：%2 毫米，应在 0 到 100 毫米之间")
+                                    .arg(name, number(o.lineWidth));
+            }
+        }
+    }
+    return problems;
 }
 
 } // namespace Report

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The template model of our report engine. Every length is in millimetres, measured
@@ -134,5 +135,15 @@ bool ObjectKindFromName(const QString& name, ObjectKind* kind);
 
 // Bands of a page sorted in the order they print; used by the designer and layout.
 int BandOrder(BandKind kind);
+
+// What paper a printer can take and what an object on it may measure, in millimetres.
+constexpr double kMinPaperSide = 10;
+constexpr double kMaxPaperSide = 2000;
+
+// Lengths no printer could use: paper outside 10–2000 mm a side, margins outside 0 to
+// half the paper, band heights, object positions and sizes, font sizes and line widths
+// that are not finite numbers or reach beyond the largest paper. Each message is
+// Chinese and reads after "打印模板“名称”的"; empty when every length is sane.
+QStringList GeometryProblems(const Template& report);
 
 } // namespace Report

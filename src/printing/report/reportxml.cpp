@@ -405,6 +405,40 @@ void writeObject(QXmlStreamWriter& w, const ReportObject& o)
     w.writeEndElement();
 }
 
+// A template that reads well but could print nothing: a page of a million metres gives
+// a blank PDF and an empty preview. Refused as it is read, naming the template.
+bool checkGeometry(const Template& report, const QString& templateName, QString* error)
+{
+    const QStringList problems = GeometryProblems(report);
+    if (problems.isEmpty())
+        return true;
+    if (error) {
+        QStringList lines;
+        for (const QString& problem : problems.mid(0, 5))
+            lines << QStringLiteral("打印模板“%1”的%2").arg(templateName, problem);
+        *error = lines.join(QLatin1Char('\n'));
+    }
+    return false;
+}
+
+bool readChecked(const QByteArray& xml, const QString& templateName, Template* result, QString* error)
+{
+    Template report;
+    try {
+        report = Reader(xml).read();
+    } catch (const ReadError& e) {
+        if (error)
+            *error = e.message;
+        return false;
+    }
+    const QString name = templateName.isEmpty() ? (report.name.isEmpty() ? QStringLiteral("（未命名）") : report.name)
+                                                : templateName;
+    if (!checkGeometry(report, name, error))
+        return false;
+    *result = report;
+    return true;
+}
+
 } // namespace
 
 QString FormatLength(double mm)
@@ -422,14 +456,7 @@ QString FormatLength(double mm)
 
 bool ReadTemplate(const QByteArray& xml, Template* result, QString* error)
 {
-    try {
-        *result = Reader(xml).read();
-        return true;
-    } catch (const ReadError& e) {
-        if (error)
-            *error = e.message;
-        return false;
-    }
+    return readChecked(xml, QString(), result, error);
 }
 
 bool LoadTemplateFile(const QString& fileName, Template* result, QString* error)
@@ -446,7 +473,7 @@ bool LoadTemplateFile(const QString& fileName, Template* result, QString* error)
         return false;
     }
     QString why;
-    if (!ReadTemplate(file.readAll(), result, &why)) {
+    if (!readChecked(file.readAll(), QFileInfo(fileName).completeBaseName(), result, &why)) {
         if (error)
             *error = QStringLiteral("%1\n文件：%2").arg(why, fileName);
         return false;

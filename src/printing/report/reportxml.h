@@ -10,7 +10,8 @@
 namespace Report {
 
 // Parses a template. On failure returns false and *error names the line, column and
-// element that are wrong, in Chinese.
+// element that are wrong, in Chinese. A template whose lengths no printer could use
+// (GeometryProblems) is refused too, named by its file or else by its own name.
 bool ReadTemplate(const QByteArray& xml, Template* result, QString* error);
 bool LoadTemplateFile(const QString& fileName, Template* result, QString* error);
 
