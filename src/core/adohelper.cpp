@@ -316,6 +316,24 @@ QStringList GetList(const QString& sql, const QVariantList& params, const QStrin
     return list;
 }
 
+bool ReadColumn(const QString& sql, const QVariantList& params, const QString& column, const QString& kind,
+                QStringList* items)
+{
+    QSqlQuery query;
+    if (!GetQuery(query, sql, params, kind))
+        return false;
+    const int field = query.record().indexOf(column);
+    if (field < 0) {
+        ReportError(QStringLiteral("BindComboBox1"), QStringLiteral("EDatabaseError"),
+                    QStringLiteral("Field '%1' not found").arg(column));
+        return false;
+    }
+    query.seek(QSql::BeforeFirstRow);
+    while (query.next())
+        items->append(query.value(field).toString());
+    return true;
+}
+
 bool ExecSql(const QString& sql, const QVariantList& params, const QString& kind)
 {
     if (!checkKind(QStringLiteral("ExecSql"), kind, true))

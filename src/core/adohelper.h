@@ -65,6 +65,11 @@ QString Lines(const QStringList& lines);
 bool GetQuery(QSqlQuery& query, const QString& sql, const QVariantList& params = {},
               const QString& kind = kAccess);
 QStringList GetList(const QString& sql, const QVariantList& params = {}, const QString& kind = kAccess);
+// The named column of every row, read whole and the query closed before anything else
+// runs (a list shown while a query stays open would block a backup, and a transaction
+// rolled back meanwhile would cut it short). Reported as BindComboBox1 when it fails.
+bool ReadColumn(const QString& sql, const QVariantList& params, const QString& column, const QString& kind,
+                QStringList* items);
 // True when one or more rows were affected.
 bool ExecSql(const QString& sql, const QVariantList& params = {}, const QString& kind = kAccess);
 bool ExecInsert(const QString& sql, const QVariantList& params = {}, const QString& kind = kAccess);

@@ -1,6 +1,7 @@
 #include "core/combohelper.h"
 
 #include "core/adohelper.h"
+#include "core/myhelper.h"
 #include "core/datapaths.h"
 #include "core/listtablemodel.h"
 #include "core/searchfilehelper.h"
@@ -27,32 +28,9 @@ void bindWithoutSelection(QComboBox* combo, const QString& table, const QString&
 {
     // The window may close while a long list goes in.
     QPointer<QComboBox> alive(combo);
-    ADOHelper::BindComboBox1(combo, ADOHelper::Lines({QStringLiteral(" select * "), QStringLiteral(" from ") + table}),
-                             column);
+    ADOHelper::BindComboBox1(combo, MyHelper::WholeTableStatement(table), column);
     if (alive)
         clearSelection(combo);
-}
-
-// The column of every row, read whole before anything else runs: while a query is open
-// on the window's connection, an event handled meanwhile could not back the database up
-// (SQLite refuses while a statement is in progress), and a transaction it rolled back
-// would cut the list short.
-bool readColumn(const QString& sql, const QVariantList& params, const QString& column, const QString& kind,
-                QStringList* items)
-{
-    QSqlQuery query;
-    if (!ADOHelper::GetQuery(query, sql, params, kind))
-        return false;
-    const int field = query.record().indexOf(column);
-    if (field < 0) {
-        ADOHelper::ReportError(QStringLiteral("BindComboBox1"), QStringLiteral("EDatabaseError"),
-                               QStringLiteral("Field '%1' not found").arg(column));
-        return false;
-    }
-    query.seek(QSql::BeforeFirstRow);
-    while (query.next())
-        items->append(query.value(field).toString());
-    return true;
 }
 
 // Fills the combo with the items read, no query open any more. Between slices only
@@ -85,7 +63,7 @@ int BindComboBox1(QComboBox* combo, const QString& sql, const QString& column, c
                   const QString& kind)
 {
     QStringList items;
-    if (!readColumn(sql, params, column, kind, &items))
+    if (!ADOHelper::ReadColumn(sql, params, column, kind, &items))
         return 0;
     if (!fillCombo(combo, items))
         return 0;
@@ -128,9 +106,7 @@ void BindCustomerComboBox(QComboBox* combo)
 void BindValidUserNames(QComboBox* combo)
 {
     QStringList names;
-    const bool ok = readColumn(ADOHelper::Lines({QStringLiteral(" select UserName "), QStringLiteral(" from tb_User "),
-                                                 QStringLiteral(" where Status =?")}),
-                               {QStringLiteral("有效")}, QStringLiteral("UserName"), ADOHelper::kAccess, &names);
+    const bool ok = MyHelper::ReadValidUserNames(&names);
     combo->clear();
     if (!ok)
         return;

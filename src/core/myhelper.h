@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include <QString>
 
 // Values that live for the whole process: who signed in, where backups go.
@@ -18,5 +19,10 @@ extern QString BackupFolder;
 extern bool SkipExitBackup;
 
 inline bool IsAdmin() { return CurrentPower == kRoleAdmin; }
+
+// What the combo fillers read: every row of a table, and the sign-in names of the
+// valid accounts.
+QString WholeTableStatement(const QString& table);
+bool ReadValidUserNames(QStringList* names);
 
 } // namespace MyHelper
