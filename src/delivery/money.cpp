@@ -96,6 +96,17 @@ Status MultiplyToFen(const Decimal& a, const Decimal& b, qint64* fen)
     return roundToFen(Wide(a.digits) * Wide(b.digits), a.scale + b.scale, fen);
 }
 
+Status LineAmount(const Decimal& quantity, const Decimal& price, qint64* fen)
+{
+    qint64 storedQuantity = 0, storedPrice = 0;
+    Status s = ToFen(quantity, &storedQuantity);
+    if (s == Status::Ok)
+        s = ToFen(price, &storedPrice);
+    if (s != Status::Ok)
+        return s;
+    return MultiplyToFen(Decimal{storedQuantity, 2}, Decimal{storedPrice, 2}, fen);
+}
+
 QString FormatFen(qint64 fen)
 {
     const bool negative = fen < 0;

@@ -34,6 +34,10 @@ Status ToFen(const Decimal& value, qint64* fen);
 Status ParseFen(const QString& text, qint64* fen);
 // The exact product of two decimals, rounded once to fen.
 Status MultiplyToFen(const Decimal& a, const Decimal& b, qint64* fen);
+// A note line's amount: the quantity and the price are each rounded to two decimals, as
+// they are stored and printed, and their product rounded to fen. So every printed line
+// multiplies out: 3 × 12.345 is 3.00 × 12.35 = 37.05, 0.125 × 8 is 0.13 × 8.00 = 1.04.
+Status LineAmount(const Decimal& quantity, const Decimal& price, qint64* fen);
 
 // The two-decimal text: optional "-", integer digits, ".", two decimals ("-0.13").
 QString FormatFen(qint64 fen);

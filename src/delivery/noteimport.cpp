@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QLocale>
 #include <QSqlQuery>
 
 namespace {
@@ -29,7 +30,8 @@ bool textField(const QJsonObject& object, const char* key, QString* value, QStri
         return true;
     }
     if (v.isDouble()) {
-        *value = QString::number(v.toDouble(), 'g', 17);
+        // Seventeen digits would read 2.675 as 2.6749999999999998 and store 2.67.
+        *value = QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
         return true;
     }
     *problem = QStringLiteral("“%1”应为文字").arg(QLatin1String(key));

@@ -132,7 +132,7 @@ void RecalcAmounts(NoteLinesModel& lines, int row, int column, QString& totalBox
         Money::Decimal q, p;
         qint64 amount = 0;
         if (Money::ParseDecimal(quantity, &q) == Money::Status::Ok && Money::ParseDecimal(price, &p) == Money::Status::Ok
-            && Money::MultiplyToFen(q, p, &amount) == Money::Status::Ok)
+            && Money::LineAmount(q, p, &amount) == Money::Status::Ok)
             lines.setCell(row, NoteLinesModel::ColAmount, Money::FormatFen(amount));
     }
     qint64 total = 0;

@@ -46,8 +46,8 @@ private:
 
 namespace MyHelper {
 // Recomputes after an edit at (row, column): when the column is the quantity or the
-// price and both read as numbers, the line amount is their exact product rounded to
-// fen; then the total is the sum of every amount cell. Text that is not (yet) a number
+// price and both read as numbers, the line amount is Money::LineAmount: their product
+// as stored (each rounded to two decimals), rounded to fen; then the total is the sum of every amount cell. Text that is not (yet) a number
 // leaves the line's last amount alone. A price of just "-" changes nothing at all.
 // totalBox receives the total's two-decimal text.
 void RecalcAmounts(NoteLinesModel& lines, int row, int column, QString& totalBox);

@@ -87,13 +87,20 @@ bool CollectNote(const NoteInput& input, DeliveryNote* note, QString* message)
                                     ps == Money::Status::Ok ? Money::Status::OutOfRange : ps);
             ok = false;
         }
-        if (ok && Money::MultiplyToFen(quantity, price, &product) != Money::Status::Ok) {
+        if (ok && Money::LineAmount(quantity, price, &product) != Money::Status::Ok) {
             problems << QStringLiteral("第%1行：金额超出范围").arg(line);
             ok = false;
         }
         const Money::Status as = Money::ParseFen(amountText, &amount);
         if (ok && as != Money::Status::Ok) {
             problems << lineProblem(line, QStringLiteral("金额"), amountText, as);
+            ok = false;
+        }
+        // The paper shows the stored quantity, price and amount: they must multiply out.
+        if (ok && amount != product) {
+            problems << QStringLiteral("第%1行：金额“%2”与数量 × 单价（%3 × %4 = %5）不符")
+                            .arg(line)
+                            .arg(amountText, Money::FormatFen(num), Money::FormatFen(unitPrice), Money::FormatFen(product));
             ok = false;
         }
         if (!ok)

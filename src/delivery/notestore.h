@@ -44,8 +44,9 @@ struct NoteInput {
 namespace NoteStore {
 
 // Checks the note and gathers what is stored. Refuses a total of zero, a total beyond
-// the largest amount, and lines whose quantity or price is not a number (all such
-// lines named in one message); *message then holds the text to show.
+// the largest amount, and lines whose quantity or price is not a number or whose
+// amount is not Money::LineAmount of them (all such lines named in one message);
+// *message then holds the text to show.
 bool CollectNote(const NoteInput& input, DeliveryNote* note, QString* message);
 
 // The single statements; callers run them inside a transaction.

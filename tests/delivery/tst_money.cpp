@@ -25,6 +25,8 @@ private Q_SLOTS:
     void recalc();
     void recalcSkipsWhatIsNotANumber_data();
     void recalcSkipsWhatIsNotANumber();
+    void lineMultipliesOutAsStored_data();
+    void lineMultipliesOutAsStored();
 };
 
 void TestMoney::rounding_data()
@@ -258,6 +260,61 @@ void TestMoney::recalcSkipsWhatIsNotANumber()
     MyHelper::RecalcAmounts(lines, 2, NoteLinesModel::ColQuantity, total);
     QCOMPARE(lines.cell(2, NoteLinesModel::ColAmount), QStringLiteral("5.00"));
     QCOMPARE(total, QStringLiteral("5.00"));
+}
+
+void TestMoney::lineMultipliesOutAsStored_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("storedQuantity");
+    QTest::addColumn<QString>("storedPrice");
+    QTest::addColumn<QString>("amount");
+    // The price prints as 12.35: the amount is 3 × 12.35, not 3 × 12.345 = 37.035 → 37.04.
+    QTest::newRow("3 × 12.345") << "3" << "12.345" << "3.00" << "12.35" << "37.05";
+    QTest::newRow("0.125 × 8") << "0.125" << "8" << "0.13" << "8.00" << "1.04";
+    QTest::newRow("1.005 × 1.005") << "1.005" << "1.005" << "1.01" << "1.01" << "1.02";
+    QTest::newRow("3 × 0.335") << "3" << "0.335" << "3.00" << "0.34" << "1.02";
+    QTest::newRow("0.5 × 0.05 half") << "0.5" << "0.05" << "0.50" << "0.05" << "0.03";
+    QTest::newRow("-0.125 × 8") << "-0.125" << "8" << "-0.13" << "8.00" << "-1.04";
+    QTest::newRow("two decimals already") << "12.5" << "8.88" << "12.50" << "8.88" << "111.00";
+    QTest::newRow("1.1 × 1.1") << "1.1" << "1.1" << "1.10" << "1.10" << "1.21";
+}
+
+void TestMoney::lineMultipliesOutAsStored()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(QString, storedQuantity);
+    QFETCH(QString, storedPrice);
+    QFETCH(QString, amount);
+    Money::Decimal q, p;
+    QCOMPARE(Money::ParseDecimal(quantity, &q), Money::Status::Ok);
+    QCOMPARE(Money::ParseDecimal(price, &p), Money::Status::Ok);
+    qint64 fen = 0;
+    QCOMPARE(Money::LineAmount(q, p, &fen), Money::Status::Ok);
+    QCOMPARE(Money::FormatFen(fen), amount);
+
+    // What is stored and printed multiplies out to the same amount.
+    qint64 sq = 0, sp = 0;
+    QCOMPARE(Money::ParseFen(quantity, &sq), Money::Status::Ok);
+    QCOMPARE(Money::ParseFen(price, &sp), Money::Status::Ok);
+    QCOMPARE(Money::FormatFen(sq), storedQuantity);
+    QCOMPARE(Money::FormatFen(sp), storedPrice);
+    Money::Decimal printedQuantity, printedPrice;
+    QCOMPARE(Money::ParseDecimal(storedQuantity, &printedQuantity), Money::Status::Ok);
+    QCOMPARE(Money::ParseDecimal(storedPrice, &printedPrice), Money::Status::Ok);
+    qint64 printed = 0;
+    QCOMPARE(Money::MultiplyToFen(printedQuantity, printedPrice, &printed), Money::Status::Ok);
+    QCOMPARE(printed, fen);
+
+    // The editor's grid computes the same.
+    NoteLinesModel lines;
+    lines.setCell(4, NoteLinesModel::ColQuantity, quantity);
+    lines.setCell(4, NoteLinesModel::ColPrice, price);
+    QString total;
+    MyHelper::RecalcAmounts(lines, 4, NoteLinesModel::ColPrice, total);
+    QCOMPARE(lines.cell(4, NoteLinesModel::ColAmount), amount);
+    QCOMPARE(total, amount);
 }
 
 QTEST_GUILESS_MAIN(TestMoney)

@@ -1,6 +1,8 @@
 #include "common/testdatafolder.h"
 #include "core/myhelper.h"
 #include "core/transaction.h"
+#include "delivery/money.h"
+#include "delivery/noteimport.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notestore.h"
 
@@ -75,6 +77,12 @@ private Q_SLOTS:
         QTest::newRow("line amount beyond the largest")
             << "10.00" << QVector<int>{0} << QVector<Line>{{"a", "", "100000000", "100000", "10.00", ""}}
             << "下列明细的数量或单价有误，请改正后再保存：\r\r第1行：金额超出范围";
+        // An amount taken from the unrounded price would not multiply out on paper.
+        QTest::newRow("amount from the unrounded price")
+            << "38.04" << QVector<int>{0, 1}
+            << QVector<Line>{{"a", "", "3", "12.345", "37.04", ""}, {"b", "", "0.125", "8", "1.00", ""}}
+            << "下列明细的数量或单价有误，请改正后再保存：\r\r第1行：金额“37.04”与数量 × 单价（3.00 × 12.35 = 37.05）不符\r"
+               "第2行：金额“1.00”与数量 × 单价（0.13 × 8.00 = 1.04）不符";
     }
     void refusals()
     {
@@ -91,6 +99,37 @@ private Q_SLOTS:
         QCOMPARE(got, message);
     }
 
+    void importedLinesMultiplyOutAsStored_data()
+    {
+        QTest::addColumn<QByteArray>("quantity"); // JSON values as a file writes them
+        QTest::addColumn<QByteArray>("price");
+        QTest::addColumn<QStringList>("stored"); // Num, Price, SubTotal as two-decimal text
+        QTest::newRow("3 × 12.345") << QByteArray("\"3\"") << QByteArray("\"12.345\"")
+                                    << QStringList{"3.00", "12.35", "37.05"};
+        QTest::newRow("0.125 × 8") << QByteArray("\"0.125\"") << QByteArray("\"8\"") << QStringList{"0.13", "8.00", "1.04"};
+        QTest::newRow("numbers, not text") << QByteArray("3") << QByteArray("12.345") << QStringList{"3.00", "12.35", "37.05"};
+        // The double nearest 2.675 lies just below it; the file meant 2.675.
+        QTest::newRow("2.675 as a number") << QByteArray("1") << QByteArray("2.675") << QStringList{"1.00", "2.68", "2.68"};
+    }
+    void importedLinesMultiplyOutAsStored()
+    {
+        QFETCH(QByteArray, quantity);
+        QFETCH(QByteArray, price);
+        QFETCH(QStringList, stored);
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        const QByteArray json = "{\"customer\":\"华兴五金\",\"lines\":[{\"product\":\"螺栓\",\"quantity\":" + quantity
+                                + ",\"price\":" + price + "}]}";
+        QString number, error;
+        QVERIFY2(NoteImport::StoreJsonNote(json, QStringLiteral("系统管理员"), &number, &error), qPrintable(error));
+        const QVector<QStringList> back = NoteStore::LoadLines(number);
+        QCOMPARE(back.size(), 1);
+        // The quantity comes back as the database writes it ("3"); compared in two decimals.
+        QCOMPARE((QStringList{Money::TwoDecimals(back.at(0).at(2)), back.at(0).at(3), back.at(0).at(4)}), stored);
+        QCOMPARE(Money::TwoDecimals(scalar("select TotalMoney from tb_DeliveryMain where DeliveryNO = ?", {number})),
+                 stored.at(2));
+    }
+
     void linesWithAnAmountAreStoredInOrder()
     {
         TestDataFolder data;
@@ -99,8 +138,8 @@ private Q_SLOTS:
         // Rows 1, 3 and 7; row 3 has no amount.
         grid.setLine(0, {" 六角螺栓 M8×30 ", " 个 ", "2", "1.5", "3.00", " 加急 "});
         grid.setLine(2, {"平垫片", "包", "5", "", "", ""});
-        grid.setLine(6, {"", "", "0.125", "8", "1.00", ""});
-        const DeliveryNote note = collect(input("A0001", "4.00", &grid));
+        grid.setLine(6, {"", "", "0.125", "8", "1.04", ""});
+        const DeliveryNote note = collect(input("A0001", "4.04", &grid));
         QCOMPARE(note.lines.size(), 2);
         QString error;
         QVERIFY(NoteStore::SaveNew(note, &error));
@@ -115,24 +154,25 @@ private Q_SLOTS:
         QCOMPARE(first, (QStringList{"1", "六角螺栓 M8×30", "个", "1.5", "2", "3", "加急", "", "", "", "", "", "￥",
                                      "3", "0", "0"}));
         QVERIFY(q.next());
-        // The quantity is stored rounded; the amount was computed from 0.125.
+        // The quantity is stored rounded, and the amount is what the stored figures give:
+        // 0.13 × 8.00 = 1.04.
         QCOMPARE(q.value(0).toInt(), 2);
         QCOMPARE(q.value(1).toString(), QString());
         QCOMPARE(q.value(4).toString(), QStringLiteral("0.13"));
-        QCOMPARE(q.value(5).toString(), QStringLiteral("1"));
+        QCOMPARE(q.value(5).toString(), QStringLiteral("1.04"));
 
         QVERIFY(ADOHelper::GetQuery(q, "select DeliveryNO, DeliveryDate, CustomerName, TotalMoney, TotalMoneyBig, Remark,"
                                        " CreateRealName from tb_DeliveryMain"));
         QCOMPARE(q.value(0).toString(), QStringLiteral("A0001"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("2016-05-24 13:45:00"));
-        QCOMPARE(q.value(3).toString(), QStringLiteral("4"));
+        QCOMPARE(q.value(3).toString(), QStringLiteral("4.04"));
         QCOMPARE(q.value(4).toString(), QStringLiteral("（大写）"));
 
         // Reopened: quantity as the database writes it, money in two decimals, in order.
         const QVector<QStringList> back = NoteStore::LoadLines("A0001");
         QCOMPARE(back.size(), 2);
         QCOMPARE(back.at(0), (QStringList{"六角螺栓 M8×30", "个", "2", "1.50", "3.00", "加急"}));
-        QCOMPARE(back.at(1), (QStringList{"", "", "0.13", "8.00", "1.00", ""}));
+        QCOMPARE(back.at(1), (QStringList{"", "", "0.13", "8.00", "1.04", ""}));
     }
 
     void awkwardTextsSurvive()
