@@ -26,9 +26,10 @@ bool RangeBounds(int range, const QDateTime& now, QString* lower, QString* upper
         last = first.addMonths(1).addDays(-1);
         break;
     case AroundMonthNotes:
-        // Fifteen days either side of today, both ends whole days.
-        first = now.addSecs(-360 * 3600).date();
-        last = now.addSecs(360 * 3600).date();
+        // Fifteen calendar days either side of today, both ends whole days; counted in
+        // hours, a daylight-saving change would move an end by a day.
+        first = today.addDays(-15);
+        last = today.addDays(15);
         break;
     default:
         return false;

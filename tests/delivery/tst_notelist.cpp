@@ -2,6 +2,7 @@
 #include "delivery/notelist.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 void storeNote(const QString& number, const QString& date)
@@ -39,6 +40,17 @@ private Q_SLOTS:
             << int(NoteList::AroundMonthNotes) << may20 << "2016-05-05 00:00:00" << "2016-06-04 23:59:59";
         QTest::newRow("across the year") << int(NoteList::AroundMonthNotes) << QDateTime(QDate(2016, 12, 25), QTime(23, 59, 59))
                                          << "2016-12-10 00:00:00" << "2017-01-09 23:59:59";
+        // Where clocks change, fifteen days are not 360 hours: the ends stay on calendar days.
+        const QTimeZone berlin("Europe/Berlin");
+        QTest::newRow("clocks went forward within the range")
+            << int(NoteList::AroundMonthNotes) << QDateTime(QDate(2016, 4, 10), QTime(0, 30), berlin)
+            << "2016-03-26 00:00:00" << "2016-04-25 23:59:59";
+        QTest::newRow("clocks go back within the range")
+            << int(NoteList::AroundMonthNotes) << QDateTime(QDate(2016, 10, 16), QTime(0, 30), berlin)
+            << "2016-10-01 00:00:00" << "2016-10-31 23:59:59";
+        QTest::newRow("late evening, clocks went forward")
+            << int(NoteList::AroundMonthNotes) << QDateTime(QDate(2016, 3, 13), QTime(23, 30), berlin)
+            << "2016-02-27 00:00:00" << "2016-03-28 23:59:59";
     }
     void bounds()
     {
@@ -46,6 +58,7 @@ private Q_SLOTS:
         QFETCH(QDateTime, now);
         QFETCH(QString, lower);
         QFETCH(QString, upper);
+        QVERIFY2(now.isValid(), "time zone data missing");
         QString l, u;
         QVERIFY(NoteList::RangeBounds(range, now, &l, &u));
         QCOMPARE(l, lower);
