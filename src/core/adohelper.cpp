@@ -390,7 +390,16 @@ bool Exists(const QString& table, const QString& column, const QString& value, b
 
 bool DecryptString(const QString& text, const QString& key, QString& plain)
 {
-    auto hexPair = [&](int pos, bool* ok) { return text.mid(pos, 2).toInt(ok, 16); };
+    // Exactly two hex digits: toInt(…, 16) alone also takes " 1", "+1" and "-1".
+    auto hexPair = [&](int pos, bool* ok) {
+        const QString pair = text.mid(pos, 2);
+        auto isHex = [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+                || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+        };
+        *ok = pair.size() == 2 && isHex(pair.at(0)) && isHex(pair.at(1));
+        return *ok ? pair.toInt(nullptr, 16) : 0;
+    };
     if (text.length() < 3 || key.isEmpty()) {
         ReportError(QStringLiteral("DecryptString"), QStringLiteral("EConvertError"),
                     QStringLiteral("'%1' is not a valid scrambled text").arg(text));
@@ -398,7 +407,7 @@ bool DecryptString(const QString& text, const QString& key, QString& plain)
     }
     bool ok = false;
     int offset = hexPair(0, &ok);
-    if (!ok || text.at(0) == QLatin1Char('+') || text.at(0) == QLatin1Char('-')) {
+    if (!ok) {
         ReportError(QStringLiteral("DecryptString"), QStringLiteral("EConvertError"),
                     QStringLiteral("'%1' is not a valid integer value").arg(text.mid(0, 2)));
         return false;
@@ -406,11 +415,10 @@ bool DecryptString(const QString& text, const QString& key, QString& plain)
     QString result;
     int keyPos = 0;
     for (int pos = 2; pos + 1 < text.length(); pos += 2) {
-        const QString pair = text.mid(pos, 2);
-        const int v = pair.toInt(&ok, 16);
-        if (!ok || pair.at(0) == QLatin1Char('+') || pair.at(0) == QLatin1Char('-')) {
+        const int v = hexPair(pos, &ok);
+        if (!ok) {
             ReportError(QStringLiteral("DecryptString"), QStringLiteral("EConvertError"),
-                        QStringLiteral("'%1' is not a valid integer value").arg(pair));
+                        QStringLiteral("'%1' is not a valid integer value").arg(text.mid(pos, 2)));
             return false;
         }
         int t = v ^ key.at(keyPos).unicode();

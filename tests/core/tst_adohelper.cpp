@@ -84,6 +84,13 @@ private Q_SLOTS:
         QTest::newRow("non-hex pair") << "1030ZZ" << false << "unchanged";
         QTest::newRow("too short") << "10" << false << "unchanged";
         QTest::newRow("non-hex start") << "G030" << false << "unchanged";
+        // Two hex digits and nothing else: a blank or a sign is not part of a pair.
+        QTest::newRow("blank in a pair") << "10 1D0" << false << "unchanged";
+        QTest::newRow("pair ending in a blank") << "10301 " << false << "unchanged";
+        QTest::newRow("blank in the start") << " 130D0" << false << "unchanged";
+        QTest::newRow("plus in a pair") << "10+1D0" << false << "unchanged";
+        QTest::newRow("minus in a pair") << "1030-1" << false << "unchanged";
+        QTest::newRow("full-width digits") << "1030１２" << false << "unchanged";
     }
     void decrypt()
     {
