@@ -364,6 +364,21 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
     }
     // Another program's SQLite file holds none of our tables: refuse it. A database of
     // ours made by an older build gets what it lacks (tables, indexes, seed rows).
+    // A file that cannot be read (a read-only folder, a full disk, no permission) is no
+    // sign of another program's file: say what is wrong, so nobody replaces a good one.
+    {
+        QSqlQuery probe(ADOHelper::Database());
+        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")) || !probe.next()) {
+            const QString why = probe.lastError().databaseText().isEmpty() ? probe.lastError().text()
+                                                                           : probe.lastError().databaseText();
+            const QFileInfo folderInfo(dataFolder);
+            const QString hint = !folderInfo.isWritable() || !info.isWritable()
+                                     ? QStringLiteral("数据目录或数据库文件是只读的，请检查文件夹权限")
+                                     : QStringLiteral("请检查磁盘空间和文件权限");
+            return fail(QStringLiteral("无法读取数据库文件：%1\r（%2；%3）")
+                            .arg(QDir::toNativeSeparators(dbFile), why, hint));
+        }
+    }
     QStringList missing;
     HasOurTables(&missing);
     if (missing.size() == TableNames().size())

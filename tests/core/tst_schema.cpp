@@ -111,6 +111,31 @@ private Q_SLOTS:
         QVERIFY(!ADOHelper::IsOpen());
     }
 
+    void unreadableFileIsNamedAsSuchUntouched()
+    {
+        if (TestEngine::IsServer())
+            QSKIP("about the embedded file");
+        // A SQLite header over damaged pages: the program says it cannot read the file,
+        // not that the file belongs to another program (which invites replacing it).
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Data");
+        QVERIFY(QDir().mkpath(folder));
+        const QString db = folder + "/Data.db";
+        {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(8176, char(0xA5)));
+        }
+        const QByteArray before = digest(db);
+        QString error;
+        QVERIFY(!Schema::PrepareDataFolder(folder, &error));
+        QVERIFY2(error.contains(QStringLiteral("无法读取数据库文件")), qPrintable(error));
+        QVERIFY(!error.contains(QStringLiteral("不是本程序的数据库")));
+        QCOMPARE(digest(db), before);
+        QVERIFY(!QFile::exists(db + "-wal") && !QFile::exists(db + "-journal"));
+        QVERIFY(!ADOHelper::IsOpen());
+    }
+
     void uncreatableFolderFails()
     {
         QTemporaryDir dir;
