@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -106,6 +107,10 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget* parent)
     edtPrintCopies = new QLineEdit(QStringLiteral("1"), tsLian);
     edtPrintCopies->setObjectName(QStringLiteral("edtPrintCopies"));
     edtPrintCopies->installEventFilter(this);
+    // Digits only, checked on the text rather than on keys: Delete, Backspace, the arrows,
+    // Ctrl+A and the clipboard keep working, and a paste with other characters is refused.
+    edtPrintCopies->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtPrintCopies));
     chkLian1 = new QCheckBox(QStringLiteral("第一联标签:"), tsLian);
     chkLian1->setObjectName(QStringLiteral("chkLian1"));
     chkLian1->setChecked(true);
@@ -279,28 +284,6 @@ bool TfrmPrintSetting::eventFilter(QObject* watched, QEvent* event)
     if (watched == imgLogo && event->type() == QEvent::MouseButtonRelease) {
         imgSelectLogoClick();
         return true;
-    }
-    if (watched == edtPrintCopies && event->type() == QEvent::KeyPress) {
-        // Digits only; every other typed character, Backspace included, is dropped.
-        auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Backspace:
-            return true;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            return SecondaryWindow::eventFilter(watched, event); // moving on is not typing
-        default:
-            break;
-        }
-        const QString text = key->text();
-        if (!text.isEmpty()) {
-            for (QChar c : text)
-                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                    return true;
-        }
     }
     return SecondaryWindow::eventFilter(watched, event);
 }

@@ -7,9 +7,12 @@
 #include "printing/printsettings.h"
 #include "printing/tfrmprintsetting.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -148,14 +151,43 @@ private Q_SLOTS:
         w.edtPrintCopies->end(false);
         QTest::keyClicks(w.edtPrintCopies, QStringLiteral("a-2 x"));
         QCOMPARE(w.edtPrintCopies->text(), QStringLiteral("12"));
-        QTest::keyClick(w.edtPrintCopies, Qt::Key_Backspace);
-        QCOMPARE(w.edtPrintCopies->text(), QStringLiteral("12"));
-        QTest::keyClick(w.edtPrintCopies, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w.edtPrintCopies->text(), QStringLiteral("12"));
-        // Delete still empties it; an empty count is saved as it is and prints one set.
+        // The editing keys work; keys are sent with the text a keyboard gives them.
+        QLineEdit* box = w.edtPrintCopies;
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), QStringLiteral("1"));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier); // select all, then type over it
+        QVERIFY(box->hasSelectedText());
+        QTest::keyClick(box, Qt::Key_2);
+        QCOMPARE(box->text(), QStringLiteral("2"));
+        QTest::keyClicks(box, QStringLiteral("34"));
+        QTest::keyClick(box, Qt::Key_Left);
+        QTest::keyClick(box, Qt::Key_Home);
+        QTest::keyClick(box, Qt::Key_Right);
+        QCOMPARE(box->cursorPosition(), 1);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+        QApplication::sendEvent(box, &del);
+        QCOMPARE(box->text(), QStringLiteral("24"));
+        QTest::keyClick(box, Qt::Key_End);
+        QCOMPARE(box->cursorPosition(), 2);
+        // Copy, cut, paste and undo; a paste that is not all digits is refused.
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("24"));
+        QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(box->text(), QString());
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("24"));
+        QApplication::clipboard()->setText(QStringLiteral("5"));
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("245"));
+        QApplication::clipboard()->setText(QStringLiteral("6份"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("245"));
+        // Delete empties it; an empty count is saved as it is and prints one set.
         w.edtPrintCopies->home(false);
-        QTest::keyClick(w.edtPrintCopies, Qt::Key_Delete);
-        QTest::keyClick(w.edtPrintCopies, Qt::Key_Delete);
+        for (int i = 0; i < 3; ++i)
+            QApplication::sendEvent(box, &del);
         QCOMPARE(w.edtPrintCopies->text(), QString());
         QTest::keyClick(w.edtPrintCopies, Qt::Key_Return); // Enter saves the page
         QCOMPARE(ini(QStringLiteral("PrintCopies")), QString());
