@@ -17,6 +17,7 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -110,6 +111,44 @@ private Q_SLOTS:
         QCOMPARE(IniHelper::ReadString("Main", "DeliveryNOPreDate", "missing"), QStringLiteral("0"));
         if (!TestEngine::IsServer())
             QCOMPARE(IniHelper::ReadString("Main", "DeliveryNOBeginNum", "missing"), QStringLiteral("0000101"));
+    }
+
+    void killedAtAnyMomentLosesNothing()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QTemporaryDir files;
+        const QString json = writeFile(files, QStringLiteral("k.json"), noteJson(QStringLiteral("丙"), 3));
+        QRandomGenerator random(20161213);
+        int finished = 0;
+        // Each copy is killed at a random moment of its run: starting, opening the
+        // database, inside the saving transaction, writing Config.ini, or after.
+        for (int round = 0; round < 40; ++round) {
+            QProcess copy;
+            copy.start(QStringLiteral(PIAOBAO_EXE), {QStringLiteral("--data"), data.path(), QStringLiteral("--new-note"), json});
+            QVERIFY(copy.waitForStarted());
+            if (!copy.waitForFinished(int(random.bounded(20, 400)))) {
+                copy.kill();
+                copy.waitForFinished();
+            } else {
+                ++finished;
+            }
+        }
+        // Config.ini is there and whole; the database is sound; no number twice; every
+        // stored note has all its lines.
+        QCOMPARE(IniHelper::ReadString("Main", "DeliveryNOPreDate", "missing"), QStringLiteral("0"));
+        if (!TestEngine::IsServer()) {
+            QVERIFY(IniHelper::ReadString("Main", "DeliveryNOBeginNum", QString()).size() == 7);
+            QCOMPARE(scalar("pragma integrity_check").toString(), QStringLiteral("ok"));
+        }
+        const int notes = scalar("select count(*) from tb_DeliveryMain").toInt();
+        QCOMPARE(scalar("select count(distinct lower(DeliveryNO)) from tb_DeliveryMain").toInt(), notes);
+        QCOMPARE(scalar("select count(*) from tb_DeliveryDetail").toInt(), notes * 3);
+        QVERIFY(notes >= finished);
+        // A copy started afterwards works on as usual.
+        const Run run = runProgram({QStringLiteral("--data"), data.path(), QStringLiteral("--new-note"), json});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), notes + 1);
     }
 
     void newNoteFromJson_data()
