@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QStringDecoder>
 #include <QThread>
 // Values are UTF-8 bytes throughout: no character conversion is needed.
 #define SI_NO_CONVERSION
@@ -16,6 +17,18 @@ namespace {
 
 // The file is read as raw bytes so a missing file is simply empty, and replaced whole
 // (FileReplace), so it is never missing or half written, even with two copies running.
+// The file as UTF-8. One saved by an editor of Chinese Windows in the system's code page
+// is not valid UTF-8: it is read as GB18030 (and is written back as UTF-8).
+QByteArray utf8Text(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString asUtf8 = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return bytes;
+    QStringDecoder gb("GB18030");
+    return gb.isValid() ? QString(gb.decode(bytes)).toUtf8() : bytes;
+}
+
 bool load(CSimpleIniA& ini, const QString& path)
 {
     ini.SetUnicode(true);
@@ -26,7 +39,7 @@ bool load(CSimpleIniA& ini, const QString& path)
     for (int attempt = 0;; ++attempt) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
+            const QByteArray bytes = utf8Text(file.readAll());
             return ini.LoadData(bytes.constData(), size_t(bytes.size())) >= 0;
         }
         if (QFileInfo::exists(path) && attempt >= 3)

@@ -2,6 +2,7 @@
 #include "core/inihelper.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +96,22 @@ private Q_SLOTS:
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.contains("; kept comment"));
         QVERIFY(bytes.contains("② 客户联")); // UTF-8 on disk, unescaped
+    }
+
+    void fileInTheChineseCodePageIsReadAndKeptAsUtf8()
+    {
+        // Saved by an editor of Chinese Windows: GBK bytes, not UTF-8.
+        QStringEncoder gbk("GB18030");
+        QVERIFY(gbk.isValid());
+        writeFile(QByteArray(gbk.encode(QStringLiteral("[Main]\nDeliveryNOPreCustom=沪A\nLian1=① 存根联\n"))));
+        QCOMPARE(IniHelper::ReadString("Main", "DeliveryNOPreCustom", "", file()), QStringLiteral("沪A"));
+        QVERIFY(IniHelper::WriteString("Main", "Lian2", "② 客户联", file()));
+        QFile f(file());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.contains("DeliveryNOPreCustom = 沪A") || bytes.contains("DeliveryNOPreCustom=沪A"));
+        QVERIFY(bytes.contains("① 存根联"));
+        QCOMPARE(IniHelper::ReadString("Main", "Lian1", "", file()), QStringLiteral("① 存根联"));
     }
 
     void writeAfterDeleteHoldsOnlyThatKey()
