@@ -334,6 +334,11 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
     const bool fresh = !info.exists() || info.size() == 0;
     if (info.exists() && info.isDir())
         return fail(QStringLiteral("数据库路径是一个文件夹：%1").arg(QDir::toNativeSeparators(dbFile)));
+    // A link to a device (/dev/zero, say) looks like an empty file; it is no database,
+    // and must not be taken for a fresh one (and deleted when that fails).
+    if (info.exists() && !QFileInfo(info.canonicalFilePath()).isFile())
+        return fail(QStringLiteral("数据库路径不是普通文件：%1").arg(QDir::toNativeSeparators(dbFile)));
+    const bool existed = info.exists() || info.isSymLink();
 
     // A file that exists but is no database of ours must not be touched: check it
     // read-only before the connection that may write opens it.
@@ -355,7 +360,9 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
         QString why;
         if (!CreateTables(&why)) {
             ADOHelper::Close();
-            QFile::remove(dbFile);
+            // Only a file this start made is taken away again.
+            if (!existed)
+                QFile::remove(dbFile);
             return fail(QStringLiteral("无法创建数据库：%1").arg(why));
         }
         EnsureUniqueNumbers();

@@ -80,6 +80,39 @@ QString tempNameIn(const QString& folder)
 }
 
 
+void removeWithLogs(const QString& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+// Copies a write-ahead log beside the copy of its database and lets SQLite fold it in;
+// the copy then stands alone. Empty when done, else the reason.
+QString foldLogInto(const QString& log, const QString& copy)
+{
+    if (!QFile::copy(log, copy + QStringLiteral("-wal")))
+        return QStringLiteral("无法复制备份文件旁的日志文件。");
+    QString reason;
+    const QString connection = QStringLiteral("piaobao-restore-fold-%1").arg(QRandomGenerator::global()->generate());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(copy);
+        if (!db.open()) {
+            reason = QStringLiteral("无法打开所选文件（%1）。").arg(db.lastError().databaseText());
+        } else {
+            QSqlQuery fold(db);
+            if (!fold.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"))
+                || !fold.exec(QStringLiteral("PRAGMA journal_mode = DELETE")))
+                reason = QStringLiteral("所选文件旁的日志文件已损坏（%1）。").arg(fold.lastError().databaseText());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    for (const char* suffix : {"-wal", "-shm"})
+        QFile::remove(copy + QLatin1String(suffix));
+    return reason;
+}
+
 } // namespace
 
 namespace DatabaseRestore {
@@ -127,8 +160,12 @@ Outcome Restore(const QString& backupFile)
         out.ok = out.reason.isEmpty();
         return out;
     }
-    const QString dbFile = DataPaths::DatabaseFile();
-    const QString dataFolder = DataPaths::DataFolder();
+    // A Data.db that is a link is restored where it points: replacing the link itself
+    // would leave the real database behind, unchanged.
+    const QFileInfo linked(DataPaths::DatabaseFile());
+    const QString dbFile = linked.isSymLink() && !linked.canonicalFilePath().isEmpty() ? linked.canonicalFilePath()
+                                                                                       : DataPaths::DatabaseFile();
+    const QString dataFolder = QFileInfo(dbFile).absolutePath();
 
     const QFileInfo source(backupFile);
     if (!source.exists() || !source.isFile()) {
@@ -144,6 +181,16 @@ Outcome Restore(const QString& backupFile)
     }
     // QFile::copy keeps the source's permissions; the database must stay writable.
     QFile::setPermissions(temp, QFile::permissions(temp) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A backup copied while its program ran may have part of its data in a log beside
+    // it: taken along and folded into the copy, so nothing of it is missed.
+    if (QFileInfo(backupFile + QStringLiteral("-wal")).size() > 0) {
+        const QString why = foldLogInto(backupFile + QStringLiteral("-wal"), temp);
+        if (!why.isEmpty()) {
+            removeWithLogs(temp);
+            out.reason = why;
+            return out;
+        }
+    }
     if (!FileReplace::SyncToDisk(temp)) {
         QFile::remove(temp);
         out.reason = QStringLiteral("无法把所选文件写入数据目录。");
@@ -151,6 +198,9 @@ Outcome Restore(const QString& backupFile)
     }
     // Checking the copy checks exactly the bytes that become the database.
     out.reason = CheckDatabaseFile(temp);
+    // Opening a copy in write-ahead mode leaves its log files behind.
+    for (const char* suffix : {"-wal", "-shm"})
+        QFile::remove(temp + QLatin1String(suffix));
     if (!out.reason.isEmpty()) {
         QFile::remove(temp);
         return out;

@@ -82,6 +82,9 @@ private Q_SLOTS:
     void restoreRefusesBadFiles();
     void restoreReplacesTheData();
     void restoreWithAQueryStillOpen();
+    void restoreTakesTheLogBesideABackup();
+    void restoreFollowsALinkedDatabase();
+    void linkToADeviceIsRefusedUntouched();
 };
 
 void TestBackupRestore::fileName_data()
@@ -329,6 +332,82 @@ void TestBackupRestore::restoreWithAQueryStillOpen()
     const auto outcome = DatabaseRestore::Restore(backup.file);
     QVERIFY2(outcome.ok, qPrintable(outcome.reason));
     QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
+}
+
+void TestBackupRestore::restoreTakesTheLogBesideABackup()
+{
+    if (TestEngine::IsServer())
+        QSKIP("about files of the embedded engine");
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    // A database copied by hand while its program ran: the last customer lives only in
+    // the write-ahead log beside it.
+    const QString other = data.root() + QStringLiteral("/other.bak");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+        db.setDatabaseName(DataPaths::DatabaseFile());
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+        QVERIFY(q.exec(QStringLiteral("insert into tb_Customer(CustomerName) values('只在日志里')")));
+        QVERIFY(QFile::copy(DataPaths::DatabaseFile(), other));
+        QVERIFY(QFile::copy(DataPaths::DatabaseFile() + QStringLiteral("-wal"), other + QStringLiteral("-wal")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+    QVERIFY(QFileInfo(other + QStringLiteral("-wal")).size() > 0);
+    addCustomer(QStringLiteral("之后"));
+
+    const auto outcome = DatabaseRestore::Restore(other);
+    QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+    QCOMPARE(customers(), QStringList{QStringLiteral("只在日志里")});
+    // Nothing of the copy's own logs is left in the Data folder.
+    for (const QString& f : QDir(data.path()).entryList(QDir::Files | QDir::Hidden))
+        QVERIFY2(!f.contains(QLatin1String(".part")), qPrintable(f));
+}
+
+void TestBackupRestore::restoreFollowsALinkedDatabase()
+{
+    if (TestEngine::IsServer())
+        QSKIP("about files of the embedded engine");
+    // Data.db is a link to the real file elsewhere: the real file is what is restored.
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("elsewhere/Real.db"));
+    const QString folder = dir.filePath(QStringLiteral("Data"));
+    QString error;
+    QVERIFY(Schema::PrepareDataFolder(folder, &error));
+    addCustomer(QStringLiteral("甲"));
+    ADOHelper::Close();
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
+    QVERIFY(QFile::rename(folder + QStringLiteral("/Data.db"), real));
+    QVERIFY(QFile::link(real, folder + QStringLiteral("/Data.db")));
+    QVERIFY(Schema::PrepareDataFolder(folder, &error));
+    const auto backup = DatabaseBackup::MakeBackup(dir.filePath(QStringLiteral("bak")), at(2016, 5, 24, 13, 45, 9));
+    QVERIFY(backup.ok);
+    addCustomer(QStringLiteral("乙"));
+
+    const auto outcome = DatabaseRestore::Restore(backup.file);
+    QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+    QVERIFY(QFileInfo(folder + QStringLiteral("/Data.db")).isSymLink());
+    QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
+    ADOHelper::Close();
+    QVERIFY(Schema::PrepareDataFolder(folder, &error));
+    QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
+    ADOHelper::Close();
+}
+
+void TestBackupRestore::linkToADeviceIsRefusedUntouched()
+{
+    if (TestEngine::IsServer() || !QFile::exists(QStringLiteral("/dev/zero")))
+        QSKIP("about files of the embedded engine on a system with /dev/zero");
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Data"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("/Data.db")));
+    QString error;
+    QVERIFY(!Schema::PrepareDataFolder(folder, &error));
+    QVERIFY2(error.contains(QStringLiteral("不是普通文件")), qPrintable(error));
+    QVERIFY(QFileInfo(folder + QStringLiteral("/Data.db")).isSymLink()); // still there
 }
 
 QTEST_GUILESS_MAIN(TestBackupRestore)
