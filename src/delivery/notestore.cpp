@@ -67,11 +67,18 @@ bool CollectNote(const NoteInput& input, DeliveryNote* note, QString* message)
     const NoteLinesModel& grid = *input.lines;
     for (int row = 0; row < NoteLinesModel::kLineCount; ++row) {
         const QString amountText = grid.cell(row, NoteLinesModel::ColAmount).trimmed();
-        if (amountText.isEmpty())
-            continue;
         const int line = row + 1;
         const QString quantityText = grid.cell(row, NoteLinesModel::ColQuantity).trimmed();
         const QString priceText = grid.cell(row, NoteLinesModel::ColPrice).trimmed();
+        if (amountText.isEmpty()) {
+            // A line with a quantity and a price but no amount could not be computed (a
+            // figure too long or too large): it is named, never left out of the note.
+            if (!quantityText.isEmpty() && !priceText.isEmpty())
+                problems << QStringLiteral("第%1行：数量“%2”乘单价“%3”无法算出金额（数字过长或超出范围）")
+                                .arg(line)
+                                .arg(quantityText, priceText);
+            continue;
+        }
         Money::Decimal quantity, price;
         const Money::Status qs = Money::ParseDecimal(quantityText, &quantity);
         const Money::Status ps = Money::ParseDecimal(priceText, &price);

@@ -77,6 +77,11 @@ private Q_SLOTS:
         QTest::newRow("line amount beyond the largest")
             << "10.00" << QVector<int>{0} << QVector<Line>{{"a", "", "100000000", "100000", "10.00", ""}}
             << "下列明细的数量或单价有误，请改正后再保存：\r\r第1行：金额超出范围";
+        // A typed line whose amount could not be computed is named, never left out.
+        QTest::newRow("amount that could not be computed")
+            << "5.00" << QVector<int>{0, 2}
+            << QVector<Line>{{"a", "", "1", "5", "5.00", ""}, {"b", "", "1234567890123456789012", "1", "", ""}}
+            << "下列明细的数量或单价有误，请改正后再保存：\r\r第3行：数量“1234567890123456789012”乘单价“1”无法算出金额（数字过长或超出范围）";
         // An amount taken from the unrounded price would not multiply out on paper.
         QTest::newRow("amount from the unrounded price")
             << "38.04" << QVector<int>{0, 1}
