@@ -9,7 +9,6 @@
 namespace {
 
 // Often enough to look alive, seldom enough to keep thousands of rows fast.
-constexpr int kReportMs = 50;
 
 QString nextConnectionName()
 {
@@ -111,7 +110,7 @@ void ImportRunner::run(ImportJob::Kind kind, const QString& path)
     sinceReport.start();
     while (!m_cancel && job.step(1)) {
         // Reported between batches, when the counts are those of stored rows.
-        if (!job.batchOpen() && sinceReport.elapsed() >= kReportMs) {
+        if (!job.batchOpen() && sinceReport.elapsed() >= m_reportMs) {
             Q_EMIT progress(job.doneRows(), job.saved(), job.failed(), job.repeated());
             sinceReport.restart();
         }

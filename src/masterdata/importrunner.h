@@ -37,6 +37,8 @@ public:
     void wait();
     // Longest time one batch holds the write lock (see ImportJob).
     void setBatchMilliseconds(int ms) { m_batchMs = ms; }
+    // How often progress is reported at most (between batches); 0 reports after each.
+    void setReportMilliseconds(int ms) { m_reportMs = ms; }
 
     const Outcome& outcome() const { return m_outcome; }
 
@@ -55,5 +57,6 @@ private:
     QThread* m_thread = nullptr;
     std::atomic<bool> m_cancel{false};
     int m_batchMs = 50;
+    int m_reportMs = 50;
     Outcome m_outcome; // written by the run's thread only while it runs
 };

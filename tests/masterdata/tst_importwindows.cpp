@@ -267,6 +267,7 @@ void TestImportWindows::noteAndCustomerSavedWhileImporting()
     customers.show();
     TfrmImportCustomer w(&customers);
     w.runner()->setBatchMilliseconds(0);
+    w.runner()->setReportMilliseconds(0); // a report after the first batch, however fast the machine
     w.show();
     w.edtCustomerExcel->setText(file);
 
