@@ -230,6 +230,12 @@ bool ImportJob::importRow(int row, QString* reason, bool* duplicate)
     for (int c = 0; c < 5; ++c)
         cells[c] = m_sheet.cell(row - 1, c);
     *duplicate = false;
+    // The name is what a customer or product is known by: a row without one is never
+    // stored, whatever the reader made of the file.
+    if (cells[1].trimmed().isEmpty()) {
+        *reason = m_kind == Kind::Customers ? QStringLiteral("客户名称为空") : QStringLiteral("产品名称为空");
+        return false;
+    }
 
     // The savepoint comes before the existence test: a failed statement spoils the rest
     // of a server's transaction until it is rolled back to here.

@@ -19,8 +19,9 @@ struct ImportCounts {
 // One import of customers or products from a workbook: row 1 holds titles, rows 2 on
 // one record each in columns A to E. Each row is tested against the table as it is at
 // that moment: a name already there (letter case ignored) counts as a duplicate and
-// changes nothing; otherwise the row is inserted exactly as it stands (nothing is
-// trimmed). A row is saved or failed whole (a savepoint each).
+// changes nothing; a row without a name (column B empty or blank) fails; otherwise the
+// row is inserted exactly as it stands (nothing is trimmed). A row is saved or failed
+// whole (a savepoint each).
 //
 // The rows are stored in short write transactions (batches) rather than one long one:
 // the embedded file has one write lock, and a note saved meanwhile must not wait for a

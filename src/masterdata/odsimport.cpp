@@ -1,27 +1,36 @@
 #include "masterdata/odsimport.h"
 
+#include "masterdata/workbooklimits.h"
 #include "masterdata/workbooksheet.h"
+#include "masterdata/ziparchive.h"
 
 #include <QDateTime>
 #include <QXmlStreamReader>
 
-#include <orcus/zip_archive.hpp>
-#include <orcus/zip_archive_stream.hpp>
-
-#include <vector>
 
 namespace {
 
 const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-constexpr int kMaxRows = 1048576;
+using WorkbookLimits::kMaxCellChars;
+using WorkbookLimits::kMaxColumns;
+using WorkbookLimits::kMaxRows;
 
-int repeatCount(const QXmlStreamAttributes& attributes, const QString& name)
+// Counts past the sheet's size are cut to it: what lies beyond is refused when it holds
+// anything, and an empty remainder (LibreOffice writes one to the sheet's end) is nothing.
+qint64 repeatCount(const QXmlStreamAttributes& attributes, const QString& name, qint64 limit)
 {
     bool ok = false;
-    const int n = attributes.value(kTable, name).toInt(&ok);
-    return ok && n > 0 ? n : 1;
+    const qint64 n = attributes.value(kTable, name).toLongLong(&ok);
+    return ok && n > 0 ? qMin(n, limit + 1) : 1;
+}
+
+void appendCapped(QString* text, QStringView more)
+{
+    // One character past the limit is enough to know it was passed.
+    if (text->size() <= kMaxCellChars)
+        text->append(more.left(kMaxCellChars + 1 - text->size()));
 }
 
 // The text inside a paragraph element, whose start the reader stands on.
@@ -31,12 +40,13 @@ void readParagraph(QXmlStreamReader& xml, QString* out)
         if (xml.isEndElement())
             return;
         if (xml.isCharacters()) {
-            out->append(xml.text());
+            appendCapped(out, xml.text());
         } else if (xml.isStartElement()) {
             if (xml.namespaceUri() == kText && xml.name() == QLatin1String("s")) {
                 bool ok = false;
-                const int n = xml.attributes().value(kText, QStringLiteral("c")).toInt(&ok);
-                out->append(QString(ok && n > 0 ? n : 1, QLatin1Char(' ')));
+                qint64 n = xml.attributes().value(kText, QStringLiteral("c")).toLongLong(&ok);
+                n = ok && n > 0 ? qMin<qint64>(n, kMaxCellChars + 1) : 1;
+                appendCapped(out, QString(qsizetype(n), QLatin1Char(' ')));
                 xml.skipCurrentElement();
             } else if (xml.namespaceUri() == kText && xml.name() == QLatin1String("tab")) {
                 out->append(QLatin1Char('\t'));
@@ -63,7 +73,7 @@ QString readCell(QXmlStreamReader& xml)
     while (xml.readNextStartElement()) {
         if (xml.namespaceUri() == kText && xml.name() == QLatin1String("p")) {
             if (!firstParagraph)
-                paragraphs.append(QLatin1Char('\n'));
+                appendCapped(&paragraphs, u"\n");
             firstParagraph = false;
             readParagraph(xml, &paragraphs);
         } else {
@@ -91,7 +101,7 @@ QString readCell(QXmlStreamReader& xml)
 
 void readRow(QXmlStreamReader& xml, int row, WorkbookSheet* sheet)
 {
-    int column = 0;
+    qint64 column = 0;
     while (xml.readNextStartElement()) {
         const bool cell = xml.namespaceUri() == kTable
                           && (xml.name() == QLatin1String("table-cell")
@@ -100,37 +110,43 @@ void readRow(QXmlStreamReader& xml, int row, WorkbookSheet* sheet)
             xml.skipCurrentElement();
             continue;
         }
-        const int repeat = repeatCount(xml.attributes(), QStringLiteral("number-columns-repeated"));
+        const qint64 repeat = repeatCount(xml.attributes(), QStringLiteral("number-columns-repeated"), kMaxColumns);
         const QString text = readCell(xml);
         if (!text.isEmpty()) {
+            if (column + repeat > kMaxColumns) {
+                sheet->exceededLimit = WorkbookLimits::ColumnLimit();
+                return;
+            }
             // Only the kept columns need the text; one more marks the row as used.
-            const int last = qMin(column + repeat, column + WorkbookSheet::kKeptColumns + 1);
-            for (int c = column; c < last; ++c)
-                sheet->setCell(row, c, text);
+            const qint64 last = qMin(column + repeat, column + WorkbookSheet::kKeptColumns + 1);
+            for (qint64 c = column; c < last; ++c)
+                sheet->setCell(row, int(c), text);
         }
-        column += repeat;
+        column = qMin<qint64>(column + repeat, kMaxColumns);
     }
 }
 
 bool readTable(QXmlStreamReader& xml, WorkbookSheet* sheet, int* row)
 {
-    while (xml.readNextStartElement()) {
+    while (sheet->exceededLimit.isEmpty() && xml.readNextStartElement()) {
         if (xml.namespaceUri() != kTable) {
             xml.skipCurrentElement();
             continue;
         }
         if (xml.name() == QLatin1String("table-row")) {
-            const int repeat = repeatCount(xml.attributes(), QStringLiteral("number-rows-repeated"));
+            const qint64 repeat = repeatCount(xml.attributes(), QStringLiteral("number-rows-repeated"), kMaxRows);
             const int before = sheet->rowCount();
             readRow(xml, *row, sheet);
-            if (sheet->rowCount() > before) {
+            if (sheet->rowCount() > before && *row + repeat > kMaxRows) {
+                sheet->exceededLimit = WorkbookLimits::RowLimit();
+            } else if (sheet->rowCount() > before) {
                 // A filled row written once with a repeat count stands for that many rows.
                 for (int r = 1; r < repeat && *row + r < kMaxRows; ++r)
                     for (int c = 0; c < WorkbookSheet::kKeptColumns; ++c)
                         if (!sheet->cell(*row, c).isEmpty())
                             sheet->setCell(*row + r, c, sheet->cell(*row, c));
             }
-            *row += repeat;
+            *row = int(qMin<qint64>(*row + repeat, kMaxRows));
         } else if (xml.name() == QLatin1String("table-header-rows") || xml.name() == QLatin1String("table-rows")
                    || xml.name() == QLatin1String("table-row-group")) {
             readTable(xml, sheet, row);
@@ -145,24 +161,16 @@ bool readTable(QXmlStreamReader& xml, WorkbookSheet* sheet, int* row)
 
 namespace OdsImport {
 
-bool ReadOds(const QByteArray& bytes, WorkbookSheet* sheet, QString* error)
+bool ReadOds(const ZipArchive& archive, WorkbookSheet* sheet, QString* error)
 {
-    std::vector<unsigned char> content;
-    try {
-        orcus::zip_archive_stream_blob stream(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                              size_t(bytes.size()));
-        orcus::zip_archive archive(&stream);
-        archive.load();
-        if (!archive.read_file_entry("content.xml", content)) {
-            *error = QStringLiteral("文件中没有 content.xml");
-            return false;
-        }
-    } catch (const std::exception& e) {
-        *error = QString::fromUtf8(e.what());
-        return false;
+    QByteArray content;
+    switch (archive.read(QStringLiteral("content.xml"), &content, error)) {
+    case ZipArchive::Result::Ok: break;
+    case ZipArchive::Result::TooLarge: sheet->exceededLimit = WorkbookLimits::PartSizeLimit(); return false;
+    case ZipArchive::Result::Missing: *error = QStringLiteral("文件中没有 content.xml"); return false;
+    case ZipArchive::Result::Damaged: return false;
     }
-    QXmlStreamReader xml(QByteArray::fromRawData(reinterpret_cast<const char*>(content.data()),
-                                                 qsizetype(content.size())));
+    QXmlStreamReader xml(content);
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.namespaceUri() == kTable && xml.name() == QLatin1String("table")) {
@@ -175,7 +183,7 @@ bool ReadOds(const QByteArray& bytes, WorkbookSheet* sheet, QString* error)
         *error = xml.errorString();
         return false;
     }
-    return true;
+    return sheet->exceededLimit.isEmpty();
 }
 
 } // namespace OdsImport

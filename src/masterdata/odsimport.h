@@ -1,12 +1,12 @@
 #pragma once
-#include <QByteArray>
 #include <QString>
 
 class WorkbookSheet;
+class ZipArchive;
 
-// The reader of OpenDocument spreadsheets (.ods): the archive is opened with liborcus,
-// its content.xml read with Qt's XML stream reader, so that blanks written as <text:s>
-// come back exactly.
+// The reader of OpenDocument spreadsheets (.ods): content.xml read with Qt's XML stream
+// reader, so that blanks written as <text:s> come back exactly. A limit passed is noted
+// in the sheet (WorkbookSheet::exceededLimit) and the reading stops there.
 namespace OdsImport {
-bool ReadOds(const QByteArray& bytes, WorkbookSheet* sheet, QString* error);
+bool ReadOds(const ZipArchive& archive, WorkbookSheet* sheet, QString* error);
 }

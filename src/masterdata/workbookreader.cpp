@@ -2,16 +2,16 @@
 
 #include "masterdata/odsimport.h"
 #include "masterdata/orcusimport.h"
+#include "masterdata/workbooklimits.h"
 #include "masterdata/xlsformulas.h"
 #include "masterdata/xlsimport.h"
+#include "masterdata/xlsximport.h"
+#include "masterdata/ziparchive.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
-
-#include <orcus/orcus_ods.hpp>
-#include <orcus/orcus_xlsx.hpp>
 
 namespace {
 
@@ -48,6 +48,22 @@ QString password(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+WorkbookReader::Status tooLarge(const QString& path, const QString& limit, QString* message)
+{
+    *message = QStringLiteral("文件“%1”超出限制：%2").arg(QDir::toNativeSeparators(path), limit);
+    return WorkbookReader::Status::TooLarge;
+}
+
+// What the package's content types say the main part is.
+bool namesWorkbook(const QByteArray& contentTypes)
+{
+    for (const char* type : {"spreadsheetml.sheet.main+xml", "spreadsheetml.template.main+xml",
+                             "ms-excel.sheet.macroEnabled.main+xml", "ms-excel.template.macroEnabled.main+xml"})
+        if (contentTypes.contains(type))
+            return true;
+    return false;
+}
+
 } // namespace
 
 namespace WorkbookReader {
@@ -72,6 +88,9 @@ Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
         *message = QStringLiteral("找不到文件：%1").arg(QDir::toNativeSeparators(path));
         return Status::NoFile;
     }
+    // Checked before the file is read: the whole of it is held in memory.
+    if (info.size() > WorkbookLimits::kMaxPartBytes)
+        return tooLarge(path, QStringLiteral("文件超过 %1 MB").arg(WorkbookLimits::kMaxPartBytes / (1024 * 1024)), message);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *message = QStringLiteral("无法打开文件：%1\n（%2）").arg(QDir::toNativeSeparators(path), file.errorString());
@@ -80,18 +99,29 @@ Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
     const QByteArray bytes = file.readAll();
     file.close();
     const QString suffix = info.suffix().toLower();
-    const auto* blob = reinterpret_cast<const unsigned char*>(bytes.constData());
     QString error;
 
     if (bytes.startsWith(kZip)) {
+        ZipArchive archive;
+        if (!archive.open(bytes, &error)) {
+            *message = damaged(path, error);
+            return Status::Damaged;
+        }
+        // Before anything is inflated: a part may declare gigabytes from a few kilobytes.
+        if (archive.declaresTooMuch())
+            return tooLarge(path, WorkbookLimits::PartSizeLimit(), message);
+        QByteArray contentTypes, mimetype;
+        if (archive.read(QStringLiteral("[Content_Types].xml"), &contentTypes, &error) == ZipArchive::Result::TooLarge
+            || archive.read(QStringLiteral("mimetype"), &mimetype, &error) == ZipArchive::Result::TooLarge)
+            return tooLarge(path, WorkbookLimits::PartSizeLimit(), message);
         bool ok = false;
-        try {
-            if (orcus::orcus_xlsx::detect(blob, size_t(bytes.size()))) {
+        {
+            if (namesWorkbook(contentTypes)) {
                 sheet->kind = WorkbookSheet::Kind::Xlsx;
-                ok = OrcusImport::ReadXlsx(path, sheet, &error);
-            } else if (orcus::orcus_ods::detect(blob, size_t(bytes.size()))) {
+                ok = XlsxImport::ReadXlsx(archive, sheet, &error);
+            } else if (mimetype.startsWith("application/vnd.oasis.opendocument.spreadsheet")) {
                 sheet->kind = WorkbookSheet::Kind::Ods;
-                ok = OdsImport::ReadOds(bytes, sheet, &error);
+                ok = OdsImport::ReadOds(archive, sheet, &error);
             } else if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("ods")) {
                 error = QStringLiteral("压缩包中没有工作表");
             } else {
@@ -100,8 +130,11 @@ Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
                                .arg(QDir::toNativeSeparators(path));
                 return Status::NotWorkbook;
             }
-        } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
+        }
+        if (!sheet->exceededLimit.isEmpty()) {
+            const QString limit = sheet->exceededLimit;
+            sheet->clear();
+            return tooLarge(path, limit, message);
         }
         if (!ok) {
             sheet->clear();
@@ -117,7 +150,13 @@ Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
             return Status::Password;
         }
         sheet->kind = WorkbookSheet::Kind::Xls;
-        switch (XlsImport::ReadXls(path, sheet, &error)) {
+        const XlsImport::Result result = XlsImport::ReadXls(path, sheet, &error);
+        if (!sheet->exceededLimit.isEmpty()) {
+            const QString limit = sheet->exceededLimit;
+            sheet->clear();
+            return tooLarge(path, limit, message);
+        }
+        switch (result) {
         case XlsImport::Result::Ok:
             sheet->formulaPositions = XlsFormulas::FirstSheetFormulaCells(bytes);
             sheet->formulaCells = int(sheet->formulaPositions.size());
@@ -137,7 +176,13 @@ Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
         // Text with NUL bytes is no CSV of ours (UTF-16 or binary).
         if (!bytes.contains('\0')) {
             sheet->kind = WorkbookSheet::Kind::Csv;
-            if (OrcusImport::ReadCsv(DecodeCsv(bytes).toUtf8(), sheet, &error))
+            const bool ok = OrcusImport::ReadCsv(DecodeCsv(bytes).toUtf8(), sheet, &error);
+            if (!sheet->exceededLimit.isEmpty()) {
+                const QString limit = sheet->exceededLimit;
+                sheet->clear();
+                return tooLarge(path, limit, message);
+            }
+            if (ok)
                 return Status::Ok;
             sheet->clear();
             *message = damaged(path, error);

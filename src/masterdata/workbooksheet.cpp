@@ -1,5 +1,7 @@
 #include "masterdata/workbooksheet.h"
 
+#include "masterdata/workbooklimits.h"
+
 #include <cmath>
 
 void WorkbookSheet::clear()
@@ -9,6 +11,7 @@ void WorkbookSheet::clear()
     kind = Kind::None;
     formulaCells = 0;
     formulaPositions.clear();
+    exceededLimit.clear();
 }
 
 void WorkbookSheet::touchRow(int row)
@@ -23,6 +26,18 @@ void WorkbookSheet::setCell(int row, int column, const QString& text)
         return;
     if (text.isEmpty() && (row >= m_rows.size() || column >= m_rows.at(row).size()))
         return; // an empty cell adds nothing to the used range
+    if (row >= WorkbookLimits::kMaxRows) {
+        exceededLimit = WorkbookLimits::RowLimit();
+        return;
+    }
+    if (column >= WorkbookLimits::kMaxColumns) {
+        exceededLimit = WorkbookLimits::ColumnLimit();
+        return;
+    }
+    if (text.size() > WorkbookLimits::kMaxCellChars) {
+        exceededLimit = WorkbookLimits::CellTextLimit();
+        return;
+    }
     touchRow(row);
     if (column >= kKeptColumns)
         return;

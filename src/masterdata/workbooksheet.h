@@ -26,6 +26,9 @@ public:
     // Cells of an .xls workbook's first sheet that hold a formula: they read as empty.
     int formulaCells = 0;
     QVector<QPair<int, int>> formulaPositions; // (row, column) from 0
+    // The limit (WorkbookLimits) a cell or part of the file passed, in words; the
+    // workbook is then refused.
+    QString exceededLimit;
 
     // The text of a number cell: plain decimal, up to 15 significant digits, no exponent
     // (12.5, 1000, 0.0000001).

@@ -63,6 +63,11 @@ private Q_SLOTS:
     void sameRowsFromEveryKind_data();
     void sameRowsFromEveryKind();
     void xlsxFormulaCellsGiveTheirResult();
+    void xlsxFromOtherWriters_data();
+    void xlsxFromOtherWriters();
+    void limitsRefuseTheFile_data();
+    void limitsRefuseTheFile();
+    void odsEmptyRepeatsToTheSheetEnd();
     void unreadableFiles_data();
     void unreadableFiles();
     void templatesHoldTheTitleRow();
@@ -76,6 +81,8 @@ private Q_SLOTS:
     void importStoresTextExactly();
     void importPriceRule();
     void importCustomersEmptyRows();
+    void importNeverStoresARowWithoutAName_data();
+    void importNeverStoresARowWithoutAName();
     void importTitleOnlyAndEmptySheet();
     void importUnfinishedLeavesDatabaseUnchanged();
     void importGivenUpDeletesItsStoredBatches();
@@ -204,6 +211,129 @@ void TestMasterDataLogic::xlsxFormulaCellsGiveTheirResult()
     QCOMPARE(ExcelHelper::OpenedSheet().formulaCells, 0); // only .xls loses them
 }
 
+void TestMasterDataLogic::xlsxFromOtherWriters_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("price");
+    // Inline strings, as openpyxl, pandas and streaming writers store text.
+    QTest::newRow("inline strings")
+        << zipBytes(xlsxParts("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>助记码</t></is></c>"
+                              "<c r=\"B1\" t=\"inlineStr\"><is><t>客户名称</t></is></c></row>"
+                              "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>k1</t></is></c>"
+                              "<c r=\"B2\" t=\"inlineStr\"><is><r><t>张</t></r><r><t xml:space=\"preserve\">三 </t></r></is></c>"
+                              "<c r=\"D2\"><v>12.5</v></c></row>"))
+        << QStringLiteral("张三 ") << QStringLiteral("12.5");
+    QTest::newRow("sheet named by an absolute path")
+        << zipBytes(xlsxParts("<row r=\"1\"><c r=\"B1\" t=\"s\"><v>0</v></c></row>"
+                              "<row r=\"2\"><c r=\"B2\" t=\"s\"><v>1</v></c><c r=\"D2\" t=\"str\"><v>3</v></c></row>",
+                              "<si><t>客户名称</t></si><si><t>李四</t></si>", "/xl/worksheets/sheet1.xml"))
+        << QStringLiteral("李四") << QStringLiteral("3");
+    QTest::newRow("phonetic runs left out")
+        << zipBytes(xlsxParts("<row r=\"1\"><c r=\"B1\" t=\"s\"><v>0</v></c></row>"
+                              "<row r=\"2\"><c r=\"B2\" t=\"s\"><v>1</v></c><c r=\"D2\" t=\"b\"><v>1</v></c></row>",
+                              "<si><t>名称</t></si><si><r><t>東京</t></r><rPh sb=\"0\" eb=\"2\"><t>トウキョウ</t></rPh></si>"))
+        << QStringLiteral("東京") << QStringLiteral("TRUE");
+}
+
+void TestMasterDataLogic::xlsxFromOtherWriters()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QFETCH(QString, price);
+    const QString file = path(QStringLiteral("other.xlsx"));
+    QVERIFY(writeBytes(file, bytes));
+    QString message;
+    QCOMPARE(ExcelHelper::OpenExcel(file, &message), WorkbookReader::Status::Ok);
+    QCOMPARE(ExcelHelper::GetRowCount(), 2);
+    QCOMPARE(ExcelHelper::GetCellText(2, 2), name);
+    QCOMPARE(ExcelHelper::GetCellText(2, 4), price);
+    ExcelHelper::CloseExcel();
+}
+
+void TestMasterDataLogic::limitsRefuseTheFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("words");
+    const QByteArray cell = "<table:table-cell office:value-type=\"string\"><text:p>甲</text:p></table:table-cell>";
+    QTest::newRow("ods blanks counted in billions")
+        << "blanks.ods"
+        << zipBytes(odsParts("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>a"
+                             "<text:s text:c=\"2000000000\"/></text:p></table:table-cell></table:table-row>"))
+        << "单元格文字超过 32767 个字符";
+    QTest::newRow("ods filled row repeated past the sheet")
+        << "rows.ods" << zipBytes(odsParts("<table:table-row table:number-rows-repeated=\"2000000000\">" + cell
+                                           + "</table:table-row>"))
+        << "行数超过 1048576 行";
+    QTest::newRow("ods filled row after empty repeats")
+        << "far.ods"
+        << zipBytes(odsParts("<table:table-row table:number-rows-repeated=\"2000000000\"><table:table-cell/></table:table-row>"
+                             "<table:table-row>" + cell + "</table:table-row>"))
+        << "行数超过 1048576 行";
+    QTest::newRow("ods filled cell repeated past the columns")
+        << "columns.ods"
+        << zipBytes(odsParts("<table:table-row><table:table-cell table:number-columns-repeated=\"2000000000\" "
+                             "office:value-type=\"string\"><text:p>甲</text:p></table:table-cell></table:table-row>"))
+        << "列数超过 16384 列";
+    QTest::newRow("xlsx long shared string")
+        << "long.xlsx"
+        << zipBytes(xlsxParts("<row r=\"1\"><c r=\"B1\" t=\"s\"><v>0</v></c></row>",
+                              "<si><t>" + QByteArray(40000, 'x') + "</t></si>"))
+        << "单元格文字超过 32767 个字符";
+    QTest::newRow("xlsx long inline string")
+        << "inline.xlsx"
+        << zipBytes(xlsxParts("<row r=\"1\"><c r=\"B1\" t=\"inlineStr\"><is><t>" + QByteArray(32768, 'y')
+                              + "</t></is></c></row>"))
+        << "单元格文字超过 32767 个字符";
+    QTest::newRow("xlsx row past the sheet")
+        << "deep.xlsx"
+        << zipBytes(xlsxParts("<row r=\"1048577\"><c r=\"B1048577\" t=\"inlineStr\"><is><t>a</t></is></c></row>"))
+        << "行数超过 1048576 行";
+    // A part that declares gigabytes is refused before anything is inflated.
+    QVector<ZipPart> declared = xlsxParts("<row r=\"1\"><c r=\"B1\" t=\"s\"><v>0</v></c></row>", "<si><t>a</t></si>");
+    declared.last().declaredSize = 2000000000;
+    QTest::newRow("xlsx part declaring 2 GB") << "declared.xlsx" << zipBytes(declared) << "解压后的内容超过 200 MB";
+    // One that declares little and inflates to more is stopped at the limit.
+    QVector<ZipPart> lying = xlsxParts("<row r=\"1\"><c r=\"B1\" t=\"s\"><v>0</v></c></row>", "<si><t>a</t></si>");
+    lying.last().data = QByteArray(1024 * 1024, ' ');
+    lying.last().repeat = 201;
+    lying.last().declaredSize = 1000;
+    QTest::newRow("xlsx part inflating past its size") << "lying.xlsx" << zipBytes(lying) << "解压后的内容超过 200 MB";
+    QTest::newRow("csv long cell") << "long.csv" << QByteArray("名称\r\n" + QByteArray(32768, 'z') + "\r\n")
+                                   << "单元格文字超过 32767 个字符";
+}
+
+void TestMasterDataLogic::limitsRefuseTheFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, words);
+    const QString file = path(name);
+    QVERIFY(writeBytes(file, bytes));
+    QString message;
+    QCOMPARE(ExcelHelper::OpenExcel(file, &message), WorkbookReader::Status::TooLarge);
+    QCOMPARE(message, QStringLiteral("文件“%1”超出限制：%2").arg(QDir::toNativeSeparators(file), words));
+    QCOMPARE(ExcelHelper::GetRowCount(), 0);
+}
+
+void TestMasterDataLogic::odsEmptyRepeatsToTheSheetEnd()
+{
+    // LibreOffice ends a sheet with empty rows and cells repeated to its last row and
+    // column; counts past ours are nothing to refuse.
+    const QString file = path(QStringLiteral("tail.ods"));
+    QVERIFY(writeBytes(file, zipBytes(odsParts(
+                                 "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>名称</text:p>"
+                                 "</table:table-cell><table:table-cell table:number-columns-repeated=\"2000000000\"/>"
+                                 "</table:table-row><table:table-row table:number-rows-repeated=\"2000000000\">"
+                                 "<table:table-cell table:number-columns-repeated=\"2000000000\"/></table:table-row>"))));
+    QString message;
+    QCOMPARE(ExcelHelper::OpenExcel(file, &message), WorkbookReader::Status::Ok);
+    QCOMPARE(ExcelHelper::GetRowCount(), 1);
+    QCOMPARE(ExcelHelper::GetCellText(1, 1), QStringLiteral("名称"));
+    ExcelHelper::CloseExcel();
+}
+
 void TestMasterDataLogic::unreadableFiles_data()
 {
     QTest::addColumn<QString>("file");
@@ -221,6 +351,13 @@ void TestMasterDataLogic::unreadableFiles_data()
     QVERIFY(whole.open(QIODevice::ReadOnly));
     QVERIFY(writeBytes(path(QStringLiteral("cut.xlsx")), whole.readAll().left(int(whole.size() / 2))));
 
+    QVERIFY(writeBytes(path(QStringLiteral("badindex.xlsx")),
+                       zipBytes(xlsxParts("<row r=\"1\"><c r=\"B1\" t=\"s\"><v>0</v></c></row>"
+                                          "<row r=\"2\"><c r=\"B2\" t=\"s\"><v>7</v></c></row>",
+                                          "<si><t>客户名称</t></si>"))));
+
+    QTest::newRow("shared string out of range") << path(QStringLiteral("badindex.xlsx"))
+                                                << int(WorkbookReader::Status::Damaged) << "共享字符串（编号 7）不存在";
     QTest::newRow("no such file") << path(QStringLiteral("missing.xlsx")) << int(WorkbookReader::Status::NoFile)
                                   << "找不到文件";
     QTest::newRow("a folder") << m_dir.path() << int(WorkbookReader::Status::NoFile) << "找不到文件";
@@ -511,11 +648,51 @@ void TestMasterDataLogic::importCustomersEmptyRows()
     ImportJob job(ImportJob::Kind::Customers);
     QString message;
     QVERIFY2(runImport(job, file, &message), qPrintable(message));
-    // Rows 2 and 4 are empty inside the used range, row 5 has a cell beyond column E.
+    // Rows 2 and 4 are empty inside the used range, row 5 has a cell beyond column E:
+    // none of them has a name, so only 客户甲 is stored.
     QCOMPARE(job.dataRows(), 4);
-    QCOMPARE(job.saved(), 2); // the first empty row and 客户甲
-    QCOMPARE(job.repeated(), 2);
-    QCOMPARE(count(QStringLiteral("tb_Customer")), 2);
+    QCOMPARE(job.saved(), 1);
+    QCOMPARE(job.repeated(), 0);
+    QCOMPARE(job.failed(), 3);
+    QCOMPARE(job.failures().at(0).row, 2);
+    QCOMPARE(job.failures().at(0).reason, QStringLiteral("客户名称为空"));
+    QCOMPARE(count(QStringLiteral("tb_Customer")), 1);
+}
+
+void TestMasterDataLogic::importNeverStoresARowWithoutAName_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("customers") << int(ImportJob::Kind::Customers) << "tb_Customer" << "客户名称为空";
+    QTest::newRow("products") << int(ImportJob::Kind::Products) << "tb_Product" << "产品名称为空";
+}
+
+void TestMasterDataLogic::importNeverStoresARowWithoutAName()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, table);
+    QFETCH(QString, reason);
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    // Whatever the reader makes of a file, a row without a name is not stored.
+    const QString file = path(QStringLiteral("names.csv"));
+    QVERIFY(writeCsv(file,
+                     {productTitles(),
+                      {QStringLiteral("a"), QString(), QStringLiteral("个"), QStringLiteral("1")},
+                      {QStringLiteral("b"), QStringLiteral("  "), QStringLiteral("个"), QStringLiteral("2")},
+                      {QStringLiteral("c"), QStringLiteral("有名称"), QStringLiteral("个"), QStringLiteral("3")}},
+                     QStringLiteral("UTF-8")));
+    ImportJob job{ImportJob::Kind(kind)};
+    QString message;
+    QVERIFY2(runImport(job, file, &message), qPrintable(message));
+    QCOMPARE(job.saved(), 1);
+    QCOMPARE(job.failed(), 2);
+    QCOMPARE(job.failures().at(0).row, 2);
+    QCOMPARE(job.failures().at(0).reason, reason);
+    QCOMPARE(job.failures().at(1).row, 3);
+    QCOMPARE(count(table), 1);
 }
 
 void TestMasterDataLogic::importTitleOnlyAndEmptySheet()

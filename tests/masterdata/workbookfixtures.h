@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 // Small workbooks written by the tests themselves. A row is a list of cells: a double
 // becomes a number cell, a string a text cell, an invalid QVariant no cell at all.
@@ -112,6 +113,144 @@ inline QByteArray encryptedWorkbookBytes()
     }
     bytes.append(QByteArray(512 - 256, '\0'));
     return bytes;
+}
+
+// One part of a zip made by hand. declaredSize < 0: the true size; otherwise the size
+// the directory claims. repeat: the data is written that many times (a large part from
+// a small buffer).
+struct ZipPart {
+    QString name;
+    QByteArray data;
+    qint64 declaredSize = -1;
+    int repeat = 1;
+};
+
+inline void appendLe(QByteArray& b, quint32 v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+}
+
+// A zip of deflated parts, as office programs write them, with the sizes as declared.
+inline QByteArray zipBytes(const QVector<ZipPart>& parts)
+{
+    QByteArray zip, directory;
+    for (const ZipPart& part : parts) {
+        z_stream s{};
+        deflateInit2(&s, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        QByteArray packed;
+        char out[65536];
+        uLong crc = crc32(0, nullptr, 0);
+        for (int r = 0; r < part.repeat; ++r) {
+            s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.data.constData()));
+            s.avail_in = uInt(part.data.size());
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(part.data.constData()), uInt(part.data.size()));
+            const int flush = r + 1 == part.repeat ? Z_FINISH : Z_NO_FLUSH;
+            int status;
+            do {
+                s.next_out = reinterpret_cast<Bytef*>(out);
+                s.avail_out = sizeof out;
+                status = deflate(&s, flush);
+                packed.append(out, qsizetype(sizeof out - s.avail_out));
+            } while (s.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+        }
+        deflateEnd(&s);
+        const quint32 size = part.declaredSize >= 0 ? quint32(part.declaredSize)
+                                                    : quint32(qint64(part.data.size()) * part.repeat);
+        const QByteArray name = part.name.toUtf8();
+        const quint32 offset = quint32(zip.size());
+        auto header = [&](QByteArray& b, bool central) {
+            appendLe(b, central ? 0x02014b50 : 0x04034b50, 4);
+            if (central)
+                appendLe(b, 20, 2); // made by
+            appendLe(b, 20, 2);     // needed
+            appendLe(b, 0x0800, 2); // UTF-8 names
+            appendLe(b, 8, 2);      // deflated
+            appendLe(b, 0, 4);      // time and date
+            appendLe(b, quint32(crc), 4);
+            appendLe(b, quint32(packed.size()), 4);
+            appendLe(b, size, 4);
+            appendLe(b, quint32(name.size()), 2);
+            appendLe(b, 0, 2);
+            if (central) {
+                appendLe(b, 0, 2); // comment
+                appendLe(b, 0, 2); // disk
+                appendLe(b, 0, 2); // internal attributes
+                appendLe(b, 0, 4); // external attributes
+                appendLe(b, offset, 4);
+            }
+            b.append(name);
+        };
+        header(zip, false);
+        zip.append(packed);
+        header(directory, true);
+    }
+    const quint32 directoryOffset = quint32(zip.size());
+    zip.append(directory);
+    appendLe(zip, 0x06054b50, 4);
+    appendLe(zip, 0, 4);
+    appendLe(zip, quint32(parts.size()), 2);
+    appendLe(zip, quint32(parts.size()), 2);
+    appendLe(zip, quint32(directory.size()), 4);
+    appendLe(zip, directoryOffset, 4);
+    appendLe(zip, 0, 2);
+    return zip;
+}
+
+// The parts of a one-sheet .xlsx around the given sheet XML (the <sheetData> content)
+// and shared strings (the <si> elements; none when empty). sheetTarget is the sheet's
+// target as the workbook's relationships name it.
+inline QVector<ZipPart> xlsxParts(const QByteArray& sheetData, const QByteArray& sharedStrings = QByteArray(),
+                                  const QByteArray& sheetTarget = "worksheets/sheet1.xml")
+{
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    QVector<ZipPart> parts;
+    parts.append({QStringLiteral("[Content_Types].xml"),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                  "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                  "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                  "<Override PartName=\"/xl/workbook.xml\" "
+                  "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                  "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+                  "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                  "</Types>"});
+    parts.append({QStringLiteral("_rels/.rels"),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                  "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                  "</Relationships>"});
+    parts.append({QStringLiteral("xl/workbook.xml"),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel
+                      + "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"});
+    QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                      "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"" + sheetTarget + "\"/>";
+    if (!sharedStrings.isEmpty())
+        rels += "<Relationship Id=\"rId2\" Type=\"" + rel + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    rels += "</Relationships>";
+    parts.append({QStringLiteral("xl/_rels/workbook.xml.rels"), rels});
+    parts.append({QStringLiteral("xl/worksheets/sheet1.xml"),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"" + main + "\"><sheetData>" + sheetData
+                      + "</sheetData></worksheet>"});
+    if (!sharedStrings.isEmpty())
+        parts.append({QStringLiteral("xl/sharedStrings.xml"),
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"" + main + "\">" + sharedStrings + "</sst>"});
+    return parts;
+}
+
+// An .ods around the rows of its first table (<table:table-row> elements).
+inline QVector<ZipPart> odsParts(const QByteArray& rows)
+{
+    return {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+            {QStringLiteral("content.xml"),
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+             "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+             "<table:table table:name=\"Sheet1\">" + rows + "</table:table></office:spreadsheet></office:body>"
+             "</office:document-content>"}};
 }
 
 } // namespace WorkbookFixtures
