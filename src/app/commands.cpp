@@ -6,6 +6,7 @@
 #include "core/schema.h"
 #include "delivery/noteimport.h"
 #include "maintenance/databasecopy.h"
+#include "masterdata/importrunner.h"
 #include "printing/printjob.h"
 
 #include <QFile>
@@ -65,6 +66,26 @@ int upload()
     return 0;
 }
 
+// The import the windows run, on its own thread and connection; the file's rows that
+// fail do not make the command fail, a file that cannot be read does.
+int importWorkbook(ImportJob::Kind kind, const QString& file)
+{
+    ImportRunner runner;
+    if (!runner.start(kind, file))
+        return refuse(QStringLiteral("导入未能开始。"));
+    runner.wait();
+    const ImportRunner::Outcome& outcome = runner.outcome();
+    if (!outcome.started || !outcome.saved)
+        return refuse(outcome.message);
+    writeOut(QStringLiteral("已保存：%1\n重复：%2\n失败：%3\n")
+                 .arg(outcome.counts.saved)
+                 .arg(outcome.counts.repeated)
+                 .arg(outcome.counts.failed));
+    if (!outcome.summary.isEmpty())
+        writeOut(outcome.summary + QLatin1Char('\n'));
+    return 0;
+}
+
 } // namespace
 
 namespace Commands {
@@ -72,7 +93,8 @@ namespace Commands {
 void AddOptions(QCommandLineParser& parser, const Options& o)
 {
     parser.setApplicationDescription(QStringLiteral("沃岚票宝自由版 — 送货单"));
-    parser.addOptions({o.help, o.version, o.data, o.exportPdf, o.out, o.templateName, o.newNote, o.user, o.upload});
+    parser.addOptions({o.help, o.version, o.data, o.exportPdf, o.out, o.templateName, o.newNote, o.user, o.upload, o.importCustomers,
+                       o.importProducts});
 }
 
 bool IsHeadless(int argc, char* argv[])
@@ -99,9 +121,11 @@ int UsageError(const QString& message)
 
 int Run(const QCommandLineParser& parser, const Options& o, const QString& dataFolder)
 {
-    const int commands = int(parser.isSet(o.exportPdf)) + int(parser.isSet(o.newNote)) + int(parser.isSet(o.upload));
+    const int commands = int(parser.isSet(o.exportPdf)) + int(parser.isSet(o.newNote)) + int(parser.isSet(o.upload))
+                         + int(parser.isSet(o.importCustomers)) + int(parser.isSet(o.importProducts));
     if (commands != 1)
-        return UsageError(QStringLiteral("一次只能执行一个命令：--export-pdf、--new-note 或 --upload-to-server。"));
+        return UsageError(QStringLiteral("一次只能执行一个命令：--export-pdf、--new-note、--upload-to-server、"
+                                         "--import-customers 或 --import-products。"));
     // No window may open: data-layer failures are written out, not shown.
     ADOHelper::SetErrorReporter([](const QString& report) { refuse(report); });
     if (parser.isSet(o.upload)) {
@@ -119,6 +143,10 @@ int Run(const QCommandLineParser& parser, const Options& o, const QString& dataF
             return UsageError(QStringLiteral("缺少 --out FILE.pdf"));
         return Printing::RunExportCommand(parser.value(o.exportPdf), parser.value(o.out), parser.value(o.templateName));
     }
+    if (parser.isSet(o.importCustomers))
+        return importWorkbook(ImportJob::Kind::Customers, parser.value(o.importCustomers));
+    if (parser.isSet(o.importProducts))
+        return importWorkbook(ImportJob::Kind::Products, parser.value(o.importProducts));
     return newNote(parser.value(o.newNote), parser.isSet(o.user) ? parser.value(o.user) : QStringLiteral("admin"));
 }
 

@@ -31,6 +31,14 @@ struct Options {
     QCommandLineOption upload{QStringLiteral("upload-to-server"),
                               QStringLiteral("把数据目录中的 Data.db 上传到 Config.ini 中设置的空数据库服务器 / "
                                              "copy Data.db into the configured, empty server database")};
+    QCommandLineOption importCustomers{QStringLiteral("import-customers"),
+                                       QStringLiteral("从工作簿导入客户，输出已保存、重复和失败的行数 / "
+                                                      "import customers from a workbook, print the counts"),
+                                       QStringLiteral("FILE")};
+    QCommandLineOption importProducts{QStringLiteral("import-products"),
+                                      QStringLiteral("从工作簿导入产品，输出已保存、重复和失败的行数 / "
+                                                     "import products from a workbook, print the counts"),
+                                      QStringLiteral("FILE")};
 };
 
 void AddOptions(QCommandLineParser& parser, const Options& options);

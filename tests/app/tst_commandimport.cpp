@@ -1,0 +1,137 @@
+// Customers and products imported from the command line: the program itself is run,
+// as a script would run it, on a Data folder of the test's own.
+#include "common/testdatafolder.h"
+#include "core/adohelper.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Run runProgram(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(PIAOBAO_EXE), arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+int count(const QString& table)
+{
+    QSqlQuery q(ADOHelper::Database());
+    q.exec(QStringLiteral("select count(*) from ") + table);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+} // namespace
+
+class TestCommandImport : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_files;
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_files.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return path;
+    }
+
+private Q_SLOTS:
+    void importRunsLikeTheWindow_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("firstRun");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("customers")
+            << "--import-customers"
+            << QByteArray("助记码,客户名称,联系人,客户电话,送货地址\r\nk1,客户甲,张三,021,上海\r\nk2,客户乙,,,\r\n"
+                          "k3,,李四,,\r\n")
+            << "tb_Customer" << QStringList{"已保存：2", "重复：0", "失败：1", "第 4 行：客户名称为空"} << 2;
+        QTest::newRow("products")
+            << "--import-products"
+            << QByteArray("助记码,产品名称,单位,单价,备注\r\np1,螺丝,盒,12.5,\r\np2,螺母,个,,\r\np3,垫片,个,0.1,\r\n")
+            << "tb_Product" << QStringList{"已保存：2", "重复：0", "失败：1", "第 3 行：单价为空"} << 2;
+    }
+
+    void importRunsLikeTheWindow()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, table);
+        QFETCH(QStringList, firstRun);
+        QFETCH(int, stored);
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        const QString file = writeFile(QStringLiteral("rows.csv"), csv);
+        Run run = runProgram({QStringLiteral("--data"), data.path(), option, file});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        for (const QString& words : firstRun)
+            QVERIFY2(run.out.contains(words), qPrintable(run.out));
+        QCOMPARE(count(table), stored);
+        // The same file again: the stored rows are duplicates now.
+        run = runProgram({QStringLiteral("--data"), data.path(), option, file});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("已保存：0")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("重复：%1").arg(stored)), qPrintable(run.out));
+        QCOMPARE(count(table), stored);
+    }
+
+    void refusedFilesAndWrongUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("words");
+        const QString missing = m_files.filePath(QStringLiteral("missing.xlsx"));
+        const QString longCell = writeFile(QStringLiteral("long.csv"), "名称\r\n" + QByteArray(40000, 'x') + "\r\n");
+        const QString notes = writeFile(QStringLiteral("notes.bin"), QByteArray("\x01\x02\x03 binary", 10));
+        QTest::newRow("no such file") << QStringList{"--import-customers", missing} << 1 << "找不到文件";
+        QTest::newRow("past a limit") << QStringList{"--import-products", longCell} << 1
+                                      << "超出限制：单元格文字超过 32767 个字符";
+        QTest::newRow("no workbook") << QStringList{"--import-products", notes} << 1 << "不是可以导入的工作簿";
+        QTest::newRow("two imports") << QStringList{"--import-customers", missing, "--import-products", missing} << 2
+                                     << "一次只能执行一个命令";
+        QTest::newRow("no file named") << QStringList{"--import-customers"} << 2 << "--import-customers";
+    }
+
+    void refusedFilesAndWrongUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, words);
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        const Run run = runProgram(QStringList{QStringLiteral("--data"), data.path()} + arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains(words), qPrintable(run.err));
+        QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
+        QCOMPARE(count(QStringLiteral("tb_Customer")), 0);
+        QCOMPARE(count(QStringLiteral("tb_Product")), 0);
+    }
+
+    void helpNamesTheImports()
+    {
+        const Run run = runProgram({QStringLiteral("--help")});
+        QCOMPARE(run.exitCode, 0);
+        for (const char* words : {"--import-customers", "从工作簿导入客户", "import customers", "--import-products",
+                                  "从工作簿导入产品", "import products"})
+            QVERIFY2(run.out.contains(QString::fromUtf8(words)), qPrintable(run.out));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandImport)
+#include "tst_commandimport.moc"
