@@ -35,6 +35,12 @@ void loadLogo(Report::Template& report, const Report::DataSets& data)
     const QString path = setting ? setting->value(0, QStringLiteral("Logo")).toString() : QString();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
+    // The note still prints, without the picture.
+    const QString refusal = LogoRefusal(path);
+    if (!refusal.isEmpty()) {
+        qWarning("%s", qPrintable(refusal));
+        return;
+    }
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
         logo->setPictureData(file.readAll());

@@ -3,10 +3,22 @@
 #include "core/adohelper.h"
 #include "core/inihelper.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace Printing {
+
+QString LogoRefusal(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() <= kMaxLogoBytes)
+        return QString();
+    return QStringLiteral("Logo 图片“%1”超过 %2 MB，不能使用。请选择较小的图片。")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(kMaxLogoBytes / (1024 * 1024));
+}
 
 namespace {
 const QString kMain = QStringLiteral("Main");

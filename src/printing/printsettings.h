@@ -13,6 +13,13 @@ struct PageContent {
     QString bottomRemark;  // lines separated by CR LF
 };
 
+// A logo is a small picture; a path naming a huge file must not be read whole at
+// every print.
+constexpr qint64 kMaxLogoBytes = 20LL * 1024 * 1024;
+// Empty when the file may be used as the logo (or is no file at all); otherwise the
+// Chinese message that refuses it.
+QString LogoRefusal(const QString& path);
+
 // False when the row is missing or the query failed (the data layer reported it).
 bool LoadPageContent(PageContent* content);
 // Updates row id = 1; true when a row changed. Values are stored as given.

@@ -199,7 +199,7 @@ void TfrmPrintSetting::LoadSettings()
 void TfrmPrintSetting::showLogo(const QString& path)
 {
     // A path that names no picture leaves the previous one in the preview.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !Printing::LogoRefusal(path).isEmpty())
         return;
     const QPixmap picture(path);
     if (!picture.isNull())
@@ -211,8 +211,14 @@ void TfrmPrintSetting::imgSelectLogoClick()
     const QString chosen = GlobalHelper::shell().openFileName(this, QStringLiteral("选择 Logo 图片"), QString(),
                                                               QStringLiteral("jpg (*.jpg);;png (*.png);;bmp (*.bmp)"));
     // The path is stored through a bound parameter, so it is kept exactly as chosen.
-    if (!chosen.isEmpty())
+    if (!chosen.isEmpty()) {
+        const QString refusal = Printing::LogoRefusal(chosen);
+        if (!refusal.isEmpty()) {
+            GlobalHelper::shell().showError(refusal);
+            return;
+        }
         m_logoPath = chosen;
+    }
     if (!Printing::TrimText(m_logoPath).isEmpty()) {
         edtLogo->setText(m_logoPath);
         showLogo(m_logoPath);
@@ -232,6 +238,11 @@ void TfrmPrintSetting::btnSaveBaseClick()
         tmrAutoHideMsg->start();
     Printing::PageContent content;
     content.logo = Printing::TrimText(edtLogo->text());
+    const QString refusal = Printing::LogoRefusal(content.logo);
+    if (!refusal.isEmpty()) {
+        GlobalHelper::shell().showError(refusal);
+        return;
+    }
     content.deliveryTitle = Printing::TrimText(edtRecepitTitle->text());
     QString remark = mmBottomRemark->toPlainText();
     remark.replace(QLatin1Char('\n'), QLatin1String("\r\n"));

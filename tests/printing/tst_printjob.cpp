@@ -212,6 +212,31 @@ private Q_SLOTS:
         QVERIFY(m_shell->errors.isEmpty());
     }
 
+    void oversizeLogoIsLeftOut()
+    {
+        // A picture followed by megabytes of nothing still loads; past the limit it is
+        // not read at all, and the note prints without it.
+        const QString logo = QDir(m_data->root()).filePath(QStringLiteral("huge logo.png"));
+        QImage image(120, 40, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        QVERIFY(image.save(logo));
+        QFile file(logo);
+        QVERIFY(file.resize(Printing::kMaxLogoBytes + 1));
+        QCOMPARE(Printing::LogoRefusal(logo),
+                 QStringLiteral("Logo 图片“%1”超过 20 MB，不能使用。请选择较小的图片。").arg(QDir::toNativeSeparators(logo)));
+        QVERIFY(ADOHelper::ExecSql(QStringLiteral("update tb_PrintSetting set Logo = ? where id = 1"), {logo}));
+        const QString pdf = QDir(m_data->root()).filePath(QStringLiteral("hugelogo.pdf"));
+        QString error;
+        QVERIFY2(Printing::ExportDeliveryPdf(QStringLiteral("NO-1"), QStringLiteral("A4纸张（固定行数）"), pdf, &error),
+                 qPrintable(error));
+        QVERIFY(!run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).contains(QStringLiteral(" 120    40 ")));
+        // At the limit it is still a logo.
+        QVERIFY(file.resize(Printing::kMaxLogoBytes));
+        QVERIFY(Printing::LogoRefusal(logo).isEmpty());
+        QVERIFY(Printing::ExportDeliveryPdf(QStringLiteral("NO-1"), QStringLiteral("A4纸张（固定行数）"), pdf, &error));
+        QVERIFY(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).contains(QStringLiteral(" 120    40 ")));
+    }
+
     void failuresNameTheProblem()
     {
         QString error;
