@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -255,6 +256,38 @@ private Q_SLOTS:
         QTest::mouseClick(w.imgSelectLogo, Qt::LeftButton);
         QCOMPARE(w.edtLogo->text(), QStringLiteral("/nowhere/gone.png"));
         QCOMPARE(w.imgLogo->pixmap().size(), QSize(95, 35));
+    }
+
+    void oversizeLogoIsRefused()
+    {
+        TfrmPrintSetting w;
+        w.tmrAutoHideMsg->stop();
+        w.show();
+        const QString logo = QDir(m_data->root()).filePath(QStringLiteral("huge.png"));
+        QImage image(95, 35, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(logo));
+        QFile file(logo);
+        QVERIFY(file.resize(Printing::kMaxLogoBytes + 1));
+        const QString refusal =
+            QStringLiteral("Logo 图片“%1”超过 20 MB，不能使用。请选择较小的图片。").arg(QDir::toNativeSeparators(logo));
+
+        // Chosen in the picker: refused with the message, the field and preview unchanged.
+        w.edtLogo->setText(QString());
+        m_shell->fileAnswers << logo;
+        QTest::mouseClick(w.imgSelectLogo, Qt::LeftButton);
+        QCOMPARE(m_shell->errors.size(), 1);
+        QCOMPARE(m_shell->errors.last(), refusal);
+        QCOMPARE(w.edtLogo->text(), QString());
+        QVERIFY(w.imgLogo->pixmap().isNull());
+
+        // Typed and saved: refused, nothing stored.
+        const QString before = settingColumn(QStringLiteral("Logo"));
+        w.edtLogo->setText(logo);
+        QTest::mouseClick(w.btnSaveBase, Qt::LeftButton);
+        QCOMPARE(m_shell->errors.size(), 2);
+        QCOMPARE(m_shell->errors.last(), refusal);
+        QCOMPARE(settingColumn(QStringLiteral("Logo")), before);
     }
 
     void captionHintClearsWithinFiveSeconds()
