@@ -1,5 +1,6 @@
 // Customers and products imported from the command line: the program itself is run,
 // as a script would run it, on a Data folder of the test's own.
+#include "common/programrun.h"
 #include "common/testdatafolder.h"
 #include "core/adohelper.h"
 
@@ -11,19 +12,6 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out, err;
-};
-
-Run runProgram(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(PIAOBAO_EXE), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 int count(const QString& table)
 {
@@ -78,13 +66,13 @@ private Q_SLOTS:
         TestDataFolder data;
         QVERIFY(data.ok());
         const QString file = writeFile(QStringLiteral("rows.csv"), csv);
-        Run run = runProgram({QStringLiteral("--data"), data.path(), option, file});
+        ProgramRun run = RunProgram({QStringLiteral("--data"), data.path(), option, file});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         for (const QString& words : firstRun)
             QVERIFY2(run.out.contains(words), qPrintable(run.out));
         QCOMPARE(count(table), stored);
         // The same file again: the stored rows are duplicates now.
-        run = runProgram({QStringLiteral("--data"), data.path(), option, file});
+        run = RunProgram({QStringLiteral("--data"), data.path(), option, file});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY2(run.out.contains(QStringLiteral("已保存：0")), qPrintable(run.out));
         QVERIFY2(run.out.contains(QStringLiteral("重复：%1").arg(stored)), qPrintable(run.out));
@@ -115,7 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, words);
         TestDataFolder data;
         QVERIFY(data.ok());
-        const Run run = runProgram(QStringList{QStringLiteral("--data"), data.path()} + arguments);
+        const ProgramRun run = RunProgram(QStringList{QStringLiteral("--data"), data.path()} + arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(words), qPrintable(run.err));
         QVERIFY2(run.out.isEmpty(), qPrintable(run.out));
@@ -125,7 +113,7 @@ private Q_SLOTS:
 
     void helpNamesTheImports()
     {
-        const Run run = runProgram({QStringLiteral("--help")});
+        const ProgramRun run = RunProgram({QStringLiteral("--help")});
         QCOMPARE(run.exitCode, 0);
         for (const char* words : {"--import-customers", "从工作簿导入客户", "import customers", "--import-products",
                                   "从工作簿导入产品", "import products"})

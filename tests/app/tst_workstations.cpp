@@ -1,6 +1,7 @@
 // Several copies of the program on one database: numbers never collide, nothing is
 // lost, Config.ini is never missing, a restore never pulls the file from under another
 // copy; and notes written by other systems through the command line.
+#include "common/programrun.h"
 #include "common/testdatafolder.h"
 #include "core/adohelper.h"
 #include "core/datapaths.h"
@@ -41,19 +42,6 @@ QByteArray noteJson(const QString& customer, int lines)
         .toUtf8();
 }
 
-struct Run {
-    int exitCode = -1;
-    QString out, err;
-};
-
-Run runProgram(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(PIAOBAO_EXE), arguments);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
@@ -146,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(scalar("select count(*) from tb_DeliveryDetail").toInt(), notes * 3);
         QVERIFY(notes >= finished);
         // A copy started afterwards works on as usual.
-        const Run run = runProgram({QStringLiteral("--data"), data.path(), QStringLiteral("--new-note"), json});
+        const ProgramRun run = RunProgram({QStringLiteral("--data"), data.path(), QStringLiteral("--new-note"), json});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), notes + 1);
     }
@@ -180,7 +168,7 @@ private Q_SLOTS:
         TestDataFolder data;
         QVERIFY(data.ok());
         QTemporaryDir files;
-        const Run run = runProgram({QStringLiteral("--data"), data.path(), QStringLiteral("--new-note"),
+        const ProgramRun run = RunProgram({QStringLiteral("--data"), data.path(), QStringLiteral("--new-note"),
                                     writeFile(files, QStringLiteral("n.json"), json), QStringLiteral("--user"), user});
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
@@ -199,8 +187,8 @@ private Q_SLOTS:
 
     void wrongUsageAndHelp()
     {
-        QCOMPARE(runProgram({QStringLiteral("--no-such-option")}).exitCode, 2);
-        const Run help = runProgram({QStringLiteral("--help")});
+        QCOMPARE(RunProgram({QStringLiteral("--no-such-option")}).exitCode, 2);
+        const ProgramRun help = RunProgram({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
         for (const char* option : {"--new-note", "--user", "--upload-to-server", "--export-pdf", "--data"})
             QVERIFY2(help.out.contains(QLatin1String(option)), option);
@@ -463,13 +451,13 @@ private Q_SLOTS:
                                    IniHelper::ReadString("postgresql", key, QString(), dir.filePath("Server/Config.ini")),
                                    folder + "/Config.ini");
 
-        Run run = runProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
+        ProgramRun run = RunProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY2(run.out.contains("tb_User\t2") && run.out.contains("tb_DeliveryMain\t1")
                      && run.out.contains("tb_DeliveryDetail\t1"),
                  qPrintable(run.out));
         // Twice is refused: the server holds notes now.
-        run = runProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
+        run = RunProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
         QCOMPARE(run.exitCode, 1);
 
         // The server now carries on from the folder's numbers.
