@@ -225,11 +225,13 @@ bool OpenClone(const QString& name, QString* error)
 {
     QSqlDatabase db = QSqlDatabase::cloneDatabase(kConnectionName, name);
     if (db.driverName() == QLatin1String("QPSQL"))
-        db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=") + DbEngine::ApplicationTag());
+        db.setConnectOptions(DbEngine::ConnectOptions());
     else
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
-    if (db.open())
+    if (db.open()) {
+        DbEngine::PrepareSession(db);
         return true;
+    }
     if (error)
         *error = sqlErrorMessage(db.lastError());
     return false;

@@ -16,13 +16,9 @@ namespace ADOHelper {
 
 inline const QString kAccess = QStringLiteral("access");
 
-// Settings of a server database kind, as read from its section of Config.ini.
-struct ServerSettings {
-    QString dataSource;
-    QString database;
-    QString userId;
-    QString password; // already unscrambled
-};
+// Settings of a server database kind, as read from its section of Config.ini (the
+// password already unscrambled).
+using ServerSettings = DbEngine::ServerSettings;
 
 // The connection text for a kind, from its inputs alone.
 QString BuildConnString(const QString& kind, const QString& databaseFile, const QString& databasePassword,

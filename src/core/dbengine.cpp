@@ -115,6 +115,16 @@ QString ExplainConnectError(const QString& serverText)
     return QStringLiteral("连接失败。");
 }
 
+QString ConnectOptions() { return QStringLiteral("connect_timeout=5;application_name=") + ApplicationTag(); }
+
+void PrepareSession(const QSqlDatabase& db)
+{
+    if (KindOf(db) != Kind::PostgreSQL)
+        return;
+    // "IF NOT EXISTS" and the like report notices that nobody reads.
+    QSqlQuery(db).exec(QStringLiteral("SET client_min_messages = warning"));
+}
+
 bool OpenServer(const ServerSettings& s, const QString& connectionName, QString* error)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
@@ -136,7 +146,7 @@ bool OpenServer(const ServerSettings& s, const QString& connectionName, QString*
         db.setDatabaseName(s.database);
         db.setUserName(s.userId);
         db.setPassword(s.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=") + ApplicationTag());
+        db.setConnectOptions(ConnectOptions());
         opened = db.open();
         if (!opened) {
             if (error) {
@@ -146,9 +156,7 @@ bool OpenServer(const ServerSettings& s, const QString& connectionName, QString*
                 *error = QStringLiteral("无法连接数据库服务器 %1：%2\r（%3）").arg(Describe(s), ExplainConnectError(why), why);
             }
         } else {
-            QSqlQuery setup(db);
-            // "IF NOT EXISTS" and the like report notices that nobody reads.
-            setup.exec(QStringLiteral("SET client_min_messages = warning"));
+            PrepareSession(db);
         }
     }
     if (!opened)

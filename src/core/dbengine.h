@@ -43,6 +43,10 @@ QString Describe(const ServerSettings& settings);
 // the server and the connection is removed again.
 bool OpenServer(const ServerSettings& settings, const QString& connectionName, QString* error);
 QString ApplicationTag();
+// What every server connection of this process is opened with (timeout, application_name)
+// and runs first once open; clones and reopened connections too.
+QString ConnectOptions();
+void PrepareSession(const QSqlDatabase& db);
 // The usual reason of a failed connection in Chinese, from the server's own text.
 QString ExplainConnectError(const QString& serverText);
 

@@ -267,21 +267,22 @@ bool CreateTables(QString* error)
 bool EnsureUniqueNumbers(QStringList* duplicates)
 {
     QSqlDatabase db = ADOHelper::Database();
+    if (duplicates)
+        duplicates->clear();
+    // Where the index stands already this costs nothing at start; it fails only while
+    // a number is stored twice, and only then are those numbers looked for.
+    if (run(db, QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_DeliveryMain_DeliveryNO"
+                               " ON tb_DeliveryMain (lower(DeliveryNO))"),
+            {}, nullptr))
+        return true;
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select min(DeliveryNO) from tb_DeliveryMain group by lower(DeliveryNO)"
                                    " having count(*) > 1 order by 1 limit 50")))
         return false;
-    QStringList found;
     while (query.next())
-        found << query.value(0).toString();
-    if (duplicates)
-        *duplicates = found;
-    if (!found.isEmpty())
-        return false;
-    // Two copies saving at once can no longer store one number twice.
-    return run(db, QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_DeliveryMain_DeliveryNO"
-                                  " ON tb_DeliveryMain (lower(DeliveryNO))"),
-               {}, nullptr);
+        if (duplicates)
+            *duplicates << query.value(0).toString();
+    return false;
 }
 
 void RetryUniqueNumbers()

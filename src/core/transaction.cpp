@@ -21,7 +21,7 @@ Transaction::Transaction(Mode mode)
             ping = QSqlQuery();
             db.close();
             if (db.open())
-                QSqlQuery(db).exec(QStringLiteral("SET client_min_messages = warning"));
+                DbEngine::PrepareSession(db);
         }
     }
     m_active = db.isOpen() && (mode == Write ? DbEngine::BeginWrite(db) : db.transaction());
