@@ -12,4 +12,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   qt6-charts-dev libqt6opengl6-dev libqt6svg6 \
   libsimpleini-dev liborcus-dev libfreexl-dev libxlsxwriter-dev libsodium-dev libsqlite3-dev zlib1g-dev \
   fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk fonts-liberation \
-  poppler-utils postgresql xvfb xauth imagemagick xdg-utils >/dev/null
+  poppler-utils postgresql xvfb xauth imagemagick xdg-utils \
+  clang libclang-rt-14-dev >/dev/null

@@ -14,11 +14,18 @@ Wide powerOfTen(int n)
     return p;
 }
 
-// value / 10^scale to fen, half away from zero; scale may be up to 36.
+// value / 10^scale to fen, half away from zero. |value| stays below 10^36 (at most
+// two 18-digit numbers multiplied); the scale has no bound, since "0.000…0001" is 18
+// significant digits however many zeros lead them.
 Money::Status roundToFen(Wide value, int scale, qint64* fen)
 {
     const bool negative = value < 0;
     Wide magnitude = negative ? -value : value;
+    if (scale - 2 > 36) {
+        // Below 10^36 / 10^37: less than half a fen, and 10^scale would not fit.
+        *fen = 0;
+        return Money::Status::Ok;
+    }
     if (scale <= 2) {
         magnitude *= powerOfTen(2 - scale);
     } else {

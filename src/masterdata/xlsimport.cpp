@@ -2,9 +2,17 @@
 
 #include "masterdata/workbooksheet.h"
 
+#include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <freexl.h>
+
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 QString freexlMessage(int code)
@@ -29,12 +37,10 @@ struct Handle {
             freexl_close(h);
     }
 };
-}
 
-namespace XlsImport {
-
-Result ReadXls(const QString& path, WorkbookSheet* sheet, QString* error)
+XlsImport::Result readHere(const QString& path, WorkbookSheet* sheet, QString* error)
 {
+    using XlsImport::Result;
     Handle handle;
     const QByteArray name = QFile::encodeName(path);
     int rc = freexl_open(name.constData(), &handle.h);
@@ -83,6 +89,136 @@ Result ReadXls(const QString& path, WorkbookSheet* sheet, QString* error)
         }
     }
     return Result::Ok;
+}
+
+
+// What the child sends back: the result, the message and the kept cells.
+QByteArray pack(XlsImport::Result result, const QString& error, const WorkbookSheet& sheet)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << qint32(result) << error << sheet.exceededLimit << qint32(sheet.rowCount());
+    for (int row = 0; row < sheet.rowCount(); ++row)
+        for (int column = 0; column < WorkbookSheet::kKeptColumns; ++column) {
+            const QString text = sheet.cell(row, column);
+            if (!text.isEmpty())
+                out << qint32(row) << qint32(column) << text;
+        }
+    out << qint32(-1);
+    return bytes;
+}
+
+bool unpack(const QByteArray& bytes, XlsImport::Result* result, QString* error, WorkbookSheet* sheet)
+{
+    QDataStream in(bytes);
+    qint32 code = 0, rowCount = 0;
+    QString limit;
+    in >> code >> *error >> limit >> rowCount;
+    if (in.status() != QDataStream::Ok || code < int(XlsImport::Result::Ok) || code > int(XlsImport::Result::Password))
+        return false;
+    for (;;) {
+        qint32 row = -1, column = -1;
+        QString text;
+        in >> row;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        if (row < 0)
+            break;
+        in >> column >> text;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        sheet->setCell(row, column, text);
+    }
+    if (rowCount > 0)
+        sheet->touchRow(rowCount - 1);
+    sheet->exceededLimit = limit;
+    *result = XlsImport::Result(code);
+    return true;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+constexpr int kChildSeconds = 60;
+
+} // namespace
+
+namespace XlsImport {
+
+// libfreexl is given the file in a child process. A crafted .xls has been seen to make
+// it write past a buffer on its stack; in the child the worst such a file can do is
+// end the child, and the import then refuses the file as damaged.
+Result ReadXls(const QString& path, WorkbookSheet* sheet, QString* error)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return readHere(path, sheet, error);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return readHere(path, sheet, error);
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        WorkbookSheet read;
+        QString message;
+        const Result result = readHere(path, &read, &message);
+        ::_exit(writeAll(fds[1], pack(result, message, read)) ? 0 : 3);
+    }
+    ::close(fds[1]);
+    QByteArray bytes;
+    QElapsedTimer clock;
+    clock.start();
+    bool timedOut = false;
+    for (;;) {
+        const qint64 left = kChildSeconds * 1000 - clock.elapsed();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            timedOut = ready == 0;
+            break;
+        }
+        char buffer[65536];
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    ::close(fds[0]);
+    if (timedOut)
+        ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    Result result = Result::Damaged;
+    if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !unpack(bytes, &result, error, sheet)) {
+        sheet->clear();
+        sheet->kind = WorkbookSheet::Kind::Xls;
+        *error = timedOut ? QStringLiteral("读取超过 %1 秒仍未完成").arg(kChildSeconds)
+                          : QStringLiteral("文件结构严重损坏，无法读取");
+        return Result::Damaged;
+    }
+    return result;
 }
 
 } // namespace XlsImport

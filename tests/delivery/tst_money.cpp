@@ -46,6 +46,9 @@ void TestMoney::rounding_data()
     QTest::newRow("trailing zeros past 18 digits") << "1.50000000000000000000000" << "1.50";
     QTest::newRow("largest") << "999999999999.99" << "999999999999.99";
     QTest::newRow("rounds up to largest") << "999999999999.994" << "999999999999.99";
+    // Few significant digits behind many zeros: the scale is far beyond 10^38.
+    QTest::newRow("48 decimals") << "0.00000000000000000000000000000242850354906471537" << "0.00";
+    QTest::newRow("-40 decimals") << "-0.0000000000000000000000000000000000000009" << "0.00";
 }
 
 void TestMoney::rounding()
@@ -73,6 +76,7 @@ void TestMoney::product_data()
     QTest::newRow("1000 × 0.035") << "1000" << "0.035" << "35.00";
     QTest::newRow("12.5 × 8.88") << "12.5" << "8.88" << "111.00";
     QTest::newRow("long fractions") << "0.333333333333333333" << "3" << "1.00";
+    QTest::newRow("both far behind the point") << "0.00000000000000000001" << "0.00000000000000000002" << "0.00";
 }
 
 void TestMoney::product()

@@ -372,6 +372,11 @@ void TestMasterDataLogic::unreadableFiles_data()
                                 << "已损坏";
     QTest::newRow("cut xlsx") << path(QStringLiteral("cut.xlsx")) << int(WorkbookReader::Status::Damaged)
                               << "已损坏";
+    // Makes the .xls library read far past a buffer on its stack (found by fuzzing);
+    // under the address sanitizer the reading process dies, and only it.
+    QTest::newRow("xls overrunning its reader")
+        << QStringLiteral(PIAOBAO_FUZZ_CORPUS "/fuzz_xls/crash-freexl-stack-overflow.xls")
+        << int(WorkbookReader::Status::Damaged) << "已损坏";
     QTest::newRow("password") << path(QStringLiteral("locked.xlsx")) << int(WorkbookReader::Status::Password)
                               << "密码";
 }
