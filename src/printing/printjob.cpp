@@ -84,6 +84,47 @@ bool LoadDeliveryData(const QString& deliveryNo, Report::DataSets* data)
                 {deliveryNo});
 }
 
+QString NoteNumberOf(const Report::DataSets& data)
+{
+    const Report::DataSet* main = data.find(QStringLiteral("frxDsMain"));
+    return main && main->rowCount() > 0 ? main->value(0, QStringLiteral("DeliveryNO")).toString() : QString();
+}
+
+void StampContinuationPages(Report::PreparedReport& copy, const Report::Template& report, const QString& number,
+                            const QString& label)
+{
+    if (number.isEmpty() || copy.pages.size() < 2 || report.pages.isEmpty())
+        return;
+    const int total = int(copy.pages.size());
+    for (int i = 1; i < total; ++i) {
+        Report::PreparedPage& page = copy.pages[i];
+        bool named = false;
+        for (const Report::ReportObject& item : page.items)
+            named = named || (item.kind == Report::ObjectKind::Text && item.text.contains(number));
+        if (named)
+            continue;
+        // The template page this one was laid out from: the one of its size.
+        const Report::Page* source = &report.pages.first();
+        for (const Report::Page& p : report.pages)
+            if (QSizeF(p.width, p.height) == page.size)
+                source = &p;
+        Report::ReportObject stamp;
+        stamp.kind = Report::ObjectKind::Text;
+        stamp.name = QStringLiteral("ContinuationStamp");
+        stamp.text = QStringLiteral("NO. %1　%2　第%3页/共%4页").arg(number, label).arg(i + 1).arg(total);
+        stamp.fontFamily = QStringLiteral("新宋体");
+        stamp.fontSize = 8;
+        stamp.hAlign = Report::HAlign::Right;
+        stamp.vAlign = Report::VAlign::Bottom;
+        stamp.x = source->marginLeft;
+        stamp.width = qMax(10.0, source->printableWidth());
+        stamp.height = 4;
+        // In the top margin where there is room for it, else at the very top.
+        stamp.y = qMax(0.0, source->marginTop - stamp.height);
+        page.items.append(stamp);
+    }
+}
+
 Report::PreparedReport PrepareCopies(Report::Template& report, const Report::DataSets& data,
                                      const CopySettings& settings)
 {
@@ -100,6 +141,7 @@ Report::PreparedReport PrepareCopies(Report::Template& report, const Report::Dat
         Report::PreparedReport pages = Report::Prepare(report, data);
         for (Report::PreparedPage& page : pages.pages)
             page.copy = copy;
+        StampContinuationPages(pages, report, NoteNumberOf(data), labels.at(copy));
         prepared.append(pages);
     }
     return prepared;

@@ -29,6 +29,15 @@ bool LoadDesignerData(Report::DataSets* data);
 Report::PreparedReport PrepareCopies(Report::Template& report, const Report::DataSets& data,
                                      const CopySettings& settings);
 
+// The note number of the datasets (frxDsMain's first row); empty without one.
+QString NoteNumberOf(const Report::DataSets& data);
+
+// Every page after the first of one labelled copy names its note and copy ("NO. …
+// ② 客户联 第2页/共3页" in the top margin) unless the page shows the number already,
+// so a separated sheet can be matched to its note.
+void StampContinuationPages(Report::PreparedReport& copy, const Report::Template& report, const QString& number,
+                            const QString& label);
+
 struct PreparedDelivery {
     Report::PreparedReport report; // one set: the labelled copies in paper order
     int copyCount = 1;             // how many times the set is printed

@@ -5,6 +5,7 @@
 #include "printing/report/expression.h"
 #include "printing/report/layout.h"
 #include "printing/report/reportxml.h"
+#include "printing/report/textfit.h"
 #include "printing/standardtemplates.h"
 
 #include <QBuffer>
@@ -59,6 +60,51 @@ QString pageRows(const PreparedReport& report)
     for (const PreparedPage& page : report.pages)
         pages << QStringLiteral("%1+%2").arg(page.countBands(BandKind::Detail)).arg(page.countBands(BandKind::EmptyRow));
     return pages.join(QLatin1Char(' '));
+}
+
+// The longest texts a note holds: a 60-character product name, a 300-character
+// address, the largest amount and its capitals, on every line.
+DataSets longestData(int lines)
+{
+    const QString name = QStringLiteral("不锈钢六角头螺栓带垫片组合件规格型号").repeated(4).left(60);
+    const QString address = QStringLiteral("广东省深圳市南山区科技园南区高新南七道数字技术园一栋二楼东侧仓库收货处，").repeated(10).left(300);
+    DataSets data = sampleData(0);
+    data.add(DataSet(QStringLiteral("frxDsMain"),
+                     {QStringLiteral("DeliveryNO"), QStringLiteral("CustomerName"), QStringLiteral("DeliveryDate"),
+                      QStringLiteral("TotalMoney"), QStringLiteral("TotalMoneyBig"), QStringLiteral("CustomerRealName"),
+                      QStringLiteral("CustomerPhone"), QStringLiteral("CustomerAddress"), QStringLiteral("CreateRealName"),
+                      QStringLiteral("Remark")},
+                     {{QStringLiteral("20161231001"), QStringLiteral("华北五金"), QStringLiteral("2016-05-24 08:30:00"),
+                       QStringLiteral("999999999999.99"),
+                       QStringLiteral("玖千玖佰玖十玖亿玖千玖佰玖拾玖万玖千玖佰玖拾玖元玖角玖分"), QStringLiteral("王建国"),
+                       QStringLiteral("010-1"), address, QStringLiteral("系统管理员"), QString()}}));
+    DataSet detail(QStringLiteral("frxDsDetail"),
+                   {QStringLiteral("index"), QStringLiteral("Product"), QStringLiteral("ProUnit"), QStringLiteral("Num"),
+                    QStringLiteral("Price"), QStringLiteral("SubTotal"), QStringLiteral("Remark")});
+    for (int i = 1; i <= lines; ++i)
+        detail.appendRow({i, name, QStringLiteral("个"), QStringLiteral("99999.99"), QStringLiteral("9999999.99"),
+                          QStringLiteral("999999999999.99"), QString()});
+    data.add(detail);
+    return data;
+}
+
+Template layoutNamed(const QString& name)
+{
+    return name == Printing::kDefaultLayoutName ? Printing::DefaultDeliveryLayout() : Printing::StandardTemplate(name);
+}
+
+QStringList allLayoutNames()
+{
+    QStringList names = Printing::StandardTemplateNames();
+    if (!names.contains(Printing::kDefaultLayoutName))
+        names << Printing::kDefaultLayoutName;
+    return names;
+}
+
+QString withoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("[\\s\\x{2028}]")));
+    return text;
 }
 
 } // namespace
@@ -551,6 +597,174 @@ private Q_SLOTS:
         QVERIFY(!Prepare(t, sampleData(1)).isEmpty());
     }
 
+    void noCharacterIsCut_data()
+    {
+        QTest::addColumn<QString>("layout");
+        for (const QString& name : allLayoutNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    // Every upright text of every page: each printed line inside its box, together
+    // every character of the text, and an amount on one line.
+    void noCharacterIsCut()
+    {
+        QFETCH(QString, layout);
+        Template t = layoutNamed(layout);
+        const PreparedReport report = Printing::PrepareCopies(t, longestData(3), Printing::CopySettings());
+        QVERIFY(!report.isEmpty());
+        bool addressSeen = false;
+        int amounts = 0;
+        for (const PreparedPage& page : report.pages) {
+            for (const ReportObject& item : page.items) {
+                if (item.kind != ObjectKind::Text || item.text.isEmpty() || item.rotation != 0
+                    || item.fontFamily.startsWith(QLatin1Char('@')))
+                    continue;
+                const QVector<PrintedLine> lines = PrintedLines(item);
+                const QRectF box = QRectF(item.x, item.y, item.width, item.height).adjusted(-0.05, -0.05, 0.05, 0.05);
+                QString joined;
+                for (const PrintedLine& line : lines) {
+                    if (item.wordWrap || IsAmountText(item.text))
+                        QVERIFY2(box.contains(line.rect), qPrintable(QStringLiteral("%1: “%2” outside its box").arg(item.name, line.text)));
+                    joined += line.text;
+                }
+                QCOMPARE(withoutBlanks(joined), withoutBlanks(item.text));
+                if (IsAmountText(item.text)) {
+                    QVERIFY2(lines.size() == 1, qPrintable(item.text));
+                    ++amounts;
+                }
+                addressSeen = addressSeen || (!lines.isEmpty() && lines.first().text.startsWith(QStringLiteral("送货地址：")));
+            }
+        }
+        QVERIFY(amounts > 0);
+        if (t.findObject(QStringLiteral("CustomerAddress")) || layout == Printing::kDefaultLayoutName)
+            QVERIFY(addressSeen);
+    }
+
+    void amountsAreRecognised_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("amount");
+        QTest::newRow("figures") << "999,999,999,999.99" << true;
+        QTest::newRow("yuan sign") << "￥1,234,567,890.10" << true;
+        QTest::newRow("negative") << "-12.50" << true;
+        QTest::newRow("capitals") << "壹仟贰佰叁拾肆元伍角整" << true;
+        QTest::newRow("negative capitals") << "负伍元整" << true;
+        QTest::newRow("note number") << "NO. 20161231001" << false;
+        QTest::newRow("name") << "螺丝 M6" << false;
+        QTest::newRow("capital digits without unit") << "壹贰叁" << false;
+    }
+
+    void amountsAreRecognised()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, amount);
+        QCOMPARE(IsAmountText(text), amount);
+    }
+
+    // A row whose text needs more room than the band has grows, and what lies below
+    // moves down with it.
+    void rowGrowsForTextThatCannotShrinkEnough()
+    {
+        Template t = Printing::DefaultDeliveryLayout();
+        DataSets data = longestData(2);
+        DataSet detail(QStringLiteral("frxDsDetail"),
+                       {QStringLiteral("index"), QStringLiteral("Product"), QStringLiteral("ProUnit"), QStringLiteral("Num"),
+                        QStringLiteral("Price"), QStringLiteral("SubTotal"), QStringLiteral("Remark")});
+        detail.appendRow({1, QStringLiteral("长").repeated(400), QStringLiteral("个"), 1, 1, 1, QString()});
+        detail.appendRow({2, QStringLiteral("短"), QStringLiteral("个"), 1, 1, 1, QString()});
+        data.add(detail);
+        const PreparedReport report = Prepare(t, data);
+        const PreparedPage& page = report.pages.first();
+        QVector<PlacedBand> rows;
+        for (const PlacedBand& band : page.bands)
+            if (band.kind == BandKind::Detail)
+                rows << band;
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(rows.at(0).height > 7.5);
+        QCOMPARE(rows.at(1).height, 7.0);
+        QVERIFY(qAbs(rows.at(1).top - (rows.at(0).top + rows.at(0).height)) < 0.001);
+        // The column rules of the tall row reach its bottom.
+        int rulesToBottom = 0;
+        for (const ReportObject& item : page.items)
+            if (item.kind == ObjectKind::Line && item.width == 0
+                && qAbs(item.y + item.height - (rows.at(0).top + rows.at(0).height)) < 0.001 && item.y >= rows.at(0).top - 0.001)
+                ++rulesToBottom;
+        QVERIFY(rulesToBottom >= 7);
+    }
+
+    void landscapeKeepsEveryColumn_data()
+    {
+        QTest::addColumn<QString>("layout");
+        for (const QString& name : allLayoutNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void landscapeKeepsEveryColumn()
+    {
+        QFETCH(QString, layout);
+        Template t = layoutNamed(layout);
+        const QSizeF declared(t.pages.first().width, t.pages.first().height);
+        Printing::CopySettings settings;
+        settings.isPortrait = false;
+        const PreparedReport report = Printing::PrepareCopies(t, longestData(3), settings);
+        const PreparedPage& page = report.pages.first();
+        QVERIFY(page.size.width() > page.size.height());
+        if (declared.width() > declared.height())
+            QCOMPARE(page.size, declared); // a continuous form stays as it is
+        QStringList texts;
+        for (const ReportObject& item : page.items) {
+            QVERIFY2(item.x + qMax(0.0, item.width) <= page.size.width() + 0.001, qPrintable(item.name));
+            texts << withoutBlanks(item.text);
+        }
+        if (t.pages.first().band(BandKind::Detail))
+            for (const QString& header : {QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额")})
+                QVERIFY2(texts.contains(header), qPrintable(header));
+    }
+
+    // Every page names its note, and every page after a copy's first its copy.
+    void everyPageNamesNoteAndCopy_data()
+    {
+        QTest::addColumn<QString>("layout");
+        for (const QString& name : allLayoutNames())
+            if (layoutNamed(name).pages.first().band(BandKind::Detail))
+                QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void everyPageNamesNoteAndCopy()
+    {
+        QFETCH(QString, layout);
+        Template t = layoutNamed(layout);
+        Printing::CopySettings settings;
+        settings.isLian2 = true;
+        const PreparedReport report = Printing::PrepareCopies(t, longestData(40), settings);
+        QVERIFY(report.pages.size() >= 4);
+        int previousCopy = -1;
+        for (const PreparedPage& page : report.pages) {
+            QString all;
+            for (const ReportObject& item : page.items)
+                all += item.text + QLatin1Char('\n');
+            QVERIFY2(all.contains(QStringLiteral("20161231001")), qPrintable(all));
+            if (page.copy == previousCopy)
+                QVERIFY2(all.contains(settings.labels().at(page.copy)), qPrintable(all));
+            previousCopy = page.copy;
+        }
+    }
+
+    void designerFlagsObjectsPastTheirBand()
+    {
+        for (const QString& name : allLayoutNames())
+            QVERIFY2(PlacementWarnings(layoutNamed(name)).isEmpty(), qPrintable(PlacementWarnings(layoutNamed(name)).join(' ')));
+        Template t = Printing::DefaultDeliveryLayout();
+        ReportObject* object = t.findObject(QStringLiteral("CustomerName"));
+        object->x = 134.5 - object->width; // in a band 130 mm wide
+        const QStringList warnings = PlacementWarnings(t);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(QStringLiteral("CustomerName")), qPrintable(warnings.first()));
+        object->x = 0;
+        object->y = 40; // below its 37 mm band
+        QCOMPARE(PlacementWarnings(t).size(), 1);
+    }
+
     void shippedTemplatesAreSound()
     {
         const DataSets data = sampleData(1);
@@ -572,5 +786,6 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportEngine)
+// Layout measures text, so fonts are needed: a (offscreen) GUI application.
+QTEST_MAIN(TestReportEngine)
 #include "tst_reportengine.moc"

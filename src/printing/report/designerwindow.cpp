@@ -426,7 +426,7 @@ void DesignerWindow::insertField(const QString& expression)
 void DesignerWindow::updatePreview()
 {
     m_previewTimer->stop();
-    m_problems = CheckTemplate(m_document->report(), m_data);
+    m_problems = CheckTemplate(m_document->report(), m_data) + PlacementWarnings(m_document->report());
     if (m_problems.isEmpty()) {
         lblProblems->setStyleSheet(QStringLiteral("color: #2e7d32;"));
         lblProblems->setText(QStringLiteral("模板检查：没有发现问题。"));

@@ -1,6 +1,7 @@
 #include "printing/report/layout.h"
 
 #include "printing/report/expression.h"
+#include "printing/report/textfit.h"
 
 #include <QHash>
 
@@ -36,14 +37,17 @@ public:
         const int perPage = m_detail ? m_detail->rowsPerPage : 0;
         if (m_detail) {
             for (int row = 0; row < rowCount; ++row) {
+                // A row may be taller than the band when its text needs the room.
+                BuiltBand built = build(*m_detail, row);
                 const bool pageFull = perPage > 0 && m_rowsOnPage >= perPage;
-                if (pageFull || (m_rowsOnPage > 0 && !fits(m_detail->height))) {
+                if (pageFull || (m_rowsOnPage > 0 && !fits(built.height))) {
                     finishPage();
                     startPage();
+                    built = build(*m_detail, row); // page numbers have moved on
                 }
                 if (!m_columnHeaderDone)
                     placeColumnHeader();
-                place(*m_detail, row);
+                commit(*m_detail, row, built);
                 ++m_rowsOnPage;
             }
             if (!m_columnHeaderDone)
@@ -57,7 +61,7 @@ public:
             }
         }
         if (m_detailFooter) {
-            if (!fits(m_detailFooter->height) && m_rowsOnPage > 0) {
+            if (!fits(build(*m_detailFooter, -1).height) && m_rowsOnPage > 0) {
                 finishPage();
                 startPage();
             }
@@ -114,11 +118,17 @@ private:
         return it.value();
     }
 
-    void place(const Band& band, int row)
-    {
-        PreparedPage& page = m_pages.last();
-        page.bands.append(PlacedBand{band.kind, band.name, m_y, band.height, band.kind == BandKind::Detail ? row : -1});
+    struct BuiltBand {
+        QVector<ReportObject> items; // placed from the band's top left corner
+        double height = 0;
+    };
 
+    // The band's objects with their texts for this row and page, and the band's height
+    // once every text has the room it needs.
+    BuiltBand build(const Band& band, int row)
+    {
+        BuiltBand built;
+        built.height = band.height;
         EvalContext context;
         context.data = &m_data;
         context.pageNumber = int(m_pages.size());
@@ -130,8 +140,6 @@ private:
         }
         for (const ReportObject& object : band.objects) {
             ReportObject item = object;
-            item.x += m_page.marginLeft;
-            item.y += m_y;
             item.pictureData.clear(); // the decoded picture is all a painter needs
             item.extra.clear();
             if (item.kind == ObjectKind::Text) {
@@ -142,10 +150,79 @@ private:
                 const ParsedText& text = parsed(object);
                 item.text = text.isConstant() ? object.text : Evaluate(text, object.format, context);
             }
+            built.items.append(item);
+        }
+        for (int i = 0; i < built.items.size(); ++i)
+            makeRoom(built, i);
+        return built;
+    }
+
+    // Text that does not fit its box even at the smallest size first takes the free
+    // room above and below it in the band (up to the nearest rule or object), then
+    // makes the band taller: what lies below moves down, rules that cross the line
+    // where the room is added grow with it. No character is cut off.
+    static void makeRoom(BuiltBand& built, int index)
+    {
+        ReportObject& item = built.items[index];
+        if (item.kind != ObjectKind::Text || item.text.isEmpty() || NeededBoxHeight(item) <= 0)
+            return;
+        const QRectF box(item.x, item.y, item.width, item.height);
+        double top = qMin(0.0, box.top());
+        double bottom = qMax(built.height, box.bottom());
+        for (int j = 0; j < built.items.size(); ++j) {
+            if (j == index)
+                continue;
+            const ReportObject& o = built.items.at(j);
+            const QRectF r = QRectF(o.x, o.y, o.width, o.height).normalized();
+            if (!(r.left() < box.right() - kEpsilon && r.right() > box.left() + kEpsilon))
+                continue;
+            if (r.bottom() <= box.top() + kEpsilon)
+                top = qMax(top, r.bottom());
+            else if (r.top() >= box.bottom() - kEpsilon)
+                bottom = qMin(bottom, r.top());
+        }
+        item.y = top;
+        item.height = bottom - top;
+        const double needed = NeededBoxHeight(item);
+        if (needed <= 0)
+            return;
+        const double grow = needed - item.height;
+        const double line = item.y + item.height;
+        for (int j = 0; j < built.items.size(); ++j) {
+            if (j == index)
+                continue;
+            ReportObject& o = built.items[j];
+            const QRectF r = QRectF(o.x, o.y, o.width, o.height).normalized();
+            if (r.top() >= line - kEpsilon)
+                o.y += grow;
+            else if (r.bottom() >= line - kEpsilon) {
+                // The lower end moves down; a line drawn upwards has its lower end at y.
+                if (o.height < 0) {
+                    o.y += grow;
+                    o.height -= grow;
+                } else {
+                    o.height += grow;
+                }
+            }
+        }
+        item.height += grow;
+        built.height += grow;
+    }
+
+    void commit(const Band& band, int row, const BuiltBand& built)
+    {
+        PreparedPage& page = m_pages.last();
+        page.bands.append(
+            PlacedBand{band.kind, band.name, m_y, built.height, band.kind == BandKind::Detail ? row : -1});
+        for (ReportObject item : built.items) {
+            item.x += m_page.marginLeft;
+            item.y += m_y;
             page.items.append(item);
         }
-        m_y += band.height;
+        m_y += built.height;
     }
+
+    void place(const Band& band, int row) { commit(band, row, build(band, row)); }
 
     const Page& m_page;
     const DataSets& m_data;
@@ -226,6 +303,36 @@ QStringList CheckTemplate(const Template& report, const DataSets& data)
     }
     problems.removeDuplicates();
     return problems;
+}
+
+QStringList PlacementWarnings(const Template& report)
+{
+    // Touching the edge to a tenth of a millimetre is where rules are meant to be.
+    constexpr double kSlack = 0.1;
+    QStringList warnings;
+    for (const Page& page : report.pages) {
+        for (const Band& band : page.bands) {
+            for (const ReportObject& object : band.objects) {
+                const QString name = object.name.isEmpty() ? QStringLiteral("（未命名）") : object.name;
+                const QRectF r = QRectF(object.x, object.y, object.width, object.height).normalized();
+                if (r.right() > page.printableWidth() + kSlack || r.left() < -kSlack)
+                    warnings << QStringLiteral("对象“%1”超出了区域“%2”的宽度（%3 至 %4 毫米，可打印宽度 %5 毫米）")
+                                    .arg(name, band.name)
+                                    .arg(r.left(), 0, 'f', 1)
+                                    .arg(r.right(), 0, 'f', 1)
+                                    .arg(page.printableWidth(), 0, 'f', 1);
+                if (r.top() >= band.height - kSlack && band.height > 0 && r.height() > 0)
+                    warnings << QStringLiteral("对象“%1”在区域“%2”之外（上边 %3 毫米，区域高 %4 毫米）")
+                                    .arg(name, band.name)
+                                    .arg(r.top(), 0, 'f', 1)
+                                    .arg(band.height, 0, 'f', 1);
+                else if (r.top() < -kSlack)
+                    warnings << QStringLiteral("对象“%1”超出了区域“%2”的上边（%3 毫米）").arg(name, band.name).arg(r.top(), 0, 'f', 1);
+            }
+        }
+    }
+    warnings.removeDuplicates();
+    return warnings;
 }
 
 } // namespace Report

@@ -21,4 +21,8 @@ PreparedReport Prepare(const Template& report, const DataSets& data);
 // header and the footer. Each message names the object or band, in Chinese.
 QStringList CheckTemplate(const Template& report, const DataSets& data);
 
+// What the designer points out but printing accepts: objects moved past the printable
+// width of their band, or wholly out of it. Chinese, naming the object and band.
+QStringList PlacementWarnings(const Template& report);
+
 } // namespace Report

@@ -98,6 +98,11 @@ void Template::setOrientation(Orientation orientation)
         if (page.orientation == orientation)
             continue;
         page.orientation = orientation;
+        // A sheet already wider than tall stays as it is when landscape is asked for:
+        // continuous forms are laid out that way whatever they declare, and turning
+        // one would put its right-hand columns off the paper.
+        if (orientation == Orientation::Landscape && page.width > page.height)
+            continue;
         std::swap(page.width, page.height);
         // Turning the sheet a quarter: what was the left margin is now at the top.
         const double left = page.marginLeft, top = page.marginTop, right = page.marginRight,

@@ -121,7 +121,8 @@ struct Template {
     ReportObject* findObject(const QString& objectName);
     const ReportObject* findObject(const QString& objectName) const;
     // Turns every page to the orientation; a page that changes swaps its width and
-    // height (and its margins with them).
+    // height (and its margins with them); a page already wider than tall keeps its
+    // size when landscape is asked for (continuous forms).
     void setOrientation(Orientation orientation);
     bool operator==(const Template& o) const;
 };

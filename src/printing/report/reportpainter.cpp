@@ -1,5 +1,7 @@
 #include "printing/report/reportpainter.h"
 
+#include "printing/report/textfit.h"
+
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -15,9 +17,6 @@ namespace Report {
 namespace {
 
 constexpr double kUnitsPerMm = kReferenceDpi / 25.4;
-// Text keeps a small gap from its box, so it never touches a rule drawn on the box.
-constexpr double kTextGapX = 0.5;  // mm
-constexpr double kTextGapY = 0.25; // mm
 
 QRectF unitsRect(const ReportObject& o)
 {
@@ -108,27 +107,6 @@ void drawLine(QPainter& painter, const QString& text, const QFont& font, const Q
     painter.restore();
 }
 
-// Breaks the text into lines at the reference size; *height is their total height.
-std::unique_ptr<QTextLayout> breakLines(const QString& text, const QFont& font, double width, bool wrap, double* height)
-{
-    auto layout = std::make_unique<QTextLayout>(text, font);
-    QTextOption option;
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    option.setUseDesignMetrics(true);
-    layout->setTextOption(option);
-    layout->beginLayout();
-    *height = 0;
-    for (;;) {
-        QTextLine line = layout->createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(wrap ? width : 1e7);
-        *height += line.height();
-    }
-    layout->endLayout();
-    return layout;
-}
-
 // Upright characters in columns from the right, as a vertical face prints them.
 void paintVerticalText(QPainter& painter, const ReportObject& o, const QString& text, const QFont& font,
                        const QRectF& box, double scale)
@@ -189,31 +167,19 @@ void paintText(QPainter& painter, const ReportObject& o, double scale)
         if (vertical) {
             paintVerticalText(painter, o, text, font, box, scale);
         } else {
-            // Lines are broken in reference units, the same for every device. Wrapped
-            // text that outgrows its box is set smaller (down to 60 %) rather than cut.
-            QFont fitted = font;
-            double height = 0;
-            std::unique_ptr<QTextLayout> layout = breakLines(text, fitted, box.width(), o.wordWrap, &height);
-            for (int step = 9; o.wordWrap && layout->lineCount() > 1 && height > box.height() && step >= 6; --step) {
-                fitted.setPixelSize(qMax(1, font.pixelSize() * step / 10));
-                layout = breakLines(text, fitted, box.width(), o.wordWrap, &height);
-            }
+            // Lines are broken in reference units, the same for every device, by the
+            // rule layout measured the box with.
+            const FittedText fit = FitText(o, box.size());
             double y = 0;
             if (o.vAlign == VAlign::Center)
-                y = (box.height() - height) / 2;
+                y = (box.height() - fit.height) / 2;
             else if (o.vAlign == VAlign::Bottom)
-                y = box.height() - height;
-            const QFont device = deviceFont(fitted, painter, scale);
-            for (int i = 0; i < layout->lineCount(); ++i) {
-                const QTextLine line = layout->lineAt(i);
-                QString part = text.mid(line.textStart(), line.textLength());
-                while (!part.isEmpty() && (part.back() == QChar::LineSeparator || part.back() == QLatin1Char(' ')))
-                    part.chop(1);
-                if (!part.isEmpty())
-                    drawLine(painter, part, device, box.topLeft() + QPointF(0, y + line.ascent()), box.width(),
-                             o.hAlign, scale);
-                y += line.height();
-            }
+                y = box.height() - fit.height;
+            const QFont device = deviceFont(fit.font, painter, scale);
+            for (const FittedLine& line : fit.lines)
+                if (!line.text.isEmpty())
+                    drawLine(painter, line.text, device, box.topLeft() + QPointF(0, y + line.top + line.ascent),
+                             box.width(), o.hAlign, scale);
         }
         painter.restore();
     }

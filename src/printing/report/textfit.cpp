@@ -1,0 +1,192 @@
+#include "printing/report/textfit.h"
+
+#include "printing/report/reportpainter.h"
+
+#include <QRegularExpression>
+#include <QTextLayout>
+
+namespace Report {
+
+namespace {
+
+constexpr double kUnitsPerMm = kReferenceDpi / 25.4;
+// Shrinking goes in steps of 5 % of the size.
+constexpr int kSteps = 20;
+
+QString displayText(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    out.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    out.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return out;
+}
+
+// Breaks the text into lines at the font's size; the lines and their total height.
+double breakLines(const QString& text, const QFont& font, double width, bool wrap, QVector<FittedLine>* lines)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    lines->clear();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(wrap ? qMax(1.0, width) : 1e7);
+        FittedLine fitted;
+        fitted.start = line.textStart();
+        fitted.length = line.textLength();
+        fitted.text = text.mid(fitted.start, fitted.length);
+        while (!fitted.text.isEmpty()
+               && (fitted.text.back() == QChar::LineSeparator || fitted.text.back() == QLatin1Char(' ')))
+            fitted.text.chop(1);
+        fitted.top = height;
+        fitted.ascent = line.ascent();
+        fitted.height = line.height();
+        fitted.width = line.naturalTextWidth();
+        height += line.height();
+        lines->append(fitted);
+    }
+    layout.endLayout();
+    return height;
+}
+
+// A single line fits by its width: a face's line height may exceed a tight box while
+// its glyphs do not, and such a line has always printed whole at its size.
+bool linesFit(const QVector<FittedLine>& lines, double height, const QSizeF& box)
+{
+    if (lines.size() > 1 && height > box.height() + 0.5)
+        return false;
+    for (const FittedLine& line : lines)
+        if (line.width > box.width() + 0.5)
+            return false;
+    return true;
+}
+
+QFont scaled(const QFont& font, double scale)
+{
+    QFont f = font;
+    f.setPixelSize(qMax(1, qRound(font.pixelSize() * scale)));
+    return f;
+}
+
+} // namespace
+
+bool IsAmountText(const QString& text)
+{
+    static const QRegularExpression figures(
+        QStringLiteral("^\\s*[￥¥$]?\\s*[-+]?\\s*[￥¥$]?\\s*\\d{1,3}(,?\\d{3})*(\\.\\d+)?\\s*(元)?\\s*$"));
+    static const QRegularExpression capitals(
+        QStringLiteral("^\\s*[（(]?\\s*(人民币)?\\s*负?[零壹贰叁肆伍陆柒捌玖拾佰仟万亿元圆角分整正十百千 ]+[）)]?\\s*$"));
+    if (text.trimmed().isEmpty())
+        return false;
+    if (figures.match(text).hasMatch())
+        return true;
+    // Capitals need a unit of money, so "十" alone or a name made of such characters is
+    // not taken for an amount.
+    return capitals.match(text).hasMatch()
+           && (text.contains(QChar(0x5143)) || text.contains(QChar(0x5706)) || text.contains(QChar(0x89D2))
+               || text.contains(QChar(0x5206)) || text.contains(QChar(0x6574)));
+}
+
+QSizeF TextBoxSize(const ReportObject& o)
+{
+    return QSizeF(qMax(0.0, (o.width - 2 * kTextGapX) * kUnitsPerMm), qMax(0.0, (o.height - 2 * kTextGapY) * kUnitsPerMm));
+}
+
+FittedText FitText(const ReportObject& o, const QSizeF& box)
+{
+    FittedText fit;
+    fit.text = displayText(o.text);
+    const QFont font = ReportFont(o.fontFamily, o.fontSize, o.bold, o.italic, o.underline);
+    fit.font = font;
+    if (fit.text.isEmpty())
+        return fit;
+    if (IsAmountText(fit.text)) {
+        // One line, as wide as the box allows.
+        QString single = fit.text;
+        single.replace(QChar::LineSeparator, QLatin1Char(' '));
+        fit.text = single;
+        fit.oneLine = true;
+        fit.height = breakLines(fit.text, font, box.width(), false, &fit.lines);
+        const double width = fit.lines.isEmpty() ? 0 : fit.lines.first().width;
+        if (width > box.width() && width > 0) {
+            fit.scale = qMax(0.01, box.width() / width);
+            fit.font = scaled(font, fit.scale);
+            fit.height = breakLines(fit.text, fit.font, box.width(), false, &fit.lines);
+            // Whole pixels of the reference size can leave a hair too much.
+            while (!fit.lines.isEmpty() && fit.lines.first().width > box.width() && fit.font.pixelSize() > 1) {
+                fit.font.setPixelSize(fit.font.pixelSize() - 1);
+                fit.scale = double(fit.font.pixelSize()) / qMax(1, font.pixelSize());
+                fit.height = breakLines(fit.text, fit.font, box.width(), false, &fit.lines);
+            }
+        }
+        fit.fits = true;
+        return fit;
+    }
+    fit.height = breakLines(fit.text, font, box.width(), o.wordWrap, &fit.lines);
+    if (!o.wordWrap) {
+        fit.fits = true; // unwrapped text may overflow its box
+        return fit;
+    }
+    if (linesFit(fit.lines, fit.height, box))
+        return fit;
+    for (int step = kSteps - 1; step >= int(kMinTextScale * kSteps); --step) {
+        const double scale = double(step) / kSteps;
+        const QFont smaller = scaled(font, scale);
+        QVector<FittedLine> lines;
+        const double height = breakLines(fit.text, smaller, box.width(), true, &lines);
+        fit.font = smaller;
+        fit.scale = scale;
+        fit.lines = lines;
+        fit.height = height;
+        if (linesFit(lines, height, box))
+            return fit;
+    }
+    fit.fits = false;
+    return fit;
+}
+
+double NeededBoxHeight(const ReportObject& o)
+{
+    if (o.kind != ObjectKind::Text || !o.wordWrap || o.rotation != 0 || o.fontFamily.startsWith(QLatin1Char('@')))
+        return 0;
+    const FittedText fit = FitText(o, TextBoxSize(o));
+    if (fit.fits)
+        return 0;
+    return fit.height / kUnitsPerMm + 2 * kTextGapY + 0.05;
+}
+
+QVector<PrintedLine> PrintedLines(const ReportObject& o)
+{
+    QVector<PrintedLine> printed;
+    if (o.kind != ObjectKind::Text || o.rotation != 0 || o.fontFamily.startsWith(QLatin1Char('@')))
+        return printed;
+    const QSizeF box = TextBoxSize(o);
+    const FittedText fit = FitText(o, box);
+    double y = 0;
+    if (o.vAlign == VAlign::Center)
+        y = (box.height() - fit.height) / 2;
+    else if (o.vAlign == VAlign::Bottom)
+        y = box.height() - fit.height;
+    for (const FittedLine& line : fit.lines) {
+        double x = 0;
+        if (o.hAlign == HAlign::Center)
+            x = (box.width() - line.width) / 2;
+        else if (o.hAlign == HAlign::Right)
+            x = box.width() - line.width;
+        const QRectF units(x, y + line.top, line.width, line.height);
+        printed.append({line.text,
+                        QRectF(o.x + kTextGapX + units.x() / kUnitsPerMm, o.y + kTextGapY + units.y() / kUnitsPerMm,
+                               units.width() / kUnitsPerMm, units.height() / kUnitsPerMm),
+                        o.fontSize * fit.scale});
+    }
+    return printed;
+}
+
+} // namespace Report

@@ -1,0 +1,71 @@
+#pragma once
+#include "printing/report/reportmodel.h"
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+// How the text of an object is set in its box: the one rule that layout (which lets a
+// box grow) and every painter (which draws the lines) share, so that what layout
+// measured is what lands on paper.
+//
+// - An amount (figures such as "￥1,234,567,890.10", or capitals such as
+//   "壹仟贰佰叁拾肆元伍角整") is never broken: it stays on one line, set smaller until it
+//   fits the width of its box.
+// - Other wrapped text is broken at word boundaries or anywhere and set smaller, down
+//   to kMinTextScale of its size, until every line fits the box. Text that still does
+//   not fit is reported (`fits` false): layout then gives the box more height.
+// - Unwrapped text stays on one line at its size and may overflow its box.
+namespace Report {
+
+constexpr double kMinTextScale = 0.5;
+// Text keeps a small gap from its box, so it never touches a rule drawn on the box.
+constexpr double kTextGapX = 0.5;  // mm
+constexpr double kTextGapY = 0.25; // mm
+
+struct FittedLine {
+    int start = 0;  // in the display text
+    int length = 0;
+    QString text;   // without trailing blanks and line breaks
+    double top = 0; // from the top of the text box (inside the gaps), reference units
+    double ascent = 0;
+    double height = 0;
+    double width = 0; // natural width, reference units
+};
+
+struct FittedText {
+    QString text;     // the display text: every line break as U+2028
+    QFont font;       // at reference size, shrunk as needed
+    double scale = 1; // of the object's font size
+    QVector<FittedLine> lines;
+    double height = 0; // of all lines, reference units
+    bool oneLine = false;
+    bool fits = true; // every line inside the box
+};
+
+// "￥1,234.50", "-12.5", "1,234,567,890.10", "壹仟贰佰叁拾肆元伍角整", "负伍元整": text that
+// must be read whole.
+bool IsAmountText(const QString& text);
+
+// The text box of an upright (not rotated, not vertical) object: its box less the gaps,
+// in reference units from the object's top left corner.
+QSizeF TextBoxSize(const ReportObject& object);
+
+// Sets the object's text in a box of `box` (reference units).
+FittedText FitText(const ReportObject& object, const QSizeF& box);
+
+// The height in millimetres the object's box needs for its text to fit at the smallest
+// size; 0 when the box is high enough already or the text is not wrapped, upright text.
+double NeededBoxHeight(const ReportObject& object);
+
+// Each line of an upright text item as it prints: its characters and its box in
+// millimetres from the paper's top left corner (tests and the preview's checks).
+struct PrintedLine {
+    QString text;
+    QRectF rect;
+    double pointSize = 0;
+};
+QVector<PrintedLine> PrintedLines(const ReportObject& item);
+
+} // namespace Report
