@@ -8,6 +8,7 @@ void WorkbookSheet::clear()
 {
     m_rows.clear();
     m_rowCount = 0;
+    m_keptChars = 0;
     kind = Kind::None;
     formulaCells = 0;
     formulaPositions.clear();
@@ -46,6 +47,12 @@ void WorkbookSheet::setCell(int row, int column, const QString& text)
     QStringList& cells = m_rows[row];
     while (cells.size() <= column)
         cells.append(QString());
+    const qint64 kept = m_keptChars - cells.at(column).size() + text.size();
+    if (kept > WorkbookLimits::kMaxSheetChars) {
+        exceededLimit = WorkbookLimits::SheetTextLimit();
+        return;
+    }
+    m_keptChars = kept;
     cells[column] = text;
 }
 

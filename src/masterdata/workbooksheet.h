@@ -37,4 +37,5 @@ public:
 private:
     QVector<QStringList> m_rows;
     int m_rowCount = 0;
+    qint64 m_keptChars = 0;
 };

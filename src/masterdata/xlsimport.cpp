@@ -1,5 +1,6 @@
 #include "masterdata/xlsimport.h"
 
+#include "masterdata/workbooklimits.h"
 #include "masterdata/workbooksheet.h"
 
 #include <QDataStream>
@@ -86,6 +87,8 @@ XlsImport::Result readHere(const QString& path, WorkbookSheet* sheet, QString* e
             default: break;
             }
             sheet->setCell(int(r), int(c), text);
+            if (!sheet->exceededLimit.isEmpty())
+                return Result::Ok; // refused whole by the caller
         }
     }
     return Result::Ok;
@@ -151,6 +154,7 @@ bool writeAll(int fd, const QByteArray& bytes)
 }
 
 constexpr int kChildSeconds = 60;
+constexpr qint64 kMaxReplyBytes = 4 * WorkbookLimits::kMaxSheetChars;
 
 } // namespace
 
@@ -182,6 +186,7 @@ Result ReadXls(const QString& path, WorkbookSheet* sheet, QString* error)
     QElapsedTimer clock;
     clock.start();
     bool timedOut = false;
+    bool oversized = false;
     for (;;) {
         const qint64 left = kChildSeconds * 1000 - clock.elapsed();
         if (left <= 0) {
@@ -203,14 +208,25 @@ Result ReadXls(const QString& path, WorkbookSheet* sheet, QString* error)
         if (n <= 0)
             break;
         bytes.append(buffer, n);
+        // The child keeps to the sheet's limits; more than they allow is no sheet.
+        if (bytes.size() > kMaxReplyBytes) {
+            oversized = true;
+            break;
+        }
     }
     ::close(fds[0]);
-    if (timedOut)
+    if (timedOut || oversized)
         ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     Result result = Result::Damaged;
+    if (oversized) {
+        sheet->clear();
+        sheet->kind = WorkbookSheet::Kind::Xls;
+        sheet->exceededLimit = WorkbookLimits::SheetTextLimit();
+        return Result::Ok; // refused whole by the caller, naming the limit
+    }
     if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !unpack(bytes, &result, error, sheet)) {
         sheet->clear();
         sheet->kind = WorkbookSheet::Kind::Xls;

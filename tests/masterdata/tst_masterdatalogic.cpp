@@ -300,6 +300,17 @@ void TestMasterDataLogic::limitsRefuseTheFile_data()
     lying.last().repeat = 201;
     lying.last().declaredSize = 1000;
     QTest::newRow("xlsx part inflating past its size") << "lying.xlsx" << zipBytes(lying) << "解压后的内容超过 200 MB";
+    // One long shared string named from thousands of cells: each cell is a copy.
+    QByteArray manyCells;
+    for (int row = 1; row <= 420; ++row) {
+        manyCells += "<row r=\"" + QByteArray::number(row) + "\">";
+        for (const char* column : {"A", "B", "C", "D", "E"})
+            manyCells += QByteArray("<c r=\"") + column + QByteArray::number(row) + "\" t=\"s\"><v>0</v></c>";
+        manyCells += "</row>";
+    }
+    QTest::newRow("xlsx one string in every cell")
+        << "copies.xlsx" << zipBytes(xlsxParts(manyCells, "<si><t>" + QByteArray(30000, 'w') + "</t></si>"))
+        << "工作表的文字总量超过 6000 万个字符";
     QTest::newRow("csv long cell") << "long.csv" << QByteArray("名称\r\n" + QByteArray(32768, 'z') + "\r\n")
                                    << "单元格文字超过 32767 个字符";
 }
