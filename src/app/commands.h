@@ -17,8 +17,17 @@ struct Options {
     QCommandLineOption exportPdf{QStringLiteral("export-pdf"),
                                  QStringLiteral("把送货单导出为 PDF 后退出（需 --out） / write a stored note as PDF"),
                                  QStringLiteral("NOTE_NO")};
-    QCommandLineOption out{QStringLiteral("out"), QStringLiteral("导出的 PDF 文件 / the PDF file to write"),
+    QCommandLineOption exportPng{QStringLiteral("export-png"),
+                                 QStringLiteral("把送货单的一联导出为每页一张 PNG 图片（需 --out 文件夹） / "
+                                                "write one copy of a stored note as PNG pages"),
+                                 QStringLiteral("NOTE_NO")};
+    QCommandLineOption out{QStringLiteral("out"),
+                           QStringLiteral("导出的 PDF 文件，或 PNG 图片的文件夹 / the PDF file, or the folder for PNG pages"),
                            QStringLiteral("FILE")};
+    QCommandLineOption dpi{QStringLiteral("dpi"), QStringLiteral("PNG 图片的分辨率（默认 150） / PNG resolution"),
+                           QStringLiteral("N")};
+    QCommandLineOption copy{QStringLiteral("copy"),
+                            QStringLiteral("导出第几联（1-3，默认 2 客户联） / which labelled copy"), QStringLiteral("N")};
     QCommandLineOption templateName{QStringLiteral("template"),
                                     QStringLiteral("打印模板名称（默认：主窗口所选模板） / the print template"),
                                     QStringLiteral("NAME")};

@@ -19,6 +19,7 @@
 #include "masterdata/tfrmproductunit.h"
 #include "masterdata/tfrmremark.h"
 #include "printing/printdelivery.h"
+#include "printing/sendnotedialog.h"
 #include "printing/tfrmprintsetting.h"
 #include "printing/tfrmtemplate.h"
 #include "stats/tfrmstatdelivery.h"
@@ -59,6 +60,9 @@ TfrmMain::TfrmMain(QWidget* parent)
     page->setObjectName(QStringLiteral("page"));
     page->setPrintHandler([this](const QString& no, const QString& templateName, bool preview) {
         Printing::PrintDelivery(this, no, templateName, preview);
+    });
+    page->setSendHandler([this](const QString& no, const QString& templateName) {
+        Printing::SendToCustomer(this, no, templateName);
     });
     setCentralWidget(page);
     FormCreate();

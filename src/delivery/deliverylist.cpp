@@ -61,6 +61,8 @@ DeliveryList::DeliveryList(QWidget* parent)
     mniPrintDelivery->setObjectName(QStringLiteral("mniPrintDelivery"));
     mniPreviewDelivery = pmList->addAction(QStringLiteral("预览选中收据(&V)"));
     mniPreviewDelivery->setObjectName(QStringLiteral("mniPreviewDelivery"));
+    mniSendDelivery = pmList->addAction(QStringLiteral("发送给客户…"));
+    mniSendDelivery->setObjectName(QStringLiteral("mniSendDelivery"));
     pmList->addSeparator();
     mniEditDelivery = pmList->addAction(QStringLiteral("修改选中收据(&E)"));
     mniEditDelivery->setObjectName(QStringLiteral("mniEditDelivery"));
@@ -101,6 +103,8 @@ DeliveryList::DeliveryList(QWidget* parent)
     connect(btnPreviewDelivery, &QPushButton::clicked, this, &DeliveryList::btnPrintDeliveryClick);
     connect(mniPrintDelivery, &QAction::triggered, this, &DeliveryList::mniPrintDeliveryClick);
     connect(mniPreviewDelivery, &QAction::triggered, this, &DeliveryList::mniPreviewDeliveryClick);
+    connect(mniSendDelivery, &QAction::triggered, this,
+            [this] { Q_EMIT sendRequested(currentDeliveryNO(), cbTemplate->currentText()); });
     connect(mniEditDelivery, &QAction::triggered, this, &DeliveryList::mniEditDeliveryClick);
     connect(mniDeleteDelivery, &QAction::triggered, this, &DeliveryList::mniDeleteDeliveryClick);
     connect(mniDeleteAllDelivery, &QAction::triggered, this, &DeliveryList::mniDeleteAllDeliveryClick);

@@ -31,6 +31,7 @@ public:
     QMenu* pmList = nullptr;
     QAction* mniPrintDelivery = nullptr;
     QAction* mniPreviewDelivery = nullptr;
+    QAction* mniSendDelivery = nullptr;
     QAction* mniEditDelivery = nullptr;
     QAction* mniDeleteDelivery = nullptr;
     QAction* mniDeleteAllDelivery = nullptr;
@@ -53,6 +54,8 @@ Q_SIGNALS:
     void openNoteRequested(const QStringList& cells);
     // Print (preview false) or preview the note of that number with the template.
     void printRequested(const QString& deliveryNo, const QString& templateName, bool preview);
+    // "发送给客户…" for the note of that number, through the template.
+    void sendRequested(const QString& deliveryNo, const QString& templateName);
 
 public Q_SLOTS:
     void cbListFilterChange(int index);

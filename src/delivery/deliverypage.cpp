@@ -29,6 +29,10 @@ DeliveryPage::DeliveryPage(QWidget* parent)
     connect(m_editor, &DeliveryEditor::noteSaved, m_list, &DeliveryList::LoadDeliveryList);
     connect(m_list, &DeliveryList::openNoteRequested, m_editor, &DeliveryEditor::OpenNote);
     connect(m_list, &DeliveryList::printRequested, this, &DeliveryPage::print);
+    connect(m_list, &DeliveryList::sendRequested, this, [this](const QString& no, const QString& templateName) {
+        if (m_send)
+            m_send(no, templateName);
+    });
 
     // The list's menu also opens over the editor's header, acting on the list's row.
     auto attachListMenu = [this](QWidget* w) {

@@ -20,6 +20,9 @@ public:
     explicit DeliveryPage(QWidget* parent = nullptr);
 
     void setPrintHandler(PrintHandler handler) { m_print = std::move(handler); }
+    // "发送给客户…" of the list's menu: the note's number and the chosen template.
+    using SendHandler = std::function<void(const QString& deliveryNo, const QString& templateName)>;
+    void setSendHandler(SendHandler handler) { m_send = std::move(handler); }
     // The number scheme window shown by a double click on the number box.
     void setDeliveryNOWindow(TfrmDeliveryNO* window);
 
@@ -33,6 +36,7 @@ private:
     void print(const QString& deliveryNo, const QString& templateName, bool preview);
 
     PrintHandler m_print;
+    SendHandler m_send;
     DeliveryEditor* m_editor = nullptr;
     DeliveryList* m_list = nullptr;
     QSplitter* m_splitter = nullptr;

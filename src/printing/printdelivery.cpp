@@ -2,6 +2,7 @@
 
 #include "core/globalhelper.h"
 #include "printing/printjob.h"
+#include "printing/sendnotedialog.h"
 #include "printing/report/previewwindow.h"
 #include "printing/report/reportprinter.h"
 
@@ -21,6 +22,7 @@ void PrintDelivery(QWidget* parent, const QString& deliveryNo, const QString& te
     if (preview) {
         auto* window = new Report::PreviewWindow(prepared.report, prepared.copyCount, prepared.title, parent);
         window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setSendHandler([window, deliveryNo, templateName] { SendToCustomer(window, deliveryNo, templateName); });
         window->show();
         window->raise();
         window->activateWindow();

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QImage>
 #include <QTest>
 #include <QThread>
 
@@ -185,12 +186,46 @@ private Q_SLOTS:
         }
     }
 
+    // One PNG per page, the paper's size at the resolution; usage and refusals answered.
+    void exportPngCommand()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QTemporaryDir files;
+        const QString json = writeFile(files, QStringLiteral("n.json"), noteJson("华北/五金", 2));
+        QCOMPARE(RunProgram({QStringLiteral("--data"), data.path(), QStringLiteral("--new-note"), json}).exitCode, 0);
+        const QString folder = files.filePath(QStringLiteral("png"));
+        const QStringList base{QStringLiteral("--data"), data.path(), QStringLiteral("--export-png"), QStringLiteral("0000001"),
+                               QStringLiteral("--template"), QStringLiteral("A4纸张（自适应行数）")};
+        ProgramRun run = RunProgram(base + QStringList{QStringLiteral("--out"), folder, QStringLiteral("--dpi"),
+                                                       QStringLiteral("100"), QStringLiteral("--copy"), QStringLiteral("1")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QStringList written = run.out.trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(written.size(), 1);
+        QVERIFY2(written.first().endsWith(QStringLiteral("华北_五金_0000001_20261213_1.png")), qPrintable(written.first()));
+        const QImage page(written.first());
+        QVERIFY(qAbs(page.width() - 210 * 100 / 25.4) <= 1);
+        QVERIFY(qAbs(page.height() - 297 * 100 / 25.4) <= 1);
+
+        QCOMPARE(RunProgram(base + QStringList{QStringLiteral("--out"), folder, QStringLiteral("--dpi"), QStringLiteral("9000")})
+                     .exitCode,
+                 2);
+        QCOMPARE(RunProgram(base + QStringList{QStringLiteral("--out"), folder, QStringLiteral("--copy"), QStringLiteral("4")})
+                     .exitCode,
+                 2);
+        QCOMPARE(RunProgram(base).exitCode, 2); // no --out
+        run = RunProgram({QStringLiteral("--data"), data.path(), QStringLiteral("--export-png"), QStringLiteral("NO-404"),
+                          QStringLiteral("--out"), folder});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("找不到送货单")), qPrintable(run.err));
+    }
+
     void wrongUsageAndHelp()
     {
         QCOMPARE(RunProgram({QStringLiteral("--no-such-option")}).exitCode, 2);
         const ProgramRun help = RunProgram({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
-        for (const char* option : {"--new-note", "--user", "--upload-to-server", "--export-pdf", "--data"})
+        for (const char* option : {"--new-note", "--user", "--upload-to-server", "--export-pdf", "--export-png", "--data"})
             QVERIFY2(help.out.contains(QLatin1String(option)), option);
     }
 

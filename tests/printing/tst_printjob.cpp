@@ -8,6 +8,8 @@
 #include "printing/notefixture.h"
 #include "printing/printdelivery.h"
 #include "printing/printjob.h"
+#include "printing/sendnote.h"
+#include "printing/sendnotedialog.h"
 #include "printing/report/previewwindow.h"
 #include "printing/report/reportfonts.h"
 #include "printing/report/reportprinter.h"
@@ -15,6 +17,10 @@
 #include "printing/standardtemplates.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -429,6 +435,90 @@ private Q_SLOTS:
         QCOMPARE(presetCopies, 2);
         QCOMPARE(m_shell->infos.size(), 1); // a cancelled print says nothing
         preview->close();
+    }
+
+    void sendFileStemIsSafe_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("plain") << "华北五金" << "NO-1" << "华北五金_NO-1_20160524";
+        QTest::newRow("separators") << "A/B\\C:D*E?F\"G<H>I|J" << "X/1" << "A_B_C_D_E_F_G_H_I_J_X_1_20160524";
+        QTest::newRow("climbing out") << "../../etc" << "1" << "_._.._etc_1_20160524";
+        QTest::newRow("control characters") << QStringLiteral("甲\n乙\t") << "1" << "甲_乙_1_20160524";
+        QTest::newRow("no name") << "  " << "7" << "送货单_7_20160524";
+    }
+
+    void sendFileStemIsSafe()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QString, number);
+        QFETCH(QString, stem);
+        QCOMPARE(Printing::SendFileStem(customer, number, QDate(2016, 5, 24)), stem);
+    }
+
+    // The customer's copy as pictures of the paper's size at the resolution, white,
+    // with the table's rules where the template puts them, and a PDF beside them.
+    void sendWritesPicturesAndPdf()
+    {
+        setCopies(false, false); // the chosen copy is sent whether or not it is printed
+        QVERIFY(NoteFixture::InsertNote(QStringLiteral("NO-20"), 20));
+        Printing::SendRequest request;
+        request.deliveryNo = QStringLiteral("NO-20");
+        request.templateName = QStringLiteral("默认送货单");
+        request.folder = QDir(m_data->root()).filePath(QStringLiteral("发送"));
+        request.dpi = 150;
+        Printing::SendResult result;
+        QString error;
+        QVERIFY2(Printing::SendToFolder(request, &result, &error), qPrintable(error));
+        QCOMPARE(result.pictures.size(), 2);
+        QCOMPARE(QFileInfo(result.pictures.first()).fileName(), QStringLiteral("华北五金机电有限公司_NO-20_20160524_1.png"));
+        QCOMPARE(QFileInfo(result.pdf).fileName(), QStringLiteral("华北五金机电有限公司_NO-20_20160524.pdf"));
+        QCOMPARE(pdfPages(result.pdf), 2);
+        QVERIFY(pdfText(result.pdf, 2).contains(QStringLiteral("② 客户联"))); // the continuation page names its copy
+        const QImage page(result.pictures.first());
+        QVERIFY(qAbs(page.width() - 150 * 150 / 25.4) <= 1);
+        QVERIFY(qAbs(page.height() - 190 * 150 / 25.4) <= 1);
+        QVERIFY(!page.hasAlphaChannel());
+        QCOMPARE(page.pixelColor(2, 2), QColor(Qt::white));
+        // The table's left rule: x 10 mm (the margin), inside the header row (y 40–47 mm).
+        const int ruleX = qRound(10 * 150 / 25.4);
+        const int rowY = qRound(44 * 150 / 25.4);
+        bool dark = false;
+        for (int x = ruleX - 1; x <= ruleX + 1; ++x)
+            dark = dark || qGray(page.pixel(x, rowY)) < 128;
+        QVERIFY(dark);
+        QVERIFY(qGray(page.pixel(ruleX - 6, rowY)) > 200);
+        QCOMPARE(result.firstPage.size(), page.size());
+
+        request.dpi = 10;
+        QVERIFY(!Printing::SendToFolder(request, &result, &error));
+        QVERIFY(error.contains(QStringLiteral("分辨率")));
+        request.dpi = 150;
+        request.deliveryNo = QStringLiteral("NO-404");
+        QVERIFY(!Printing::SendToFolder(request, &result, &error));
+        QVERIFY(error.contains(QStringLiteral("找不到送货单")));
+    }
+
+    // Two clicks from the list's menu: the item, then 发送. The picture goes to the
+    // clipboard, the folder opens, and the choice is there next time.
+    void sendDialogRemembersAndOpensTheFolder()
+    {
+        const QString folder = QDir(m_data->root()).filePath(QStringLiteral("客户图片"));
+        SendNoteDialog dialog(QStringLiteral("NO-1"), QStringLiteral("A4纸张（固定行数）"));
+        QCOMPARE(dialog.cbCopy->currentText(), QStringLiteral("② 客户联"));
+        QCOMPARE(dialog.edtDpi->value(), 150);
+        dialog.edtFolder->setText(folder);
+        dialog.cbCopy->setCurrentIndex(2);
+        dialog.btnSend->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(m_shell->openedFolders, QStringList{folder});
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.png")}).size(), 1);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.pdf")}).size(), 1);
+        QVERIFY(!QGuiApplication::clipboard()->image().isNull());
+        const Printing::SendRequest next = Printing::LastSendChoice();
+        QCOMPARE(next.folder, folder);
+        QCOMPARE(next.copy, 3);
     }
 
     void emptyNoteStillPrintsTheForm()

@@ -105,6 +105,9 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, int copyCount, const 
     actPrint = toolbar->addAction(QStringLiteral("打印(&P)"));
     actPrint->setShortcut(QKeySequence::Print);
     actExportPdf = toolbar->addAction(QStringLiteral("导出PDF"));
+    actSend = toolbar->addAction(QStringLiteral("发送给客户…"));
+    actSend->setObjectName(QStringLiteral("actSend"));
+    actSend->setVisible(false);
     toolbar->addSeparator();
     actFirst = toolbar->addAction(QStringLiteral("首页"));
     actPrior = toolbar->addAction(QStringLiteral("上一页"));
@@ -285,6 +288,14 @@ void PreviewWindow::actPrintClick()
     QString error;
     if (!PrintReport(this, m_report, m_copyCount, m_title, &error) && !error.isEmpty())
         GlobalHelper::ShowInfo(error);
+}
+
+void PreviewWindow::setSendHandler(std::function<void()> handler)
+{
+    actSend->disconnect(this);
+    actSend->setVisible(bool(handler));
+    if (handler)
+        connect(actSend, &QAction::triggered, this, std::move(handler));
 }
 
 void PreviewWindow::actExportPdfClick()

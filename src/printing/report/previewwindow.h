@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "printing/report/preparedreport.h"
 
 #include <QDialog>
@@ -35,6 +36,8 @@ public:
     void goToPage(int page);
     // Whether a page has been painted at the zoom the window has now.
     bool paintedAtCurrentZoom() const;
+    // Shows "发送给客户…" on the toolbar, running the handler.
+    void setSendHandler(std::function<void()> handler);
 
 Q_SIGNALS:
     // A page was painted (at the zoom of that moment).
@@ -43,6 +46,7 @@ Q_SIGNALS:
 public:
     QAction* actPrint = nullptr;
     QAction* actExportPdf = nullptr;
+    QAction* actSend = nullptr;
     QAction* actFirst = nullptr;
     QAction* actPrior = nullptr;
     QAction* actNext = nullptr;

@@ -1,0 +1,207 @@
+#include "printing/sendnote.h"
+
+#include "core/adohelper.h"
+#include "core/datapaths.h"
+#include "core/inihelper.h"
+#include "printing/printjob.h"
+#include "printing/report/layout.h"
+#include "printing/report/reportpainter.h"
+#include "printing/report/reportxml.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <cstdio>
+
+namespace Printing {
+
+namespace {
+
+const QString kSection = QStringLiteral("Main");
+
+QString copyLabel(const CopySettings& settings, int copy)
+{
+    return copy == 3 ? settings.lian3 : copy == 2 ? settings.lian2 : settings.lian1;
+}
+
+void writeOut(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
+
+} // namespace
+
+QString SendFileStem(const QString& customerName, const QString& deliveryNo, const QDate& deliveryDate)
+{
+    QString stem = QStringLiteral("%1_%2_%3")
+                       .arg(customerName.trimmed().isEmpty() ? QStringLiteral("送货单") : customerName.trimmed(), deliveryNo,
+                            deliveryDate.isValid() ? deliveryDate.toString(QStringLiteral("yyyyMMdd")) : QString());
+    for (QChar& c : stem)
+        if (c.unicode() < 0x20 || c == QChar(0x7F) || QStringLiteral("\\/:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    // Nor a name that is only dots, or one a file system would trim.
+    while (stem.startsWith(QLatin1Char('.')) || stem.startsWith(QLatin1Char(' ')))
+        stem[0] = QLatin1Char('_');
+    while (stem.endsWith(QLatin1Char('.')) || stem.endsWith(QLatin1Char(' ')))
+        stem[stem.size() - 1] = QLatin1Char('_');
+    return stem.left(120);
+}
+
+bool PrepareOneCopy(const QString& deliveryNo, const QString& templateName, int copy, Report::PreparedReport* pages,
+                    QString* stem, QString* error)
+{
+    error->clear();
+    if (copy < 1 || copy > 3) {
+        *error = QStringLiteral("联次应为 1、2 或 3。");
+        return false;
+    }
+    if (!ADOHelper::Exists(QStringLiteral("tb_DeliveryMain"), QStringLiteral("DeliveryNO"), deliveryNo, false)) {
+        *error = QStringLiteral("找不到送货单：%1").arg(deliveryNo);
+        return false;
+    }
+    const QString file = TemplateFile(templateName);
+    if (templateName.isEmpty() || !QFileInfo(file).isFile()) {
+        *error = templateName.isEmpty() ? QStringLiteral("没有选择打印模板。")
+                                        : QStringLiteral("找不到打印模板“%1”：\n%2")
+                                              .arg(templateName, QDir::toNativeSeparators(file));
+        return false;
+    }
+    Report::Template report;
+    if (!Report::LoadTemplateFile(file, &report, error))
+        return false;
+    Report::DataSets data;
+    if (!LoadDeliveryData(deliveryNo, &data)) {
+        *error = QStringLiteral("读取送货单失败：%1").arg(deliveryNo);
+        return false;
+    }
+    const QStringList problems = Report::CheckTemplate(report, data);
+    if (!problems.isEmpty()) {
+        *error = QStringLiteral("打印模板“%1”有错误，无法输出：\n%2").arg(templateName, problems.mid(0, 5).join(QLatin1Char('\n')));
+        return false;
+    }
+    // The chosen copy alone, under its own label.
+    CopySettings settings = LoadCopySettings();
+    settings.lian1 = copyLabel(settings, copy);
+    settings.isLian2 = settings.isLian3 = false;
+    *pages = PrepareCopies(report, data, settings);
+    const Report::DataSet* main = data.find(QStringLiteral("frxDsMain"));
+    const QString customer = main ? main->value(0, QStringLiteral("CustomerName")).toString() : QString();
+    const QVariant when = main ? main->value(0, QStringLiteral("DeliveryDate")) : QVariant();
+    QDate date = when.toDateTime().date();
+    if (!date.isValid())
+        date = QDate::fromString(when.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    *stem = SendFileStem(customer, deliveryNo, date);
+    if (pages->isEmpty()) {
+        *error = QStringLiteral("打印模板“%1”没有输出任何页面。").arg(templateName);
+        return false;
+    }
+    return true;
+}
+
+QImage PagePicture(const Report::PreparedPage& page, int dpi)
+{
+    // Opaque: a chat shows transparent pixels black or checkered.
+    return Report::RenderPage(page, dpi).convertToFormat(QImage::Format_RGB32);
+}
+
+bool SendToFolder(const SendRequest& request, SendResult* result, QString* error)
+{
+    *result = SendResult();
+    if (request.dpi < kMinSendDpi || request.dpi > kMaxSendDpi) {
+        *error = QStringLiteral("分辨率应在 %1 到 %2 dpi 之间。").arg(kMinSendDpi).arg(kMaxSendDpi);
+        return false;
+    }
+    if (request.folder.trimmed().isEmpty()) {
+        *error = QStringLiteral("没有选择保存的文件夹。");
+        return false;
+    }
+    Report::PreparedReport pages;
+    QString stem;
+    if (!PrepareOneCopy(request.deliveryNo, request.templateName, request.copy, &pages, &stem, error))
+        return false;
+    const QDir folder(request.folder);
+    if (!QDir().mkpath(folder.absolutePath())) {
+        *error = QStringLiteral("无法创建文件夹：%1").arg(QDir::toNativeSeparators(folder.absolutePath()));
+        return false;
+    }
+    QStringList written;
+    auto giveUp = [&](const QString& message) {
+        for (const QString& file : written)
+            QFile::remove(file);
+        *result = SendResult();
+        *error = message;
+        return false;
+    };
+    for (int i = 0; i < pages.pages.size(); ++i) {
+        const QImage picture = PagePicture(pages.pages.at(i), request.dpi);
+        const QString file = folder.filePath(QStringLiteral("%1_%2.png").arg(stem).arg(i + 1));
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit())
+            return giveUp(QStringLiteral("无法写入图片：%1").arg(QDir::toNativeSeparators(file)));
+        written << file;
+        if (i == 0)
+            result->firstPage = picture;
+    }
+    result->pictures = written;
+    if (request.pdf) {
+        const QString file = folder.filePath(stem + QStringLiteral(".pdf"));
+        QString why;
+        if (!Report::WritePdf(file, pages, QStringLiteral("送货单 %1").arg(request.deliveryNo), &why))
+            return giveUp(why);
+        written << file;
+        result->pdf = file;
+    }
+    return true;
+}
+
+SendRequest LastSendChoice()
+{
+    SendRequest r;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    r.folder = IniHelper::ReadString(kSection, QStringLiteral("SendFolder"),
+                                     pictures.isEmpty() ? QDir::homePath() : pictures);
+    r.copy = qBound(1, IniHelper::ReadInteger(kSection, QStringLiteral("SendCopy"), 2), 3);
+    r.dpi = qBound(kMinSendDpi, IniHelper::ReadInteger(kSection, QStringLiteral("SendDpi"), kDefaultSendDpi), kMaxSendDpi);
+    return r;
+}
+
+void RememberSendChoice(const SendRequest& request)
+{
+    IniHelper::WriteString(kSection, QStringLiteral("SendFolder"), request.folder);
+    IniHelper::WriteInteger(kSection, QStringLiteral("SendCopy"), request.copy);
+    IniHelper::WriteInteger(kSection, QStringLiteral("SendDpi"), request.dpi);
+}
+
+int RunExportPngCommand(const QString& deliveryNo, const QString& folder, const QString& templateName, const QString& dpi,
+                        const QString& copy)
+{
+    ADOHelper::SetErrorReporter([](const QString& report) { ReportCommandError(report); });
+    SendRequest request;
+    request.deliveryNo = deliveryNo;
+    request.folder = folder;
+    request.pdf = false;
+    request.templateName = templateName.isEmpty() ? DefaultTemplateName() : templateName;
+    bool ok = true;
+    if (!dpi.isEmpty())
+        request.dpi = dpi.toInt(&ok);
+    if (!ok || request.dpi < kMinSendDpi || request.dpi > kMaxSendDpi) {
+        std::fputs(QStringLiteral("--dpi 应为 %1 到 %2 之间的整数\n").arg(kMinSendDpi).arg(kMaxSendDpi).toUtf8().constData(), stderr);
+        return 2;
+    }
+    if (!copy.isEmpty())
+        request.copy = copy.toInt(&ok);
+    if (!ok || request.copy < 1 || request.copy > 3) {
+        std::fputs("--copy 应为 1、2 或 3\n", stderr);
+        return 2;
+    }
+    if (request.templateName.isEmpty())
+        return ReportCommandError(QStringLiteral("模板目录中没有打印模板：%1").arg(DataPaths::TemplateFolder()));
+    SendResult result;
+    QString error;
+    if (!SendToFolder(request, &result, &error))
+        return ReportCommandError(error);
+    for (const QString& file : result.pictures)
+        writeOut(file + QLatin1Char('\n'));
+    return 0;
+}
+
+} // namespace Printing
