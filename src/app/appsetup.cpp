@@ -4,7 +4,9 @@
 #include "core/globalhelper.h"
 #include "core/schema.h"
 #include "masterdata/importtemplates.h"
+#include "printing/printeradjust.h"
 #include "printing/report/reportfonts.h"
+#include "printing/report/reportprinter.h"
 #include "printing/standardtemplates.h"
 
 #include <QApplication>
@@ -36,6 +38,9 @@ void InstallLanguageAndFonts(QApplication& app)
 
     // Template fonts print with installed stand-ins.
     Report::InstallFontSubstitutions();
+    // Paper goes through each printer's stored offsets.
+    Report::SetPaperAdjustmentLookup(
+        [](const QString& printerName) { return Printing::LoadPrinterAdjustment(printerName).paper(); });
 
     // The window font is set explicitly, or it would depend on the machine's locale.
     const QString ui = firstInstalled({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("AR PL UMing CN"),

@@ -1,13 +1,25 @@
 #include "printing/tfrmprintsetting.h"
 
+#include <QDoubleSpinBox>
+
+#include <QComboBox>
+
+#include "printing/report/reportprinter.h"
+
+#include "printing/printerpapers.h"
+
 #include "core/hintcountdown.h"
 
 #include "core/clock.h"
 #include "core/globalhelper.h"
+#include "printing/printerpapers.h"
 #include "printing/printsettings.h"
+#include "printing/report/reportprinter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -145,6 +157,68 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget* parent)
     lian->setRowStretch(5, 1);
     lian->addWidget(btnSaveLian, 6, 1, Qt::AlignRight);
     pcSetting->addTab(tsLian, QStringLiteral("多联打印"));
+
+    // "打印机校准": offsets and scale per printer, for pre-printed and continuous forms.
+    auto* tsPrinter = new QWidget(pcSetting);
+    tsPrinter->setObjectName(QStringLiteral("tsPrinter"));
+    auto* printerGrid = new QGridLayout(tsPrinter);
+    cbPrinter = new QComboBox(tsPrinter);
+    cbPrinter->setObjectName(QStringLiteral("cbPrinter"));
+    cbPrinter->setEditable(true);
+    cbPrinter->addItems(Printing::PrinterNames());
+    auto offsetBox = [tsPrinter](const char* name) {
+        auto* box = new QDoubleSpinBox(tsPrinter);
+        box->setObjectName(QLatin1String(name));
+        box->setRange(-Printing::kMaxPrinterOffset, Printing::kMaxPrinterOffset);
+        box->setDecimals(1);
+        box->setSingleStep(0.1);
+        box->setSuffix(QStringLiteral(" 毫米"));
+        return box;
+    };
+    edtOffsetX = offsetBox("edtOffsetX");
+    edtOffsetY = offsetBox("edtOffsetY");
+    edtScale = new QDoubleSpinBox(tsPrinter);
+    edtScale->setObjectName(QStringLiteral("edtScale"));
+    edtScale->setRange(Printing::kMinPrinterScale, Printing::kMaxPrinterScale);
+    edtScale->setDecimals(1);
+    edtScale->setSingleStep(0.1);
+    edtScale->setSuffix(QStringLiteral(" %"));
+    edtScale->setValue(100);
+    cbCalibrationPaper = new QComboBox(tsPrinter);
+    cbCalibrationPaper->setObjectName(QStringLiteral("cbCalibrationPaper"));
+    for (const Printing::PaperPreset& preset : Printing::PaperPresets())
+        cbCalibrationPaper->addItem(preset.name, preset.size);
+    btnPrintCalibration = new QPushButton(QStringLiteral("打印校准页"), tsPrinter);
+    btnPrintCalibration->setObjectName(QStringLiteral("btnPrintCalibration"));
+    btnSavePrinter = new QPushButton(QStringLiteral("保存"), tsPrinter);
+    btnSavePrinter->setObjectName(QStringLiteral("btnSavePrinter"));
+    btnSavePrinter->setDefault(true);
+    auto* printerHint = new QLabel(QStringLiteral("打印校准页后，用尺子量十字中心到纸边的距离，与标注相比，差值填入偏移"
+                                                  "（向右、向下为正）。只用于纸张打印，不影响 PDF 和图片。"),
+                                   tsPrinter);
+    printerHint->setWordWrap(true);
+    printerGrid->addWidget(new QLabel(QStringLiteral("打印机:"), tsPrinter), 0, 0, Qt::AlignRight);
+    printerGrid->addWidget(cbPrinter, 0, 1);
+    printerGrid->addWidget(new QLabel(QStringLiteral("水平偏移:"), tsPrinter), 1, 0, Qt::AlignRight);
+    printerGrid->addWidget(edtOffsetX, 1, 1);
+    printerGrid->addWidget(new QLabel(QStringLiteral("垂直偏移:"), tsPrinter), 2, 0, Qt::AlignRight);
+    printerGrid->addWidget(edtOffsetY, 2, 1);
+    printerGrid->addWidget(new QLabel(QStringLiteral("缩放:"), tsPrinter), 3, 0, Qt::AlignRight);
+    printerGrid->addWidget(edtScale, 3, 1);
+    printerGrid->addWidget(new QLabel(QStringLiteral("校准页纸张:"), tsPrinter), 4, 0, Qt::AlignRight);
+    printerGrid->addWidget(cbCalibrationPaper, 4, 1);
+    printerGrid->addWidget(printerHint, 5, 0, 1, 2);
+    printerGrid->setRowStretch(6, 1);
+    auto* printerButtons = new QHBoxLayout;
+    printerButtons->addStretch(1);
+    printerButtons->addWidget(btnPrintCalibration);
+    printerButtons->addWidget(btnSavePrinter);
+    printerGrid->addLayout(printerButtons, 7, 0, 1, 2);
+    pcSetting->addTab(tsPrinter, QStringLiteral("打印机校准"));
+    connect(cbPrinter, &QComboBox::currentTextChanged, this, &TfrmPrintSetting::loadPrinterAdjustment);
+    connect(btnSavePrinter, &QPushButton::clicked, this, &TfrmPrintSetting::btnSavePrinterClick);
+    connect(btnPrintCalibration, &QPushButton::clicked, this, &TfrmPrintSetting::btnPrintCalibrationClick);
+    loadPrinterAdjustment(cbPrinter->currentText());
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcSetting);
@@ -297,4 +371,41 @@ bool TfrmPrintSetting::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return SecondaryWindow::eventFilter(watched, event);
+}
+
+void TfrmPrintSetting::loadPrinterAdjustment(const QString& printerName)
+{
+    const Printing::PrinterAdjustment a = Printing::LoadPrinterAdjustment(printerName.trimmed());
+    edtOffsetX->setValue(a.offsetX);
+    edtOffsetY->setValue(a.offsetY);
+    edtScale->setValue(a.scale);
+}
+
+void TfrmPrintSetting::btnSavePrinterClick()
+{
+    if (!tmrAutoHideMsg->isActive())
+        tmrAutoHideMsg->start();
+    Printing::PrinterAdjustment a;
+    a.offsetX = edtOffsetX->value();
+    a.offsetY = edtOffsetY->value();
+    a.scale = edtScale->value();
+    QString error;
+    if (!Printing::SavePrinterAdjustment(cbPrinter->currentText().trimmed(), a, &error)) {
+        GlobalHelper::ShowInfo(error);
+        showSaved(false);
+        return;
+    }
+    showSaved(true);
+}
+
+void TfrmPrintSetting::btnPrintCalibrationClick()
+{
+    const QString printer = cbPrinter->currentText().trimmed();
+    const QSizeF paper = cbCalibrationPaper->currentData().toSizeF();
+    Report::PreparedReport report;
+    report.pages << Printing::CalibrationPage(paper.isValid() ? paper : QSizeF(210, 297), printer,
+                                              Printing::LoadPrinterAdjustment(printer));
+    QString error;
+    if (!Report::PrintReport(this, report, 1, QStringLiteral("打印机校准页"), &error) && !error.isEmpty())
+        GlobalHelper::ShowInfo(error);
 }

@@ -2,6 +2,8 @@
 #include "core/secondarywindow.h"
 
 class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -40,6 +42,14 @@ public:
     QCheckBox* chkLian3 = nullptr;
     QLineEdit* edtLian3 = nullptr;
     QPushButton* btnSaveLian = nullptr;
+    // "打印机校准"
+    QComboBox* cbPrinter = nullptr;
+    QDoubleSpinBox* edtOffsetX = nullptr;
+    QDoubleSpinBox* edtOffsetY = nullptr;
+    QDoubleSpinBox* edtScale = nullptr;
+    QComboBox* cbCalibrationPaper = nullptr;
+    QPushButton* btnPrintCalibration = nullptr;
+    QPushButton* btnSavePrinter = nullptr;
     QTimer* tmrAutoHideMsg = nullptr;
 
     // The last logo path loaded from the database or chosen with the picker.
@@ -53,6 +63,9 @@ public Q_SLOTS:
     void chkLian2Click();
     void chkLian3Click();
     void tmrAutoHideMsgTimer();
+    void loadPrinterAdjustment(const QString& printerName);
+    void btnSavePrinterClick();
+    void btnPrintCalibrationClick();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

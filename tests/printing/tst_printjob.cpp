@@ -521,6 +521,34 @@ private Q_SLOTS:
         QCOMPARE(next.copy, 3);
     }
 
+    // A printer's stored offset is for its paper: printing to a file is never moved.
+    void printerOffsetNeverMovesAFile()
+    {
+        const QString exported = QDir(m_data->root()).filePath(QStringLiteral("export.pdf"));
+        QString error;
+        QVERIFY(Printing::ExportDeliveryPdf(QStringLiteral("NO-1"), QStringLiteral("默认送货单"), exported, &error));
+        const QString printed = QDir(m_data->root()).filePath(QStringLiteral("printed.pdf"));
+        QString asked;
+        Report::SetPaperAdjustmentLookup([&](const QString& name) {
+            asked = name;
+            return Report::PaperAdjustment{8, 8, 1.2};
+        });
+        Report::SetPrintDialogHook([&](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            return true;
+        });
+        QWidget host;
+        Printing::PrintDelivery(&host, QStringLiteral("NO-1"), QStringLiteral("默认送货单"), false);
+        Report::SetPaperAdjustmentLookup({});
+        QVERIFY(QFileInfo::exists(printed));
+        const QPointF a = wordPosition(exported, QStringLiteral("客户名称"));
+        const QPointF b = wordPosition(printed, QStringLiteral("客户名称"));
+        QVERIFY(a.x() > 0);
+        QVERIFY2(QLineF(a, b).length() < 0.2, qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y())));
+        QVERIFY(asked.isEmpty()); // not even looked up
+    }
+
     void emptyNoteStillPrintsTheForm()
     {
         Printing::PreparedDelivery prepared;

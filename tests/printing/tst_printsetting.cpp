@@ -4,11 +4,14 @@
 #include "common/testdatafolder.h"
 #include "core/clock.h"
 #include "core/inihelper.h"
+#include "printing/printeradjust.h"
 #include "printing/printsettings.h"
 #include "printing/tfrmprintsetting.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -288,6 +291,83 @@ private Q_SLOTS:
         QCOMPARE(m_shell->errors.size(), 2);
         QCOMPARE(m_shell->errors.last(), refusal);
         QCOMPARE(settingColumn(QStringLiteral("Logo")), before);
+    }
+
+    // Stored per printer under its own name, whatever characters the name has; out of
+    // range refused, hand-edited nonsense ignored.
+    void printerAdjustmentPerPrinter()
+    {
+        const QString odd = QStringLiteral("HP [LaserJet] = 1; #2 针式");
+        QString error;
+        QVERIFY(Printing::SavePrinterAdjustment(odd, {1.26, -0.5, 98.5}, &error));
+        QVERIFY(Printing::SavePrinterAdjustment(QStringLiteral("EPSON LQ-630K"), {-3, 4, 100}, &error));
+        Printing::PrinterAdjustment a = Printing::LoadPrinterAdjustment(odd);
+        QCOMPARE(a.offsetX, 1.3);
+        QCOMPARE(a.offsetY, -0.5);
+        QCOMPARE(a.scale, 98.5);
+        QCOMPARE(Printing::LoadPrinterAdjustment(QStringLiteral("EPSON LQ-630K")).offsetX, -3.0);
+        QCOMPARE(Printing::LoadPrinterAdjustment(QStringLiteral("其他")).scale, 100.0);
+
+        QVERIFY(!Printing::SavePrinterAdjustment(odd, {20.5, 0, 100}, &error));
+        QVERIFY(error.contains(QStringLiteral("偏移")));
+        QVERIFY(!Printing::SavePrinterAdjustment(odd, {0, 0, 300}, &error));
+        QVERIFY(error.contains(QStringLiteral("缩放")));
+        QVERIFY(!Printing::SavePrinterAdjustment(QString(), {0, 0, 100}, &error));
+        QCOMPARE(Printing::LoadPrinterAdjustment(odd).offsetX, 1.3); // unchanged by the refusals
+
+        IniHelper::WriteString(QStringLiteral("PrinterAdjust"), QStringLiteral("EPSON LQ-630K.OffsetY"), QStringLiteral("999"));
+        QCOMPARE(Printing::LoadPrinterAdjustment(QStringLiteral("EPSON LQ-630K")).offsetY, 0.0);
+    }
+
+    void printerTabSavesAndLoads()
+    {
+        TfrmPrintSetting window;
+        window.cbPrinter->setEditText(QStringLiteral("EPSON LQ-630K"));
+        window.edtOffsetX->setValue(2.5);
+        window.edtOffsetY->setValue(-1.2);
+        window.edtScale->setValue(101);
+        window.btnSavePrinter->click();
+        QVERIFY(window.windowTitle().contains(QStringLiteral("保存成功")));
+        window.cbPrinter->setEditText(QStringLiteral("另一台"));
+        QCOMPARE(window.edtOffsetX->value(), 0.0);
+        window.cbPrinter->setEditText(QStringLiteral("EPSON LQ-630K"));
+        QCOMPARE(window.edtOffsetX->value(), 2.5);
+        QCOMPARE(window.edtOffsetY->value(), -1.2);
+        QCOMPARE(window.edtScale->value(), 101.0);
+        QVERIFY(window.cbCalibrationPaper->count() >= 5);
+    }
+
+    // The calibration page: crosses where their labels say, the ruler, and the
+    // printer's offsets written on it.
+    void calibrationPage()
+    {
+        const QSizeF paper(241, 93.1);
+        const Report::PreparedPage page = Printing::CalibrationPage(paper, QStringLiteral("EPSON"), {1.5, -0.5, 100});
+        QCOMPARE(page.size, paper);
+        const QVector<QPointF> crosses = Printing::CalibrationCrosses(paper);
+        QCOMPARE(crosses.size(), 5);
+        for (const QPointF& c : crosses) {
+            QVERIFY(c.x() > 0 && c.x() < paper.width() && c.y() > 0 && c.y() < paper.height());
+            bool horizontal = false, vertical = false, label = false;
+            for (const Report::ReportObject& o : page.items) {
+                horizontal = horizontal || (o.kind == Report::ObjectKind::Line && o.height == 0 && o.y == c.y()
+                                            && o.x < c.x() && o.x + o.width > c.x());
+                vertical = vertical || (o.kind == Report::ObjectKind::Line && o.width == 0 && o.x == c.x()
+                                        && o.y < c.y() && o.y + o.height > c.y() && o.lineWidth >= 0.2);
+                label = label || o.text == QStringLiteral("(%1, %2)").arg(c.x()).arg(c.y());
+            }
+            QVERIFY(horizontal && vertical && label);
+        }
+        int ticks = 0;
+        QString texts;
+        for (const Report::ReportObject& o : page.items) {
+            ticks += o.kind == Report::ObjectKind::Line && o.y == 0 && o.width == 0;
+            texts += o.text;
+        }
+        QCOMPARE(ticks, 240); // one a millimetre along the top
+        QVERIFY(texts.contains(QStringLiteral("水平偏移 +1.5 毫米")));
+        QVERIFY(texts.contains(QStringLiteral("垂直偏移 -0.5 毫米")));
+        QVERIFY(texts.contains(QStringLiteral("EPSON")));
     }
 
     void captionHintClearsWithinFiveSeconds()

@@ -4,6 +4,7 @@
 #include "printing/report/displayformat.h"
 #include "printing/report/expression.h"
 #include "printing/report/layout.h"
+#include "printing/report/reportpainter.h"
 #include "printing/report/reportxml.h"
 #include "printing/report/textfit.h"
 #include "printing/standardtemplates.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <limits>
@@ -763,6 +765,56 @@ private Q_SLOTS:
         object->x = 0;
         object->y = 40; // below its 37 mm band
         QCOMPARE(PlacementWarnings(t).size(), 1);
+    }
+
+    // A printer's offsets move everything on the paper by exactly the offset, and its
+    // scale stretches it from the paper's corner.
+    void paperAdjustmentMovesByExactlyTheOffset()
+    {
+        PreparedPage page;
+        page.size = QSizeF(100, 60);
+        ReportObject rule;
+        rule.kind = ObjectKind::Line;
+        rule.x = 50;
+        rule.y = 10;
+        rule.height = 40;
+        rule.lineWidth = 0.1;
+        page.items << rule;
+        rule.x = 10;
+        rule.y = 30;
+        rule.width = 80;
+        rule.height = 0;
+        page.items << rule;
+        auto paint = [&](const PaperAdjustment& adjustment) {
+            QImage image(1000, 600, QImage::Format_RGB32); // 10 dots a millimetre
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            PaintPage(painter, page, 10, adjustment);
+            painter.end();
+            return image;
+        };
+        auto darkColumn = [](const QImage& image, int y) {
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return x;
+            return -1;
+        };
+        auto darkRow = [](const QImage& image, int x) {
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return y;
+            return -1;
+        };
+        const QImage plain = paint(PaperAdjustment());
+        const int column = darkColumn(plain, 200);
+        const int row = darkRow(plain, 300 + 100);
+        QVERIFY(column >= 499 && column <= 500);
+        QVERIFY(row >= 299 && row <= 300);
+        const QImage moved = paint(PaperAdjustment{2.5, -1.5, 1});
+        QCOMPARE(darkColumn(moved, 200), column + 25);
+        QCOMPARE(darkRow(moved, 400), row - 15);
+        const QImage scaled = paint(PaperAdjustment{0, 0, 1.1});
+        QVERIFY(qAbs(darkColumn(scaled, 200) - 550) <= 1);
     }
 
     void shippedTemplatesAreSound()

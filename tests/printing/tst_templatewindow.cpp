@@ -411,6 +411,24 @@ private Q_SLOTS:
         designer.document()->setObject(ref, wrong, QStringLiteral("x"));
         designer.updatePreview();
         QVERIFY(designer.lblProblems->text().contains(QStringLiteral("未知的字段 frxDsMain.\"Nope\"")));
+
+        // An object moved past the printable width is pointed out too.
+        ReportObject far = *designer.document()->object(ref);
+        far.text = QStringLiteral("客户");
+        far.x = 190 - far.width + 4.5;
+        designer.document()->setObject(ref, far, QStringLiteral("x"));
+        designer.updatePreview();
+        QVERIFY2(designer.lblProblems->text().contains(QStringLiteral("超出了区域")), qPrintable(designer.lblProblems->text()));
+
+        // A paper preset sets both sides of the page at once.
+        designer.scene()->selectObjects({});
+        designer.properties()->showPage();
+        const int a5 = panel->cbPaperPreset->findText(QStringLiteral("A5 148 × 210"));
+        QVERIFY(a5 > 0);
+        panel->cbPaperPreset->setCurrentIndex(a5);
+        Q_EMIT panel->cbPaperPreset->activated(a5);
+        QCOMPARE(designer.document()->page().width, 148.0);
+        QCOMPARE(designer.document()->page().height, 210.0);
     }
 
     void saveAndReloadEqual()

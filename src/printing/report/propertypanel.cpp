@@ -1,5 +1,7 @@
 #include "printing/report/propertypanel.h"
 
+#include "printing/printerpapers.h"
+
 #include "printing/report/texteditdialog.h"
 
 #include <QCheckBox>
@@ -162,6 +164,13 @@ PropertyPanel::PropertyPanel(DesignerDocument* document, QWidget* parent)
     edtPageFontSize->setDecimals(1);
     edtPageFontSize->setSingleStep(0.5);
     edtPageFontSize->setKeyboardTracking(false);
+    // Common papers in one pick: continuous forms, A4, A5, printers' custom paper.
+    cbPaperPreset = new QComboBox(this);
+    cbPaperPreset->setObjectName(QStringLiteral("cbPaperPreset"));
+    cbPaperPreset->addItem(QStringLiteral("（选择常用纸张）"));
+    for (const Printing::PaperPreset& preset : Printing::PaperPresets())
+        cbPaperPreset->addItem(preset.name, preset.size);
+    addRow(QStringLiteral("常用纸张"), cbPaperPreset, &m_pageRows);
     addRow(QStringLiteral("纸张宽 (mm)"), edtPaperWidth, &m_pageRows);
     addRow(QStringLiteral("纸张高 (mm)"), edtPaperHeight, &m_pageRows);
     addRow(QStringLiteral("左边距 (mm)"), edtMarginLeft, &m_pageRows);
@@ -205,6 +214,17 @@ PropertyPanel::PropertyPanel(DesignerDocument* document, QWidget* parent)
                                 edtMarginBottom, edtPageFontSize})
         connect(box, &QDoubleSpinBox::valueChanged, this, &PropertyPanel::applyPage);
     connect(cbOrientation, &QComboBox::activated, this, &PropertyPanel::applyPage);
+    connect(cbPaperPreset, &QComboBox::activated, this, [this](int index) {
+        const QSizeF size = cbPaperPreset->itemData(index).toSizeF();
+        if (!size.isValid())
+            return;
+        m_updating = true;
+        edtPaperWidth->setValue(size.width());
+        edtPaperHeight->setValue(size.height());
+        m_updating = false;
+        cbPaperPreset->setCurrentIndex(0);
+        applyPage();
+    });
     connect(cbPageFont, &QComboBox::activated, this, &PropertyPanel::applyPage);
     connect(cbPageFont->lineEdit(), &QLineEdit::editingFinished, this, &PropertyPanel::applyPage);
 

@@ -60,6 +60,7 @@ public:
     QComboBox* cbDataset = nullptr;
     QSpinBox* edtRowsPerPage = nullptr;
     // Page
+    QComboBox* cbPaperPreset = nullptr;
     QDoubleSpinBox* edtPaperWidth = nullptr;
     QDoubleSpinBox* edtPaperHeight = nullptr;
     QDoubleSpinBox* edtMarginLeft = nullptr;

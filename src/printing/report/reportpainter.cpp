@@ -272,6 +272,15 @@ void PaintPage(QPainter& painter, const PreparedPage& page, double dotsPerMm)
     painter.restore();
 }
 
+void PaintPage(QPainter& painter, const PreparedPage& page, double dotsPerMm, const PaperAdjustment& adjustment)
+{
+    painter.save();
+    painter.translate(adjustment.offsetX * dotsPerMm, adjustment.offsetY * dotsPerMm);
+    painter.scale(adjustment.scale, adjustment.scale);
+    PaintPage(painter, page, dotsPerMm);
+    painter.restore();
+}
+
 QImage RenderPage(const PreparedPage& page, double dpi)
 {
     const double dotsPerMm = dpi / 25.4;

@@ -18,6 +18,19 @@ constexpr double kReferenceDpi = 720.0;
 // device units per millimetre. Nothing outside the page is touched.
 void PaintPage(QPainter& painter, const PreparedPage& page, double dotsPerMm);
 
+// How the paper sits in one printer: the whole page moved by (offsetX, offsetY) mm and
+// scaled by `scale` (1 = 100 %) about the paper's top left corner. For paper only;
+// a PDF or picture is never adjusted.
+struct PaperAdjustment {
+    double offsetX = 0;
+    double offsetY = 0;
+    double scale = 1;
+    bool isIdentity() const { return offsetX == 0 && offsetY == 0 && scale == 1; }
+};
+
+// PaintPage with the printer's adjustment applied.
+void PaintPage(QPainter& painter, const PreparedPage& page, double dotsPerMm, const PaperAdjustment& adjustment);
+
 // Paints one object, placed by its x and y, with the same rules as PaintPage.
 void PaintObject(QPainter& painter, const ReportObject& object, double dotsPerMm);
 

@@ -32,7 +32,20 @@ void SetPrintDialogHook(PrintDialogHook hook)
     hookRef() = std::move(hook);
 }
 
-bool PaintOnPrinter(QPrinter& printer, const PreparedReport& report, int repeats)
+namespace {
+PaperAdjustmentLookup& lookupRef()
+{
+    static PaperAdjustmentLookup lookup;
+    return lookup;
+}
+} // namespace
+
+void SetPaperAdjustmentLookup(PaperAdjustmentLookup lookup)
+{
+    lookupRef() = std::move(lookup);
+}
+
+bool PaintOnPrinter(QPrinter& printer, const PreparedReport& report, int repeats, const PaperAdjustment& adjustment)
 {
     if (report.isEmpty())
         return false;
@@ -52,7 +65,7 @@ bool PaintOnPrinter(QPrinter& printer, const PreparedReport& report, int repeats
                 }
             }
             first = false;
-            PaintPage(painter, page, printer.resolution() / 25.4);
+            PaintPage(painter, page, printer.resolution() / 25.4, adjustment);
         }
     }
     return painter.end();
@@ -76,7 +89,11 @@ bool PrintReport(QWidget* parent, const PreparedReport& report, int copyCount, c
         return false;
     // A printer that cannot repeat the job itself gets the set painted once per copy.
     const int repeats = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
-    if (!PaintOnPrinter(printer, report, repeats)) {
+    // Offsets are for paper in that printer: a file printed to is never moved.
+    const PaperAdjustment adjustment = printer.outputFormat() == QPrinter::NativeFormat && lookupRef()
+                                           ? lookupRef()(printer.printerName())
+                                           : PaperAdjustment();
+    if (!PaintOnPrinter(printer, report, repeats, adjustment)) {
         if (error)
             *error = QStringLiteral("打印失败：无法启动打印机“%1”。").arg(printer.printerName());
         return false;

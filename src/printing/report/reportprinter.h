@@ -1,5 +1,6 @@
 #pragma once
 #include "printing/report/preparedreport.h"
+#include "printing/report/reportpainter.h"
 
 #include <QString>
 #include <functional>
@@ -15,11 +16,17 @@ namespace Report {
 using PrintDialogHook = std::function<bool(QPrinter& printer, QWidget* parent)>;
 void SetPrintDialogHook(PrintDialogHook hook); // an empty hook restores Qt's print dialog
 
-// Asks through the print dialog (copy count preset) and prints. False when cancelled
-// or when the printer could not be started (*error then says so).
+// The adjustment stored for a printer (by its name); tests replace it. By default none.
+using PaperAdjustmentLookup = std::function<PaperAdjustment(const QString& printerName)>;
+void SetPaperAdjustmentLookup(PaperAdjustmentLookup lookup);
+
+// Asks through the print dialog (copy count preset) and prints, with the chosen
+// printer's paper adjustment when it prints on paper. False when cancelled or when the
+// printer could not be started (*error then says so).
 bool PrintReport(QWidget* parent, const PreparedReport& report, int copyCount, const QString& title, QString* error);
 
 // Paints the set on a printer that is set up, `repeats` times one after the other.
-bool PaintOnPrinter(QPrinter& printer, const PreparedReport& report, int repeats);
+bool PaintOnPrinter(QPrinter& printer, const PreparedReport& report, int repeats,
+                    const PaperAdjustment& adjustment = PaperAdjustment());
 
 } // namespace Report
