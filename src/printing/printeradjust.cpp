@@ -110,12 +110,15 @@ bool SavePrinterAdjustment(const QString& printerName, const PrinterAdjustment& 
 
 QVector<QPointF> CalibrationCrosses(const QSizeF& paper)
 {
-    // 20 mm in from each corner (10 mm on small paper), and the middle, on whole mm.
+    // 20 mm in from each corner (10 mm on small paper), on whole millimetres.
     const double inset = qMin(paper.width(), paper.height()) >= 80 ? 20 : 10;
     const double right = std::floor(paper.width() - inset);
     const double bottom = std::floor(paper.height() - inset);
-    return {QPointF(inset, inset), QPointF(right, inset), QPointF(inset, bottom), QPointF(right, bottom),
-            QPointF(std::floor(paper.width() / 2), std::floor(paper.height() / 2))};
+    QVector<QPointF> crosses{QPointF(inset, inset), QPointF(right, inset), QPointF(inset, bottom), QPointF(right, bottom)};
+    // The middle one where the page has room for it beside the text.
+    if (paper.height() >= 150)
+        crosses << QPointF(std::floor(paper.width() / 2), std::floor(paper.height() / 2));
+    return crosses;
 }
 
 Report::PreparedPage CalibrationPage(const QSizeF& paper, const QString& printerName, const PrinterAdjustment& current)

@@ -345,7 +345,7 @@ private Q_SLOTS:
         const Report::PreparedPage page = Printing::CalibrationPage(paper, QStringLiteral("EPSON"), {1.5, -0.5, 100});
         QCOMPARE(page.size, paper);
         const QVector<QPointF> crosses = Printing::CalibrationCrosses(paper);
-        QCOMPARE(crosses.size(), 5);
+        QCOMPARE(crosses.size(), 4);
         for (const QPointF& c : crosses) {
             QVERIFY(c.x() > 0 && c.x() < paper.width() && c.y() > 0 && c.y() < paper.height());
             bool horizontal = false, vertical = false, label = false;
