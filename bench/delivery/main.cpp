@@ -14,6 +14,7 @@
 #include "delivery/linesgrid.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notelist.h"
+#include "delivery/notelistmodel.h"
 #include "delivery/notestore.h"
 #include "delivery/productpicker.h"
 
@@ -28,6 +29,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <algorithm>
+#include <sqlite3.h>
 #include <cstdio>
 
 namespace {
@@ -52,33 +54,6 @@ long statusKb(const char* key)
         if (line.startsWith(key))
             return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
     return -1;
-}
-
-// What a raw select of the same rows costs, every column read (with the count the
-// caption needs, when asked).
-double rawSelect(int limit, bool withCount = false)
-{
-    QElapsedTimer t;
-    t.start();
-    if (withCount) {
-        QSqlQuery c(ADOHelper::Database());
-        c.exec(QStringLiteral("select count(*) from tb_DeliveryMain"));
-        c.next();
-    }
-    QSqlQuery q(ADOHelper::Database());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select ID, DeliveryNO, DeliveryDate, TotalMoney, CustomerName, CustomerRealName,"
-                             " CustomerPhone, CustomerAddress, Remark, CreateRealName from tb_DeliveryMain"
-                             " order by ID desc limit ?"));
-    q.addBindValue(limit);
-    q.exec();
-    int n = 0;
-    while (q.next()) {
-        for (int i = 0; i < 10; ++i)
-            q.value(i);
-        ++n;
-    }
-    return ms(t);
 }
 
 template <typename F>
@@ -134,48 +109,92 @@ int main(int argc, char* argv[])
         QApplication::processEvents();
         std::printf("window shown with its data (customers, remarks, list): %.1f ms\n", ms(t));
     }
-    list->finishLoading();
 
-    // The list: the first screen of "全部单据", then the whole list.
+    // The list: loaded (count and first screen painted), then rows anywhere in view.
     list->cbListFilter->setCurrentIndex(NoteList::AllNotes);
-    const int screenRows = 200;
-    const double firstScreen = best(5, [&] {
+    QVector<double> loads;
+    for (int i = 0; i < 5; ++i) {
         QElapsedTimer t;
         t.start();
         list->LoadDeliveryList();
         list->sgList->viewport()->repaint();
-        return ms(t);
-    });
-    const double firstScreenData = best(5, [&] {
+        loads << ms(t);
+    }
+    const int total = list->model()->rowCount();
+    std::printf("\nnote list \"全部单据\" (%d notes)\n", total);
+    BenchCommon::PrintTimes("  loaded, first screen painted", loads);
+
+    // Ten positions spread over the list, each on a page not read yet: scroll there and
+    // paint. The floor reads the same page through SQLite's own C API, the same two
+    // statements (the key at the position from the index, then the page).
+    sqlite3* native = nullptr;
+    sqlite3_open_v2(QFile::encodeName(QDir(folder).filePath(QStringLiteral("Data.db"))).constData(), &native,
+                    SQLITE_OPEN_READONLY, nullptr);
+    auto floorPage = [&](int offset) {
         QElapsedTimer t;
         t.start();
-        list->LoadDeliveryList();
+        sqlite3_stmt* key = nullptr;
+        sqlite3_prepare_v2(native, "select ID from tb_DeliveryMain order by ID desc limit 1 offset ?", -1, &key, nullptr);
+        sqlite3_bind_int(key, 1, offset);
+        qint64 id = 0;
+        if (sqlite3_step(key) == SQLITE_ROW)
+            id = sqlite3_column_int64(key, 0);
+        sqlite3_finalize(key);
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_prepare_v2(native,
+                           "select DeliveryNO, DeliveryDate, TotalMoney, CustomerName, CustomerRealName, CustomerPhone,"
+                           " CustomerAddress, Remark, CreateRealName from tb_DeliveryMain where ID <= ?"
+                           " order by ID desc limit 100",
+                           -1, &rows, nullptr);
+        sqlite3_bind_int64(rows, 1, id);
+        qint64 bytes = 0;
+        while (sqlite3_step(rows) == SQLITE_ROW)
+            for (int c = 0; c < 9; ++c) // every value as text, as the list shows it
+                bytes += sqlite3_column_text(rows, c) ? sqlite3_column_bytes(rows, c) : 0;
+        sqlite3_finalize(rows);
+        static volatile qint64 sink = 0;
+        sink = sink + bytes;
         return ms(t);
-    });
-    const double rawScreen = best(5, [&] { return rawSelect(screenRows, true); });
-    const double rawAll = best(3, [&] { return rawSelect(1 << 30); });
-    const double wholeList = best(3, [&] {
+    };
+    QVector<double> jumps, floors, reads;
+    for (int run = 0; run < 10; ++run) {
+        const int row = int((qint64(total) - 1) * (run * 97 % 100) / 99);
         QElapsedTimer t;
         t.start();
-        list->LoadDeliveryList();
-        list->finishLoading();
-        return ms(t);
-    });
-    std::printf("\nnote list \"全部单据\" (%d notes)\n", list->model()->rowCount());
-    std::printf("  first screen shown (read and painted): %7.1f ms   (target <= 300 ms)\n", firstScreen);
-    std::printf("    = %.2f x a raw select of all %d rows (%.1f ms)   (target <= 2)\n", firstScreen / rawAll,
-                list->model()->rowCount() > 0 ? int(count.value(0).toLongLong()) : 0, rawAll);
-    std::printf("  first screen read, not painted:        %7.1f ms\n", firstScreenData);
-    std::printf("    = %.2f x a raw count and select of the same %d rows (%.2f ms)\n",
-                firstScreenData / std::max(rawScreen, 0.001), screenRows, rawScreen);
-    std::printf("  whole list read (in pieces, the window stays responsive): %7.1f ms\n", wholeList);
-    std::printf("    = %.2f x a raw select of every row\n", wholeList / rawAll);
-    list->sgList->scrollToBottom();
+        list->sgList->scrollTo(list->model()->index(row, 1), QAbstractItemView::PositionAtTop);
+        list->sgList->viewport()->repaint();
+        jumps << ms(t);
+        floors << floorPage(row);
+        list->model()->load(NoteList::AllNotes, Clock::Now()); // forget the pages
+        t.restart();
+        list->model()->cell(row, 1);
+        reads << ms(t);
+    }
+    BenchCommon::PrintTimes("  scroll to a row anywhere, painted", jumps);
+    BenchCommon::PrintTimes("  its page read (100 rows)", reads);
+    BenchCommon::PrintTimes("  SQLite C API, same page", floors);
+    std::printf("    page read = %.2f x the C API (median; target <= 2), shown in %.1f ms (target <= 16)\n",
+                BenchCommon::Median(reads) / std::max(BenchCommon::Median(floors), 0.001), BenchCommon::Median(jumps));
+    QVector<double> sorts;
+    for (int column : {2, 4, 3, 1}) {
+        QElapsedTimer t;
+        t.start();
+        list->model()->sort(column, Qt::DescendingOrder);
+        list->sgList->scrollTo(list->model()->index(total / 2, 1), QAbstractItemView::PositionAtTop);
+        list->sgList->viewport()->repaint();
+        sorts << ms(t);
+    }
+    BenchCommon::PrintTimes("  sorted by a title, middle shown", sorts);
+    list->model()->sort(0);
+    sqlite3_close(native);
+    list->LoadDeliveryList();
+    for (int run = 0; run < 200; ++run) // scroll through the list
+        list->sgList->scrollTo(list->model()->index(int(qint64(total - 1) * run / 199), 1));
     list->sgList->viewport()->repaint();
     QApplication::processEvents();
     const long rssList = statusKb("VmRSS:");
-    std::printf("  memory with the whole list:     %7.1f MB   (process VmRSS; %.1f MB at start, target <= 200 MB)\n",
-                rssList / 1024.0, rssStart / 1024.0);
+    std::printf("  memory after scrolling through the list: %7.1f MB   (process VmRSS; %.1f MB at start, %d pages kept)\n",
+                rssList / 1024.0, rssStart / 1024.0, list->model()->keptPages());
 
     // The picker: every key refilters fifty thousand products.
     ProductPicker* picker = editor->sgSelectProduct;

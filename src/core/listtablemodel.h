@@ -34,7 +34,7 @@ public:
 
     const QVector<QStringList>& rows() const { return m_rows; }
     // Cell text by grid column (0 is the row number).
-    QString cell(int row, int column) const;
+    virtual QString cell(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -24,6 +24,11 @@ QString Hash(const QString& password)
     return QString::fromLatin1(out);
 }
 
+QString EmptyPasswordHash()
+{
+    return QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$AmomOIHaEJcnksIPy9PxaQ$Z88EAwvoLIVEFH9eEu8AQdnXjXabFoyXHOX0zA9Ad5w");
+}
+
 bool Verify(const QString& hash, const QString& password)
 {
     if (!ready() || hash.isEmpty())

@@ -53,6 +53,10 @@ const char* const kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS ix_DeliveryMain_DeliveryNO_lower ON tb_DeliveryMain (lower(DeliveryNO))",
     "CREATE INDEX IF NOT EXISTS ix_DeliveryMain_DeliveryDate ON tb_DeliveryMain (DeliveryDate)",
     "CREATE INDEX IF NOT EXISTS ix_DeliveryDetail_DeliveryNO ON tb_DeliveryDetail (DeliveryNO)",
+    // The note list reads the page in view by its position in the chosen order; these
+    // make that a walk over a small index instead of a sort of every note.
+    "CREATE INDEX IF NOT EXISTS ix_DeliveryMain_CustomerName ON tb_DeliveryMain (CustomerName)",
+    "CREATE INDEX IF NOT EXISTS ix_DeliveryMain_TotalMoney ON tb_DeliveryMain (TotalMoney)",
     // Existence tests of the master-data windows and the imports.
     "CREATE INDEX IF NOT EXISTS ix_Customer_Name_lower ON tb_Customer (lower(CustomerName))",
     "CREATE INDEX IF NOT EXISTS ix_Product_Name_lower ON tb_Product (lower(Name))",
@@ -189,6 +193,11 @@ QStringList CreateStatements(DbEngine::Kind kind)
     }
     for (const char* index : kIndexes)
         statements << QString::fromLatin1(index);
+    // Newest first by position: SQLite walks its table, rows and all, to skip to the
+    // millionth note; a narrow index of the key alone is walked ten times faster. A
+    // server's primary key index already is one.
+    if (kind == DbEngine::Kind::SQLite)
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DeliveryMain_ID ON tb_DeliveryMain (ID)");
     return statements;
 }
 
@@ -215,7 +224,7 @@ bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows)
     if (!seedRows)
         return true;
     if (count(db, QStringLiteral("select count(*) from tb_User")) == 0) {
-        const QString hash = PasswordHash::Hash(QString());
+        const QString hash = PasswordHash::EmptyPasswordHash();
         if (hash.isEmpty()) {
             if (error)
                 *error = QStringLiteral("无法生成密码摘要。");

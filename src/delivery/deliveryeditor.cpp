@@ -245,6 +245,8 @@ void DeliveryEditor::SetupGrids()
 void DeliveryEditor::FormShow()
 {
     SetupGrids();
+    // The products for the picker are read meanwhile, off this thread.
+    sgSelectProduct->catalog().preload();
     fetchNextNumber();
     edtCreateRealName->setText(MyHelper::CurrentRealName);
     const QDateTime now = Clock::Now();

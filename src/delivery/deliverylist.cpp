@@ -1,5 +1,7 @@
 #include "delivery/deliverylist.h"
 
+#include "delivery/notelistmodel.h"
+
 #include "core/clock.h"
 #include "core/combohelper.h"
 #include "core/globalhelper.h"
@@ -24,8 +26,6 @@ namespace {
 const QString kMain = QStringLiteral("Main");
 // The first piece fills a screen at once; the rest follows in larger pieces while the
 // window stays responsive.
-constexpr int kFirstPiece = 200;
-constexpr int kPiece = 2000;
 }
 
 DeliveryList::DeliveryList(QWidget* parent)
@@ -52,7 +52,7 @@ DeliveryList::DeliveryList(QWidget* parent)
     sgList = new QTableView(this);
     sgList->setObjectName(QStringLiteral("sgList"));
     sgList->setToolTip(QStringLiteral("双击修改送货单"));
-    m_model = new ListTableModel(this);
+    m_model = new NoteListModel(this);
     SetupGrid();
 
     pmList = new QMenu(this);
@@ -89,10 +89,6 @@ DeliveryList::DeliveryList(QWidget* parent)
     layout->addLayout(bar);
     layout->addWidget(sgList, 1);
 
-    m_pieceTimer = new QTimer(this);
-    m_pieceTimer->setSingleShot(true);
-    m_pieceTimer->setInterval(0);
-    connect(m_pieceTimer, &QTimer::timeout, this, &DeliveryList::loadNextPiece);
 
     sgList->installEventFilter(this);
     connect(cbListFilter, &QComboBox::currentIndexChanged, this, &DeliveryList::cbListFilterChange);
@@ -122,10 +118,10 @@ void DeliveryList::SetupGrid()
                          {QStringLiteral("送货地址"), 150, Qt::AlignHCenter},
                          {QStringLiteral("送货单备注"), 120, Qt::AlignHCenter},
                          {QStringLiteral("制单人员"), 80, Qt::AlignLeft}});
+    // Newest first until a title is clicked; then by that column, in the database (only
+    // the page in view is read, so a million notes sort as fast as a hundred).
+    sgList->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     GlobalHelper::SetupListGrid(sgList, m_model);
-    // The list is newest first by definition; sorting a hundred thousand rows by a
-    // title click would freeze the window for seconds.
-    sgList->setSortingEnabled(false);
 }
 
 void DeliveryList::FormShow()
@@ -149,31 +145,16 @@ void DeliveryList::setCountCaption(int count) { setTitle(QStringLiteral("送货�
 
 void DeliveryList::LoadDeliveryList()
 {
-    m_pieceTimer->stop();
-    m_loader.start(cbListFilter->currentIndex(), Clock::Now());
-    setCountCaption(m_loader.total());
-    m_model->setRows(m_loader.next(kFirstPiece));
+    m_model->load(cbListFilter->currentIndex(), Clock::Now());
+    setCountCaption(m_model->rowCount());
     if (m_model->rowCount() > 0)
         sgList->setCurrentIndex(m_model->index(0, 1));
-    if (!m_loader.atEnd())
-        m_pieceTimer->start();
 }
 
-void DeliveryList::loadNextPiece()
-{
-    m_model->appendRows(m_loader.next(kPiece));
-    if (!m_loader.atEnd())
-        m_pieceTimer->start();
-}
+// Rows are read as they come into view; there is nothing left to load.
+bool DeliveryList::isLoading() const { return false; }
 
-bool DeliveryList::isLoading() const { return !m_loader.atEnd(); }
-
-void DeliveryList::finishLoading()
-{
-    m_pieceTimer->stop();
-    while (!m_loader.atEnd())
-        m_model->appendRows(m_loader.next(kPiece * 4));
-}
+void DeliveryList::finishLoading() {}
 
 QString DeliveryList::currentDeliveryNO() const
 {
@@ -245,12 +226,8 @@ void DeliveryList::mniDeleteAllDeliveryClick()
     }
     if (!GlobalHelper::ShowConfirm(QStringLiteral("将删除全部送货单，删除后不能恢复！\r\r选【是】继续删除，选【否】取消操作"), true))
         return;
-    // Exactly the notes listed: read the rest of the list first.
-    finishLoading();
-    QStringList numbers;
-    numbers.reserve(m_model->rowCount());
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        numbers << m_model->cell(row, 1);
+    // Exactly the notes listed.
+    const QStringList numbers = m_model->allNumbers();
     QString error;
     if (!NoteStore::DeleteNotes(numbers, MyHelper::CurrentPower, &error))
         GlobalHelper::ShowInfo(error);

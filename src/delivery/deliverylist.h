@@ -3,7 +3,7 @@
 
 #include <QGroupBox>
 
-class ListTableModel;
+class NoteListModel;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -36,7 +36,7 @@ public:
     QAction* mniDeleteDelivery = nullptr;
     QAction* mniDeleteAllDelivery = nullptr;
 
-    ListTableModel* model() const { return m_model; }
+    NoteListModel* model() const { return m_model; }
 
     // Restores the remembered range and template without reloading, then loads.
     void FormShow();
@@ -73,10 +73,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void loadNextPiece();
     void setCountCaption(int count);
 
-    ListTableModel* m_model = nullptr;
-    NoteList::Loader m_loader;
-    QTimer* m_pieceTimer = nullptr;
+    NoteListModel* m_model = nullptr;
 };

@@ -153,4 +153,129 @@ QVector<QStringList> Loader::next(int limit)
     return rows;
 }
 
+namespace {
+
+const char* sortKey(int column)
+{
+    switch (column) {
+    case 1: return "DeliveryNO";
+    case 2: return "DeliveryDate";
+    case 3: return "TotalMoney";
+    case 4: return "CustomerName";
+    default: return nullptr;
+    }
+}
+
+QString whereRange(const Window& w, QVariantList* params)
+{
+    if (!w.ranged)
+        return QString();
+    *params << w.lower << w.upper;
+    return QStringLiteral("DeliveryDate between ? and ?");
+}
+
+QString orderBy(const Window& w)
+{
+    const QString direction = w.descending ? QStringLiteral(" desc") : QStringLiteral(" asc");
+    const char* key = sortKey(w.sortColumn);
+    return key ? QStringLiteral(" order by %1%2, ID%2 ").arg(QLatin1String(key), direction)
+               : QStringLiteral(" order by ID%1 ").arg(direction);
+}
+
+const QString kListColumns = QStringLiteral(" select DeliveryNO, DeliveryDate, TotalMoney, CustomerName, CustomerRealName,"
+                                            " CustomerPhone, CustomerAddress, Remark, CreateRealName ");
+
+} // namespace
+
+Window MakeWindow(int range, const QDateTime& now, int sortColumn, bool descending)
+{
+    Window w;
+    w.ranged = RangeBounds(range, now, &w.lower, &w.upper);
+    w.sortColumn = IsSortableColumn(sortColumn) ? sortColumn : 0;
+    w.descending = descending;
+    return w;
+}
+
+bool IsSortableColumn(int listColumn) { return sortKey(listColumn) != nullptr; }
+
+bool Count(const Window& window, int* count)
+{
+    QVariantList params;
+    const QString where = whereRange(window, &params);
+    QSqlQuery query;
+    *count = 0;
+    if (!ADOHelper::GetQuery(query,
+                             QStringLiteral("select count(*) from tb_DeliveryMain")
+                                 + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where),
+                             params))
+        return false;
+    *count = query.isValid() ? query.value(0).toInt() : 0;
+    return true;
+}
+
+bool Page(const Window& window, int offset, int limit, QVector<QStringList>* rows)
+{
+    rows->clear();
+    if (limit <= 0 || offset < 0)
+        return true;
+    // Where the page starts: the key and ID at that position, from the index alone.
+    const char* key = sortKey(window.sortColumn);
+    const QString keyColumn = key ? QLatin1String(key) : QStringLiteral("ID");
+    QVariantList params;
+    const QString range = whereRange(window, &params);
+    QSqlQuery start;
+    if (!ADOHelper::GetQuery(start,
+                             QStringLiteral("select %1, ID from tb_DeliveryMain%2%3 limit 1 offset ?")
+                                 .arg(keyColumn, range.isEmpty() ? QString() : QStringLiteral(" where ") + range,
+                                      orderBy(window)),
+                             params + QVariantList{offset}))
+        return false;
+    if (!start.isValid())
+        return true; // past the end
+    const QVariant startKey = start.value(0);
+    const QVariant startId = start.value(1);
+    start.finish();
+
+    // The page from there on, by the same order.
+    QVariantList pageParams;
+    QStringList conditions;
+    const QString pageRange = whereRange(window, &pageParams);
+    if (!pageRange.isEmpty())
+        conditions << pageRange;
+    const QString beyond = window.descending ? QStringLiteral("<") : QStringLiteral(">");
+    if (key) {
+        conditions << QStringLiteral("(%1 %2 ? or (%1 = ? and ID %2= ?))").arg(keyColumn, beyond);
+        pageParams << startKey << startKey << startId;
+    } else {
+        conditions << QStringLiteral("ID %1= ?").arg(beyond);
+        pageParams << startId;
+    }
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query,
+                             kListColumns + QStringLiteral(" from tb_DeliveryMain where ")
+                                 + conditions.join(QStringLiteral(" and ")) + orderBy(window) + QStringLiteral(" limit ?"),
+                             pageParams + QVariantList{limit}))
+        return false;
+    rows->reserve(limit);
+    query.seek(QSql::BeforeFirstRow);
+    while (query.next()) {
+        QStringList cells;
+        cells.reserve(9);
+        cells << query.value(0).toString() << DisplayDate(query.value(1).toString()) << Money::TwoDecimals(query.value(2));
+        for (int i = 3; i < 9; ++i)
+            cells << query.value(i).toString();
+        rows->append(cells);
+    }
+    return true;
+}
+
+QStringList Numbers(const Window& window)
+{
+    QVariantList params;
+    const QString range = whereRange(window, &params);
+    return ADOHelper::GetList(QStringLiteral("select DeliveryNO from tb_DeliveryMain")
+                                  + (range.isEmpty() ? QString() : QStringLiteral(" where ") + range) + orderBy(window),
+                              params);
+}
+
 } // namespace NoteList

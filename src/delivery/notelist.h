@@ -25,6 +25,30 @@ QDateTime ReadDisplayDate(const QString& display);
 // contact, telephone, address, remark, operator.
 QVector<QStringList> LoadRows(int range, const QDateTime& now);
 
+// The notes a list shows and their order, fixed when the list is loaded: a range of
+// delivery dates and a list column (1 number, 2 date, 3 total, 4 customer; 0 newest
+// first). Notes with the same value follow in the same direction by when they were
+// stored.
+struct Window {
+    bool ranged = false;
+    QString lower, upper;
+    int sortColumn = 0;
+    bool descending = true;
+};
+Window MakeWindow(int range, const QDateTime& now, int sortColumn = 0, bool descending = true);
+// The columns the list sorts by: those an index keeps in order, so a page anywhere in
+// a million notes is read without sorting them.
+bool IsSortableColumn(int listColumn);
+
+// Notes in the window; false when the count could not be read (reported).
+bool Count(const Window& window, int* count);
+// List columns 1 … 9 of the notes at positions offset … offset + limit - 1. Only the
+// sort key of the skipped notes is walked (an index), never their rows. False when the
+// read failed (reported).
+bool Page(const Window& window, int offset, int limit, QVector<QStringList>* rows);
+// Every note number of the window, in its order.
+QStringList Numbers(const Window& window);
+
 // Reads the list in pieces, newest first, so the first screen shows at once and the
 // rest follows without holding a cursor open between pieces. The range is fixed when
 // the load starts.

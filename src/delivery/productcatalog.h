@@ -3,37 +3,60 @@
 #include <QStringList>
 #include <QVector>
 
-// The products the picker searches. They are read when the picker opens and something
-// was written since, so every key typed in the name column filters fifty thousand
-// products in memory instead of querying them again.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// The products the picker searches, held in memory so every key typed in the name
+// column filters fifty thousand products without a query. No key waits for them to be
+// read: they are read once off the window's thread (preload(), right after sign-in),
+// and when they changed, read again the same way while the picker keeps filtering what
+// it has; products added since are read at once (only those rows). When a reading
+// lands, onLoaded runs on the window's thread so the picker can show it.
 class ProductCatalog
 {
 public:
+    ProductCatalog();
+    ~ProductCatalog();
+    ProductCatalog(const ProductCatalog&) = delete;
+    ProductCatalog& operator=(const ProductCatalog&) = delete;
+
     // Picker columns 1 … 5: code, name, unit, price (two decimals), remark; newest first.
     // The search text is matched as a plain substring of code or name, ASCII letters
-    // without regard to case; an empty text lists every product.
+    // without regard to case; an empty text lists every product. Only the very first
+    // search of a session, before any reading landed, waits for one.
     QVector<QStringList> search(const QString& text);
 
-    // Reads the products again if anything was written since they were read. Run when
-    // the picker opens; the keys typed afterwards filter what was read.
+    // Starts reading the products off the window's thread, if nothing was read yet.
+    void preload();
+    // Run as the picker opens: new products are taken in at once; other changes start a
+    // reading in the background.
     void refresh();
-    // Forgets what was read; the next search reads the products again.
-    void invalidate() { m_loaded = false; }
+    // Waits for a reading under way to land (tests, benchmarks).
+    void waitForLoad();
+    bool isLoading() const;
 
     // Around writes that leave the products alone (a note stored): what was read stays
     // good, so the next opening does not read fifty thousand products again.
     void beginOtherWrite();
     void endOtherWrite();
 
+    // Runs on the window's thread when a background reading has landed.
+    void setOnLoaded(std::function<void()> handler);
+
+    struct Snapshot;
+
 private:
     bool readSignature(qint64 (&signature)[3]) const;
+    void startLoad(const qint64 (&signature)[3]);
+    bool adoptLanded();
+    bool readNewer(qint64 afterId, const qint64 (&signature)[3]);
 
-    struct Entry {
-        QString code, name; // folded for matching
-    };
-    bool m_loaded = false;
+    std::shared_ptr<const Snapshot> m_snapshot;
     bool m_freshBeforeWrite = false;
-    qint64 m_signature[3] = {-1, -1, -1};
-    QVector<QStringList> m_rows;
-    QVector<Entry> m_keys;
+
+    // The background reading and what it hands over.
+    struct Loader;
+    std::shared_ptr<Loader> m_loader;
 };

@@ -15,6 +15,11 @@ ProductPicker::ProductPicker(QWidget* parent)
     setSortingEnabled(false);
     setFrameShape(QFrame::Box);
     hide();
+    // Products read in the background show as soon as they land, current text kept.
+    m_catalog.setOnLoaded([this] {
+        if (isVisible())
+            FillProductPicker(m_text);
+    });
 }
 
 void ProductPicker::setupColumns()
@@ -36,6 +41,7 @@ void ProductPicker::setupColumns()
 
 void ProductPicker::FillProductPicker(const QString& text)
 {
+    m_text = text;
     m_model->setRows(m_catalog.search(text));
     if (m_model->rowCount() > 0) {
         setCurrentIndex(m_model->index(0, 2));

@@ -27,4 +27,5 @@ public:
 private:
     ListTableModel* m_model = nullptr;
     ProductCatalog m_catalog;
+    QString m_text; // what was last searched
 };

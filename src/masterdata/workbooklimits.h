@@ -12,7 +12,7 @@ constexpr int kMaxColumns = 16384;
 constexpr qint64 kMaxPartBytes = 200LL * 1024 * 1024;
 // All the text kept from a sheet: a small .xls can name one long shared string from a
 // million cells, and each cell is a copy of its own.
-constexpr qint64 kMaxSheetChars = 60000000;
+constexpr qint64 kMaxSheetChars = 20000000;
 
 inline QString CellTextLimit() { return QStringLiteral("单元格文字超过 %1 个字符").arg(kMaxCellChars); }
 inline QString RowLimit() { return QStringLiteral("行数超过 %1 行").arg(kMaxRows); }

@@ -154,7 +154,8 @@ bool writeAll(int fd, const QByteArray& bytes)
 }
 
 constexpr int kChildSeconds = 60;
-constexpr qint64 kMaxReplyBytes = 4 * WorkbookLimits::kMaxSheetChars;
+// Two bytes a character and a dozen a cell: a sheet within the limits fits easily.
+constexpr qint64 kMaxReplyBytes = 96LL * 1024 * 1024;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "core/myhelper.h"
 #include "delivery/deliveryeditor.h"
 #include "delivery/deliverylist.h"
+#include "delivery/notelistmodel.h"
 #include "delivery/deliverypage.h"
 #include "delivery/linesdelegate.h"
 #include "delivery/linesgrid.h"
@@ -270,12 +271,13 @@ private Q_SLOTS:
         QCOMPARE(grid->currentIndex().column(), int(NoteLinesModel::ColUnit));
         QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("1.70"));
 
-        // A product changed elsewhere shows as the picker opens again.
+        // A product changed elsewhere shows once the picker opens again: read in the
+        // background, shown as it lands, no key waiting for it.
         QVERIFY(ADOHelper::ExecUpdate("update tb_Product set Price = 0.55 where Code = 'DP02'"));
         press(grid, Qt::Key_Escape);
         press(grid, Qt::Key_Escape);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 5, 1));
-        QCOMPARE(picker->model()->cell(0, 4), QStringLiteral("0.55"));
+        QTRY_COMPARE(picker->model()->cell(0, 4), QStringLiteral("0.55"));
         press(grid, Qt::Key_Escape);
 
         // Up and Down move the picker while it is open; Enter then picks that row.
@@ -316,7 +318,7 @@ private Q_SLOTS:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, 3));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, 1));
         QVERIFY(picker->isVisible());
-        QCOMPARE(picker->model()->cell(0, 4), QStringLiteral("0.55"));
+        QTRY_COMPARE(picker->model()->cell(0, 4), QStringLiteral("0.55"));
         QCOMPARE(picker->model()->rowCount(), 2);
     }
 
@@ -440,7 +442,10 @@ private Q_SLOTS:
         QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("0.00"));
         QCOMPARE(e->lines()->cell(0, 1), QString());
         QCOMPARE(l->title(), QStringLiteral("送货单总数: 1"));
-        QCOMPARE(l->model()->rows().value(0),
+        QStringList first;
+        for (int c = 1; c < l->model()->columnCount(); ++c)
+            first << l->model()->cell(0, c);
+        QCOMPARE(first,
                  (QStringList{"A0001", "2016/5/24", "3.13", QStringLiteral("O'Brien;五金 😀"), "", "138", "", "月结", "张三"}));
 
         // Reopen: double click.

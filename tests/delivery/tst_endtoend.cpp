@@ -7,6 +7,7 @@
 #include "core/myhelper.h"
 #include "delivery/deliveryeditor.h"
 #include "delivery/deliverylist.h"
+#include "delivery/notelistmodel.h"
 #include "delivery/deliverypage.h"
 #include "delivery/linesdelegate.h"
 #include "delivery/linesgrid.h"
@@ -121,7 +122,7 @@ private Q_SLOTS:
         grid->goToCell(0, NoteLinesModel::ColProduct);
         typeInGrid(grid, QStringLiteral("螺栓"));
         QVERIFY(editor->sgSelectProduct->isVisible());
-        QCOMPARE(editor->sgSelectProduct->model()->rowCount(), 1);
+        QTRY_COMPARE(editor->sgSelectProduct->model()->rowCount(), 1);
         pressInGrid(grid, Qt::Key_Return);
         typeInGrid(grid, "1000");
         pressInGrid(grid, Qt::Key_Return);

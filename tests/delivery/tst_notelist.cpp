@@ -1,7 +1,9 @@
 #include "common/testdatafolder.h"
 #include "delivery/notelist.h"
+#include "delivery/notelistmodel.h"
 
 #include <QTest>
+#include <algorithm>
 #include <QTimeZone>
 
 namespace {
@@ -112,6 +114,102 @@ private Q_SLOTS:
 
         const QStringList row = NoteList::LoadRows(NoteList::TodayNotes, now).value(1);
         QCOMPARE(row.mid(0, 4), (QStringList{"late", "2016/5/20 23:59:59", "12.50", "客户late"}));
+    }
+
+    // A page anywhere, in every order the list offers, is exactly that slice of the
+    // notes sorted in memory (ties newest first in the same direction).
+    void pagesByPosition()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        struct Note {
+            qint64 id;
+            QString number, date, customer;
+            double total;
+        };
+        QVector<Note> notes;
+        for (int i = 1; i <= 230; ++i) {
+            const Note n{i, QStringLiteral("N%1").arg((i * 37) % 1000, 4, 10, QLatin1Char('0')),
+                         QStringLiteral("2016-05-%1 10:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                         QStringLiteral("C%1").arg(i % 17, 3, 10, QLatin1Char('0')), double((i * 13) % 50) / 4};
+            QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, TotalMoney,"
+                                                         " CustomerName) values(?, ?, ?, ?)"),
+                                          {n.number, n.date, n.total, n.customer}));
+            notes << n;
+        }
+        for (int column = 0; column <= 4; ++column) {
+            for (bool descending : {true, false}) {
+                QVector<Note> sorted = notes;
+                std::sort(sorted.begin(), sorted.end(), [&](const Note& a, const Note& b) {
+                    auto key = [&](const Note& n) -> QVariant {
+                        switch (column) {
+                        case 1: return n.number;
+                        case 2: return n.date;
+                        case 3: return n.total;
+                        case 4: return n.customer;
+                        default: return n.id;
+                        }
+                    };
+                    const int c = QVariant::compare(key(a), key(b)) == QPartialOrdering::Less      ? -1
+                                  : QVariant::compare(key(a), key(b)) == QPartialOrdering::Greater ? 1
+                                                                                                   : 0;
+                    const int order = c != 0 ? c : (a.id < b.id ? -1 : 1);
+                    return descending ? order > 0 : order < 0;
+                });
+                const NoteList::Window window = NoteList::MakeWindow(NoteList::AllNotes, QDateTime(), column, descending);
+                for (const auto& [offset, limit] : {std::pair{0, 100}, std::pair{100, 100}, std::pair{200, 100},
+                                                    std::pair{37, 5}, std::pair{229, 10}, std::pair{230, 10}}) {
+                    QVector<QStringList> rows;
+                    QVERIFY(NoteList::Page(window, offset, limit, &rows));
+                    QStringList expected;
+                    for (int i = offset; i < std::min<int>(offset + limit, sorted.size()); ++i)
+                        expected << sorted.at(i).number;
+                    QVERIFY2(numbers(rows) == expected,
+                             qPrintable(QStringLiteral("column %1 %2 offset %3").arg(column).arg(descending).arg(offset)));
+                }
+                QCOMPARE(NoteList::Numbers(window).size(), 230);
+                QCOMPARE(NoteList::Numbers(window).first(), sorted.first().number);
+            }
+        }
+    }
+
+    // The model holds only the pages in view, counts every note from the start, and a
+    // read that fails mid-scroll keeps what was shown and says so once.
+    void modelReadsPagesInView()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        for (int i = 1; i <= 2500; ++i)
+            storeNote(QStringLiteral("L%1").arg(i, 5, 10, QLatin1Char('0')), "2016-05-20 10:00:00");
+        NoteListModel model;
+        model.load(NoteList::AllNotes, QDateTime::currentDateTime());
+        QCOMPARE(model.rowCount(), 2500);
+        QCOMPARE(model.keptPages(), 0);
+        QCOMPARE(model.cell(0, 1), QStringLiteral("L02500"));
+        QCOMPARE(model.cell(2499, 1), QStringLiteral("L00001"));
+        QCOMPARE(model.cell(1234, 0), QStringLiteral("1235"));
+        QCOMPARE(model.cell(1234, 1), QStringLiteral("L01266"));
+        for (int row = 0; row < 2500; row += 50)
+            QCOMPARE(model.cell(row, 1), QStringLiteral("L%1").arg(2500 - row, 5, 10, QLatin1Char('0')));
+        QVERIFY(model.keptPages() <= NoteListModel::kKeptPages);
+        QCOMPARE(model.allNumbers().size(), 2500);
+
+        model.sort(1, Qt::AscendingOrder);
+        QCOMPARE(model.cell(0, 1), QStringLiteral("L00001"));
+        model.sort(5, Qt::AscendingOrder); // contact: not an indexed order, left as it is
+        QCOMPARE(model.cell(0, 1), QStringLiteral("L00001"));
+
+        int reports = 0;
+        ADOHelper::SetErrorReporter([&](const QString&) { ++reports; });
+        const QString shown = model.cell(10, 1);
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("alter table tb_DeliveryMain rename to tb_Gone")));
+        QCOMPARE(model.cell(10, 1), shown);   // a page read before stays
+        QCOMPARE(model.cell(2000, 1), QString()); // the read fails
+        QCOMPARE(model.cell(1500, 1), QString());
+        QCOMPARE(reports, 1);
+        QVERIFY(model.readFailed());
+        ADOHelper::SetErrorReporter({});
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("alter table tb_Gone rename to tb_DeliveryMain")));
     }
 
     void readInPieces()

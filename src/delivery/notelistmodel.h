@@ -1,0 +1,47 @@
+#pragma once
+#include "core/listtablemodel.h"
+#include "delivery/notelist.h"
+
+#include <QHash>
+#include <QList>
+
+// The note list as the grid sees it: every note of the range counts as a row from the
+// start (the scrollbar spans them all, the caption is exact), but only the pages in
+// view are read, a hundred notes at a time, and only the last few are kept. Memory
+// stays the same at a hundred or a million notes; a page anywhere is one short read.
+// A title click orders by that column in the database (number, date, total, customer).
+class NoteListModel : public ListTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageRows = 100;
+    static constexpr int kKeptPages = 12;
+
+    explicit NoteListModel(QObject* parent = nullptr);
+
+    // Counts the notes of the range and forgets every page read; the order stays.
+    void load(int range, const QDateTime& now);
+    const NoteList::Window& window() const { return m_window; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QString cell(int row, int column) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Every note number of the list, in its order ("删除所有收据").
+    QStringList allNumbers() const { return NoteList::Numbers(m_window); }
+    int keptPages() const { return int(m_pages.size()); }
+    // A read failed: what was shown stays, the rest shows empty, and the failure was
+    // reported once (the data layer's message) until the next load.
+    bool readFailed() const { return m_failed; }
+
+private:
+    const QVector<QStringList>* page(int index) const;
+
+    int m_range = 0;
+    QDateTime m_now;
+    NoteList::Window m_window;
+    int m_total = 0;
+    mutable QHash<int, QVector<QStringList>> m_pages;
+    mutable QList<int> m_recent; // most recently used last
+    mutable bool m_failed = false;
+};
