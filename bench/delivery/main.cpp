@@ -199,30 +199,46 @@ int main(int argc, char* argv[])
     // The picker: every key refilters fifty thousand products.
     ProductPicker* picker = editor->sgSelectProduct;
     {
+        // What the background reading after sign-in takes (no key waits for it), on a
+        // catalogue of its own.
+        QVector<double> loads;
+        for (int i = 0; i < 5; ++i) {
+            ProductCatalog fresh;
+            QElapsedTimer t;
+            t.start();
+            fresh.preload();
+            fresh.waitForLoad();
+            loads << ms(t);
+        }
+        std::printf("\n");
+        BenchCommon::PrintTimes("products read off the window's thread", loads);
         QElapsedTimer t;
         t.start();
         picker->FillProductPicker(QString());
         picker->show();
         picker->viewport()->repaint();
-        std::printf("\nproduct picker: first opening reads the products: %.1f ms\n", ms(t));
+        std::printf("product picker: first opening after sign-in: %.1f ms\n", ms(t));
     }
     const QStringList keys = {QStringLiteral("不"), QStringLiteral("不锈"), QStringLiteral("不锈钢"),
                               QStringLiteral("不锈钢六"), QStringLiteral("m"), QStringLiteral("m8"),
                               QStringLiteral("m8×"), QStringLiteral("bxg"), QStringLiteral("zzz"), QString()};
     double worst = 0, sum = 0;
     for (const QString& k : keys) {
-        const double one = best(3, [&] {
+        QVector<double> runs;
+        for (int i = 0; i < 5; ++i) {
             QElapsedTimer t;
             t.start();
             picker->FillProductPicker(k);
             picker->viewport()->repaint();
-            return ms(t);
-        });
-        worst = std::max(worst, one);
+            runs << ms(t);
+        }
+        const double one = BenchCommon::Median(runs);
+        worst = std::max(worst, *std::max_element(runs.begin(), runs.end()));
         sum += one;
-        std::printf("  \"%s\": %6d products  %6.1f ms\n", qPrintable(k), picker->model()->rowCount(), one);
+        std::printf("  \"%s\": %6d products  median %6.1f ms  worst %6.1f ms\n", qPrintable(k),
+                    picker->model()->rowCount(), one, *std::max_element(runs.begin(), runs.end()));
     }
-    std::printf("  per key: mean %.1f ms, worst %.1f ms   (target <= 30 ms)\n", sum / keys.size(), worst);
+    std::printf("  per key: mean of medians %.1f ms, worst single key %.1f ms   (target <= 30 ms)\n", sum / keys.size(), worst);
     picker->hide();
 
     // Saving and reopening a note of fifty lines.
@@ -276,8 +292,26 @@ int main(int argc, char* argv[])
         touch.exec(QStringLiteral("update tb_Product set Remark = Remark where ID = (select max(ID) from tb_Product)"));
         t.restart();
         picker->catalog().refresh();
-        std::printf("\npicker opening after a note was saved: %.1f ms; after a product changed: %.1f ms\n", afterSave,
-                    ms(t));
+        const double afterChange = ms(t);
+        t.restart();
+        picker->FillProductPicker(QStringLiteral("m8"));
+        const double keyMeanwhile = ms(t);
+        picker->catalog().waitForLoad();
+        const double landed = ms(t);
+        ADOHelper::ExecInsert(QStringLiteral("insert into tb_Product(Code, Name, Unit, Price, Remark) values('NEW', 'm8 新', '个', 1, '')"));
+        t.restart();
+        picker->catalog().refresh();
+        const double addedTakenIn = ms(t);
+        picker->FillProductPicker(QStringLiteral("m8"));
+        const double afterAdd = ms(t);
+        QElapsedTimer s2;
+        s2.start();
+        picker->catalog().search(QStringLiteral("m8"));
+        std::printf("  (new product taken in: %.1f ms; search alone %.1f ms)\n", addedTakenIn, ms(s2));
+        std::printf("\npicker opening after a note was saved: %.1f ms; after a product changed: %.1f ms"
+                    " (a key meanwhile %.1f ms, the new reading landed after %.1f ms)\n"
+                    "  after a product was added: opening and first key %.1f ms\n",
+                    afterSave, afterChange, keyMeanwhile, landed, afterAdd);
     }
     // The same store without waiting for the disk: what the program itself spends.
     QVector<double> cpuStores;
