@@ -313,15 +313,25 @@ int main(int argc, char* argv[])
                     "  after a product was added: opening and first key %.1f ms\n",
                     afterSave, afterChange, keyMeanwhile, landed, afterAdd);
     }
-    // The same store without waiting for the disk: what the program itself spends.
-    QVector<double> cpuStores;
+    // The same store under each durability setting. The program runs with the
+    // write-ahead log and synchronous=NORMAL: a commit is safe from a crash of the
+    // program but waits for the disk only at checkpoints; FULL waits on every commit.
+    QString mode, sync;
     {
         QSqlQuery pragma(ADOHelper::Database());
-        pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        pragma.exec(QStringLiteral("PRAGMA journal_mode"));
+        mode = pragma.next() ? pragma.value(0).toString() : QString();
+        pragma.exec(QStringLiteral("PRAGMA synchronous"));
+        sync = pragma.next() ? pragma.value(0).toString() : QString();
+    }
+    auto storesWith = [&](const char* setting, const char* prefix) {
+        QSqlQuery pragma(ADOHelper::Database());
+        pragma.exec(QStringLiteral("PRAGMA synchronous = %1").arg(QLatin1String(setting)));
+        QVector<double> runs;
         for (int i = 0; i < 5; ++i) {
             fill();
             NoteInput in;
-            in.deliveryNo = QStringLiteral("BENCH-CPU-%1").arg(i);
+            in.deliveryNo = QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(i);
             in.deliveryDate = QDate::currentDate();
             in.deliveryTime = QTime::currentTime();
             in.totalMoney = editor->edtTotalMoney->text();
@@ -332,17 +342,20 @@ int main(int argc, char* argv[])
             QString message;
             NoteStore::CollectNote(in, &note, &message);
             NoteStore::SaveNew(note, &message);
-            cpuStores << ms(t);
+            runs << ms(t);
         }
-        pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-        std::sort(cpuStores.begin(), cpuStores.end());
-    }
-    std::sort(stores.begin(), stores.end());
+        pragma.exec(QStringLiteral("PRAGMA synchronous = %1").arg(sync));
+        return runs;
+    };
+    const QVector<double> fullStores = storesWith("FULL", "BENCH-FULL");
+    const QVector<double> offStores = storesWith("OFF", "BENCH-OFF");
+    std::printf("\nnote of 50 lines (journal_mode=%s, synchronous=%s (0 off, 1 normal, 2 full))\n", qPrintable(mode),
+                qPrintable(sync));
+    BenchCommon::PrintTimes("  stored as the program runs", stores);
+    BenchCommon::PrintTimes("  stored, synchronous=FULL", fullStores);
+    BenchCommon::PrintTimes("  stored, synchronous=OFF (no disk)", offStores);
     std::sort(saves.begin(), saves.end());
     std::sort(opens.begin(), opens.end());
-    std::printf("\nnote of 50 lines (median of 5)\n");
-    std::printf("  stored (check, header and lines in one transaction): %6.1f ms\n", stores.at(2));
-    std::printf("    of which waiting for the disk to confirm the commit: %6.1f ms\n", stores.at(2) - cpuStores.at(2));
     std::printf("  \"添加送货单\" as a whole, list reload included:        %6.1f ms   (target <= 20 ms)\n", saves.at(2));
     std::printf("  reopened from the list:                             %6.1f ms   (target <= 20 ms)\n", opens.at(2));
 
