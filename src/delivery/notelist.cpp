@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace NoteList {
 
 QStringList RangeNames()
@@ -213,60 +215,115 @@ bool Count(const Window& window, int* count)
     return true;
 }
 
-bool Page(const Window& window, int offset, int limit, QVector<QStringList>* rows)
+namespace {
+
+QString keyColumnOf(const Window& w)
 {
-    rows->clear();
+    const char* key = sortKey(w.sortColumn);
+    return key ? QLatin1String(key) : QStringLiteral("ID");
+}
+
+// Rows strictly beyond (key, id) in the window's order, or strictly before it when
+// `backwards` (then read in the opposite order and turned round); `inclusive` takes
+// (key, id) itself too.
+bool readFrom(const Window& window, const QVariant& key, const QVariant& id, bool inclusive, bool backwards, int limit,
+              PageRows* out)
+{
+    const bool hasKey = sortKey(window.sortColumn) != nullptr;
+    const QString keyColumn = keyColumnOf(window);
+    // Reading backwards is reading the opposite order forwards.
+    Window order = window;
+    if (backwards)
+        order.descending = !order.descending;
+    QVariantList params;
+    QStringList conditions;
+    const QString range = whereRange(window, &params);
+    if (!range.isEmpty())
+        conditions << range;
+    const QString beyond = order.descending ? QStringLiteral("<") : QStringLiteral(">");
+    const QString last = inclusive ? beyond + QLatin1Char('=') : beyond;
+    if (hasKey) {
+        // "Beyond (key, id)" written so the planner sees a range on the key's index
+        // (key <= k and …); the plain "key < k or (key = k and …)" scans the index
+        // from its start.
+        conditions << QStringLiteral("%1 %2= ? and (%1 %2 ? or ID %3 ?)").arg(keyColumn, beyond, last);
+        params << key << key << id;
+    } else {
+        conditions << QStringLiteral("ID %1 ?").arg(last);
+        params << id;
+    }
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query,
+                             QStringLiteral(" select ID, %1, ").arg(hasKey ? keyColumn : QStringLiteral("ID"))
+                                 + kListColumns.mid(8) + QStringLiteral(" from tb_DeliveryMain where ")
+                                 + conditions.join(QStringLiteral(" and ")) + orderBy(order) + QStringLiteral(" limit ?"),
+                             params + QVariantList{limit}))
+        return false;
+    out->rows.clear();
+    out->keys.clear();
+    out->ids.clear();
+    query.seek(QSql::BeforeFirstRow);
+    while (query.next()) {
+        QStringList cells;
+        cells.reserve(9);
+        cells << query.value(2).toString() << DisplayDate(query.value(3).toString()) << Money::TwoDecimals(query.value(4));
+        for (int i = 5; i < 11; ++i)
+            cells << query.value(i).toString();
+        out->rows.append(cells);
+        out->keys.append(query.value(1));
+        out->ids.append(query.value(0));
+    }
+    if (backwards) {
+        std::reverse(out->rows.begin(), out->rows.end());
+        std::reverse(out->keys.begin(), out->keys.end());
+        std::reverse(out->ids.begin(), out->ids.end());
+    }
+    return true;
+}
+
+} // namespace
+
+bool Page(const Window& window, int offset, int limit, PageRows* page)
+{
+    page->rows.clear();
+    page->keys.clear();
+    page->ids.clear();
     if (limit <= 0 || offset < 0)
         return true;
     // Where the page starts: the key and ID at that position, from the index alone.
-    const char* key = sortKey(window.sortColumn);
-    const QString keyColumn = key ? QLatin1String(key) : QStringLiteral("ID");
     QVariantList params;
     const QString range = whereRange(window, &params);
     QSqlQuery start;
     if (!ADOHelper::GetQuery(start,
                              QStringLiteral("select %1, ID from tb_DeliveryMain%2%3 limit 1 offset ?")
-                                 .arg(keyColumn, range.isEmpty() ? QString() : QStringLiteral(" where ") + range,
+                                 .arg(keyColumnOf(window), range.isEmpty() ? QString() : QStringLiteral(" where ") + range,
                                       orderBy(window)),
                              params + QVariantList{offset}))
         return false;
     if (!start.isValid())
         return true; // past the end
-    const QVariant startKey = start.value(0);
-    const QVariant startId = start.value(1);
+    const QVariant key = start.value(0);
+    const QVariant id = start.value(1);
     start.finish();
+    return readFrom(window, key, id, true, false, limit, page);
+}
 
-    // The page from there on, by the same order.
-    QVariantList pageParams;
-    QStringList conditions;
-    const QString pageRange = whereRange(window, &pageParams);
-    if (!pageRange.isEmpty())
-        conditions << pageRange;
-    const QString beyond = window.descending ? QStringLiteral("<") : QStringLiteral(">");
-    if (key) {
-        conditions << QStringLiteral("(%1 %2 ? or (%1 = ? and ID %2= ?))").arg(keyColumn, beyond);
-        pageParams << startKey << startKey << startId;
-    } else {
-        conditions << QStringLiteral("ID %1= ?").arg(beyond);
-        pageParams << startId;
-    }
-    QSqlQuery query;
-    if (!ADOHelper::GetQuery(query,
-                             kListColumns + QStringLiteral(" from tb_DeliveryMain where ")
-                                 + conditions.join(QStringLiteral(" and ")) + orderBy(window) + QStringLiteral(" limit ?"),
-                             pageParams + QVariantList{limit}))
-        return false;
-    rows->reserve(limit);
-    query.seek(QSql::BeforeFirstRow);
-    while (query.next()) {
-        QStringList cells;
-        cells.reserve(9);
-        cells << query.value(0).toString() << DisplayDate(query.value(1).toString()) << Money::TwoDecimals(query.value(2));
-        for (int i = 3; i < 9; ++i)
-            cells << query.value(i).toString();
-        rows->append(cells);
-    }
-    return true;
+bool PageAfter(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page)
+{
+    return readFrom(window, key, id, false, false, limit, page);
+}
+
+bool PageBefore(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page)
+{
+    return readFrom(window, key, id, false, true, limit, page);
+}
+
+bool Page(const Window& window, int offset, int limit, QVector<QStringList>* rows)
+{
+    PageRows page;
+    const bool ok = Page(window, offset, limit, &page);
+    *rows = page.rows;
+    return ok;
 }
 
 QStringList Numbers(const Window& window)

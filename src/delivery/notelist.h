@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 // The list of stored notes: newest first, limited to a display range of delivery
@@ -46,6 +47,18 @@ bool Count(const Window& window, int* count);
 // sort key of the skipped notes is walked (an index), never their rows. False when the
 // read failed (reported).
 bool Page(const Window& window, int offset, int limit, QVector<QStringList>* rows);
+
+// A page with where each row stands in the order, so the next or previous page is
+// read from there without walking the index again (scrolling on).
+struct PageRows {
+    QVector<QStringList> rows;
+    QVector<QVariant> keys; // the sort key of each row (its ID when newest first)
+    QVector<QVariant> ids;
+};
+bool Page(const Window& window, int offset, int limit, PageRows* page);
+// The notes right after, or right before, a row given by its key and ID.
+bool PageAfter(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page);
+bool PageBefore(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page);
 // Every note number of the window, in its order.
 QStringList Numbers(const Window& window);
 

@@ -20,7 +20,7 @@ void NoteListModel::load(int range, const QDateTime& now)
 
 int NoteListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_total; }
 
-const QVector<QStringList>* NoteListModel::page(int index) const
+const NoteList::PageRows* NoteListModel::page(int index) const
 {
     auto found = m_pages.constFind(index);
     if (found != m_pages.constEnd()) {
@@ -30,8 +30,19 @@ const QVector<QStringList>* NoteListModel::page(int index) const
     }
     if (m_failed)
         return nullptr;
-    QVector<QStringList> rows;
-    if (!NoteList::Page(m_window, index * kPageRows, kPageRows, &rows)) {
+    // Scrolling on from a page already read starts where it ends (or begins), so only
+    // a jump walks the index to the position.
+    NoteList::PageRows rows;
+    bool ok = false;
+    const auto before = m_pages.constFind(index - 1);
+    const auto after = m_pages.constFind(index + 1);
+    if (before != m_pages.constEnd() && before->rows.size() == kPageRows)
+        ok = NoteList::PageAfter(m_window, before->keys.last(), before->ids.last(), kPageRows, &rows);
+    else if (after != m_pages.constEnd() && !after->rows.isEmpty())
+        ok = NoteList::PageBefore(m_window, after->keys.first(), after->ids.first(), kPageRows, &rows);
+    else
+        ok = NoteList::Page(m_window, index * kPageRows, kPageRows, &rows);
+    if (!ok) {
         // Reported once by the data layer; no further reads until the list is loaded again.
         m_failed = true;
         return nullptr;
@@ -48,21 +59,24 @@ QString NoteListModel::cell(int row, int column) const
         return QString();
     if (column == 0)
         return QString::number(row + 1);
-    const QVector<QStringList>* rows = page(row / kPageRows);
+    const NoteList::PageRows* rows = page(row / kPageRows);
     if (!rows)
         return QString();
     const int at = row % kPageRows;
-    return at < rows->size() ? rows->at(at).value(column - 1) : QString();
+    return at < rows->rows.size() ? rows->rows.at(at).value(column - 1) : QString();
 }
 
 void NoteListModel::sort(int column, Qt::SortOrder order)
 {
     if (!NoteList::IsSortableColumn(column))
         return;
-    Q_EMIT layoutAboutToBeChanged();
+    // A reset, not a layout change: the views would otherwise walk every row's
+    // persistent state, a million of them.
+    beginResetModel();
     m_window = NoteList::MakeWindow(m_range, m_now, column, order == Qt::DescendingOrder);
     m_pages.clear();
     m_recent.clear();
     m_failed = false;
-    Q_EMIT layoutChanged();
+    endResetModel();
+    Q_EMIT orderChanged();
 }

@@ -34,14 +34,18 @@ public:
     // reported once (the data layer's message) until the next load.
     bool readFailed() const { return m_failed; }
 
+Q_SIGNALS:
+    // The rows were put in another order (a title click); the view keeps its place.
+    void orderChanged();
+
 private:
-    const QVector<QStringList>* page(int index) const;
+    const NoteList::PageRows* page(int index) const;
 
     int m_range = 0;
     QDateTime m_now;
     NoteList::Window m_window;
     int m_total = 0;
-    mutable QHash<int, QVector<QStringList>> m_pages;
+    mutable QHash<int, NoteList::PageRows> m_pages;
     mutable QList<int> m_recent; // most recently used last
     mutable bool m_failed = false;
 };

@@ -167,6 +167,27 @@ private Q_SLOTS:
                     QVERIFY2(numbers(rows) == expected,
                              qPrintable(QStringLiteral("column %1 %2 offset %3").arg(column).arg(descending).arg(offset)));
                 }
+                // Page by page from one end to the other and back, as scrolling reads them.
+                QStringList expectedAll;
+                for (const Note& n : sorted)
+                    expectedAll << n.number;
+                NoteList::PageRows page;
+                QVERIFY(NoteList::Page(window, 0, 60, &page));
+                QStringList walked = numbers(page.rows);
+                while (page.rows.size() == 60) {
+                    const QVariant key = page.keys.last(), id = page.ids.last();
+                    QVERIFY(NoteList::PageAfter(window, key, id, 60, &page));
+                    walked << numbers(page.rows);
+                }
+                QCOMPARE(walked, expectedAll);
+                QVERIFY(NoteList::Page(window, 170, 60, &page));
+                QStringList back = numbers(page.rows);
+                while (!page.rows.isEmpty()) {
+                    const QVariant key = page.keys.first(), id = page.ids.first();
+                    QVERIFY(NoteList::PageBefore(window, key, id, 60, &page));
+                    back = numbers(page.rows) + back;
+                }
+                QCOMPARE(back, expectedAll);
                 QCOMPARE(NoteList::Numbers(window).size(), 230);
                 QCOMPARE(NoteList::Numbers(window).first(), sorted.first().number);
             }
