@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -91,6 +92,17 @@ DeliveryList::DeliveryList(QWidget* parent)
 
 
     sgList->installEventFilter(this);
+    // A title click puts the notes in another order: the list stays where it was, on
+    // the same row position, rather than jumping back to the top.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_keptRow = GlobalHelper::CurrentRow(sgList);
+        m_keptScroll = sgList->verticalScrollBar()->value();
+    });
+    connect(m_model, &NoteListModel::orderChanged, this, [this] {
+        if (m_keptRow >= 0 && m_keptRow < m_model->rowCount())
+            sgList->setCurrentIndex(m_model->index(m_keptRow, 1));
+        sgList->verticalScrollBar()->setValue(m_keptScroll);
+    });
     connect(cbListFilter, &QComboBox::currentIndexChanged, this, &DeliveryList::cbListFilterChange);
     connect(cbTemplate, &TemplateComboBox::dropDown, this, &DeliveryList::cbTemplateDropDown);
     connect(cbTemplate, &QComboBox::activated, this, &DeliveryList::cbTemplateChange);

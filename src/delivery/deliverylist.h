@@ -76,4 +76,6 @@ private:
     void setCountCaption(int count);
 
     NoteListModel* m_model = nullptr;
+    int m_keptRow = -1;
+    int m_keptScroll = 0;
 };

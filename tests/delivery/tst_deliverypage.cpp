@@ -31,7 +31,9 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QHeaderView>
 #include <QTest>
+#include <algorithm>
 #include <QTimeEdit>
 
 namespace {
@@ -621,6 +623,38 @@ private Q_SLOTS:
         writeLine(0, QStringLiteral("甲"), "1", "2");
         QTest::mouseClick(e->btnAdd, Qt::LeftButton);
         QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 2);
+    }
+
+    // A title click orders the list by that column (in the database), keeps the row
+    // position, and a second click turns the order round; columns without an index
+    // leave the order as it is.
+    void titleClickSortsAndKeepsThePlace()
+    {
+        storeNote("B2", "2016-05-22 08:00:00", "3.00");
+        storeNote("A9", "2016-05-20 08:00:00", "12.00");
+        storeNote("C1", "2016-05-21 08:00:00", "1.50");
+        openPage();
+        QCOMPARE(listedNumbers(l), (QStringList{"C1", "A9", "B2"}));
+        l->sgList->setCurrentIndex(l->model()->index(1, 1));
+        QHeaderView* header = l->sgList->horizontalHeader();
+        auto clickTitle = [&](int section) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, 5));
+        };
+        clickTitle(3); // 总金额
+        const QStringList first = listedNumbers(l);
+        QVERIFY(first == (QStringList{"C1", "B2", "A9"}) || first == (QStringList{"A9", "B2", "C1"}));
+        QCOMPARE(GlobalHelper::CurrentRow(l->sgList), 1);
+        clickTitle(3);
+        QStringList reversed = first;
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(listedNumbers(l), reversed);
+        clickTitle(2); // 送货日期
+        const QStringList byDate = listedNumbers(l);
+        QVERIFY(byDate == (QStringList{"A9", "C1", "B2"}) || byDate == (QStringList{"B2", "C1", "A9"}));
+        const QStringList before = listedNumbers(l);
+        clickTitle(6); // 联系人: no index, no change
+        QCOMPARE(listedNumbers(l), before);
     }
 
     void deleteSelectedAndAllWithinTheRange()
