@@ -9,6 +9,7 @@
 #include "masterdata/importrunner.h"
 #include "printing/printjob.h"
 #include "printing/sendnote.h"
+#include "receivables/receivables.h"
 
 #include <QFile>
 #include <cstdio>
@@ -94,8 +95,8 @@ namespace Commands {
 void AddOptions(QCommandLineParser& parser, const Options& o)
 {
     parser.setApplicationDescription(QStringLiteral("沃岚票宝自由版 — 送货单"));
-    parser.addOptions({o.help, o.version, o.data, o.exportPdf, o.exportPng, o.out, o.templateName, o.dpi, o.copy, o.newNote,
-                       o.user, o.upload, o.importCustomers, o.importProducts});
+    parser.addOptions({o.help, o.version, o.data, o.exportPdf, o.exportPng, o.exportStatement, o.from, o.to, o.out,
+                       o.templateName, o.dpi, o.copy, o.newNote, o.user, o.upload, o.importCustomers, o.importProducts});
 }
 
 bool IsHeadless(int argc, char* argv[])
@@ -122,11 +123,12 @@ int UsageError(const QString& message)
 
 int Run(const QCommandLineParser& parser, const Options& o, const QString& dataFolder)
 {
-    const int commands = int(parser.isSet(o.exportPdf)) + int(parser.isSet(o.exportPng)) + int(parser.isSet(o.newNote))
+    const int commands = int(parser.isSet(o.exportPdf)) + int(parser.isSet(o.exportPng))
+                         + int(parser.isSet(o.exportStatement)) + int(parser.isSet(o.newNote))
                          + int(parser.isSet(o.upload)) + int(parser.isSet(o.importCustomers))
                          + int(parser.isSet(o.importProducts));
     if (commands != 1)
-        return UsageError(QStringLiteral("一次只能执行一个命令：--export-pdf、--export-png、--new-note、--upload-to-server、"
+        return UsageError(QStringLiteral("一次只能执行一个命令：--export-pdf、--export-png、--export-statement、--new-note、--upload-to-server、"
                                          "--import-customers 或 --import-products。"));
     // No window may open: data-layer failures are written out, not shown.
     ADOHelper::SetErrorReporter([](const QString& report) { refuse(report); });
@@ -151,6 +153,9 @@ int Run(const QCommandLineParser& parser, const Options& o, const QString& dataF
         return Printing::RunExportPngCommand(parser.value(o.exportPng), parser.value(o.out), parser.value(o.templateName),
                                              parser.value(o.dpi), parser.value(o.copy));
     }
+    if (parser.isSet(o.exportStatement))
+        return Receivables::RunExportStatementCommand(parser.value(o.exportStatement), parser.value(o.from), parser.value(o.to),
+                                                      parser.value(o.out));
     if (parser.isSet(o.importCustomers))
         return importWorkbook(ImportJob::Kind::Customers, parser.value(o.importCustomers));
     if (parser.isSet(o.importProducts))

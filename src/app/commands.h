@@ -24,6 +24,12 @@ struct Options {
     QCommandLineOption out{QStringLiteral("out"),
                            QStringLiteral("导出的 PDF 文件，或 PNG 图片的文件夹 / the PDF file, or the folder for PNG pages"),
                            QStringLiteral("FILE")};
+    QCommandLineOption exportStatement{QStringLiteral("export-statement"),
+                                       QStringLiteral("把客户对账单导出为工作簿（需 --from、--to、--out FILE.xlsx） / "
+                                                      "write a customer's statement of account"),
+                                       QStringLiteral("CUSTOMER")};
+    QCommandLineOption from{QStringLiteral("from"), QStringLiteral("对账起始日期 / first day"), QStringLiteral("yyyy-MM-dd")};
+    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("对账截止日期 / last day"), QStringLiteral("yyyy-MM-dd")};
     QCommandLineOption dpi{QStringLiteral("dpi"), QStringLiteral("PNG 图片的分辨率（默认 150） / PNG resolution"),
                            QStringLiteral("N")};
     QCommandLineOption copy{QStringLiteral("copy"),

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -57,6 +58,8 @@ const char* const kIndexes[] = {
     // make that a walk over a small index instead of a sort of every note.
     "CREATE INDEX IF NOT EXISTS ix_DeliveryMain_CustomerName ON tb_DeliveryMain (CustomerName)",
     "CREATE INDEX IF NOT EXISTS ix_DeliveryMain_TotalMoney ON tb_DeliveryMain (TotalMoney)",
+    // Balances and statements go by customer and date.
+    "CREATE INDEX IF NOT EXISTS ix_Receipt_Customer_Date ON tb_Receipt (CustomerName, ReceiptDate)",
     // Existence tests of the master-data windows and the imports.
     "CREATE INDEX IF NOT EXISTS ix_Customer_Name_lower ON tb_Customer (lower(CustomerName))",
     "CREATE INDEX IF NOT EXISTS ix_Product_Name_lower ON tb_Product (lower(Name))",
@@ -160,7 +163,7 @@ QVector<Table> Tables()
         {QStringLiteral("tb_User"), {id(), text("UserName"), text("RealName"), text("PWD"), text("Power"), text("Status")}},
         {QStringLiteral("tb_Customer"),
          {id(), text("Code"), text("CustomerName"), text("CustomerRealName"), text("CustomerPhone"),
-          text("CustomerAddress")}},
+          text("CustomerAddress"), text("CreditLimit")}},
         {QStringLiteral("tb_Product"), {id(), text("Code"), text("Name"), text("Unit"), number("Price"), text("Remark")}},
         {QStringLiteral("tb_ProductUnit"), {id(), text("Name")}},
         {QStringLiteral("tb_Remark"), {id(), text("Name")}},
@@ -177,6 +180,10 @@ QVector<Table> Tables()
          {Column{QStringLiteral("id"), Column::IntegerKey}, text("Logo"), text("DeliveryTitle"), text("BottomRemark"),
           text("ReceiptTitle"), text("RightRemark")}},
         {kSettingTable, {Column{QStringLiteral("Name"), Column::TextKey}, text("Value")}},
+        // Money received from customers (negative: a refund); amounts are exact text.
+        {kReceiptTable,
+         {id(), text("CustomerName"), text("ReceiptDate"), text("Amount"), text("PayMethod"), text("Remark"),
+          text("CreateRealName")}},
     };
     return tables;
 }
@@ -221,6 +228,21 @@ bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows)
     for (const QString& statement : CreateStatements(kind))
         if (!run(db, statement, {}, error))
             return false;
+    // A database made by an older build gets the columns added since (all text with
+    // an empty default, so its rows read as before).
+    for (const Table& table : Tables()) {
+        const QSqlRecord present = db.record(kind == DbEngine::Kind::PostgreSQL ? table.name.toLower() : table.name);
+        if (present.isEmpty())
+            continue;
+        for (const Column& c : table.columns) {
+            QString bare = c.name;
+            bare.remove(QLatin1Char('"'));
+            if (c.type == Column::Text && present.indexOf(bare) < 0
+                && !run(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table.name, columnDefinition(c, kind)), {},
+                        error))
+                return false;
+        }
+    }
     if (!seedRows)
         return true;
     if (count(db, QStringLiteral("select count(*) from tb_User")) == 0) {

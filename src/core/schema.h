@@ -26,6 +26,7 @@ QStringList TableNames();
 // workstations of a server database, such as the note-number scheme).
 QVector<Table> Tables();
 inline const QString kSettingTable = QStringLiteral("tb_Setting");
+inline const QString kReceiptTable = QStringLiteral("tb_Receipt");
 
 // The statements that create the tables and indexes on an engine (all "if not exists").
 QStringList CreateStatements(DbEngine::Kind kind);

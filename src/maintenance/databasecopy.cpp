@@ -241,7 +241,7 @@ bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFr
 
 namespace DatabaseCopy {
 
-QStringList AllTables() { return Schema::TableNames() << Schema::kSettingTable; }
+QStringList AllTables() { return Schema::TableNames() << Schema::kSettingTable << Schema::kReceiptTable; }
 
 bool CopyRows(const QSqlDatabase& from, const QSqlDatabase& to, const QStringList& tables, Counts* counts,
               QString* error)
