@@ -414,7 +414,7 @@ private Q_SLOTS:
             QString error;
             QVERIFY(Schema::PrepareDataFolder(folder, &error)); // a connection to put a foreign table in
             QVERIFY(ADOHelper::ExecStatement("drop table tb_User, tb_Customer, tb_Product, tb_ProductUnit, tb_Remark,"
-                                             " tb_DeliveryMain, tb_DeliveryDetail, tb_PrintSetting, tb_Setting"));
+                                             " tb_DeliveryMain, tb_DeliveryDetail, tb_PrintSetting, tb_Setting, tb_Receipt"));
             QVERIFY(ADOHelper::ExecStatement("create table orders (id integer)"));
             ADOHelper::Close();
         } else {
@@ -447,7 +447,7 @@ private Q_SLOTS:
                 peek.close();
             }
             QSqlDatabase::removeDatabase(QStringLiteral("peek"));
-            QCOMPARE(tables, QStringList{"orders"});
+            QVERIFY2(tables == QStringList{"orders"}, qPrintable(tables.join(",")));
             TestEngine::DropDatabase(database);
         }
         QVERIFY(!QFile::exists(folder + "/Data.db"));
