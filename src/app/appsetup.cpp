@@ -8,6 +8,7 @@
 #include "printing/report/reportfonts.h"
 #include "printing/report/reportprinter.h"
 #include "printing/standardtemplates.h"
+#include "receivables/statementprint.h"
 
 #include <QApplication>
 #include <QFont>
@@ -60,6 +61,7 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
     // Missing templates or workbooks do not stop the program; they are written anew
     // at the next start.
     Printing::WriteStandardTemplates(DataPaths::TemplateFolder());
+    StatementPrint::EnsureTemplate();
     MasterData::WriteImportTemplates(DataPaths::DataFolder());
     return true;
 }

@@ -5,6 +5,7 @@
 #include "core/myhelper.h"
 #include "delivery/money.h"
 #include "delivery/moneytext.h"
+#include "receivables/statementprint.h"
 #include "stats/statexport.h"
 
 #include <QSqlQuery>
@@ -395,13 +396,16 @@ int RunExportStatementCommand(const QString& customer, const QString& from, cons
     ADOHelper::SetErrorReporter([](const QString& report) { refuse(report); });
     const QDate first = QDate::fromString(from, QStringLiteral("yyyy-MM-dd"));
     const QDate last = QDate::fromString(to, QStringLiteral("yyyy-MM-dd"));
-    if (!first.isValid() || !last.isValid() || !out.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
-        std::fputs("--export-statement 需要 --from yyyy-MM-dd --to yyyy-MM-dd --out FILE.xlsx\n", stderr);
+    const bool pdf = out.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+    if (!first.isValid() || !last.isValid() || (!pdf && !out.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))) {
+        std::fputs("--export-statement 需要 --from yyyy-MM-dd --to yyyy-MM-dd --out FILE.pdf 或 FILE.xlsx\n", stderr);
         return 2;
     }
     Statement statement;
     QString error;
-    if (!MakeStatement(customer, first, last, &statement, &error) || !WriteStatementXlsx(statement, out, &error))
+    if (!MakeStatement(customer, first, last, &statement, &error))
+        return refuse(error);
+    if (!(pdf ? StatementPrint::WritePdf(statement, out, &error) : WriteStatementXlsx(statement, out, &error)))
         return refuse(error);
     writeOut(QStringLiteral("%1\t期初 %2\t送货 %3\t收款 %4\t期末 %5\n")
                  .arg(out, Money::FormatFen(statement.openingFen), Money::FormatFen(statement.deliveredFen),

@@ -10,6 +10,8 @@
 #include "receivables/receivables.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 using namespace Receivables;
@@ -216,6 +218,20 @@ private Q_SLOTS:
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY(run.out.contains(QStringLiteral("期末 60.10")));
         QVERIFY(QFile(xlsx).size() > 1000);
+        // The same statement through its A4 template: the figures read back from the PDF.
+        const QString pdf = QDir(m_data->root()).filePath(QStringLiteral("对账单.pdf"));
+        run = RunProgram({QStringLiteral("--data"), m_data->path(), QStringLiteral("--export-statement"), QStringLiteral("甲"),
+                          QStringLiteral("--from"), QStringLiteral("2016-05-01"), QStringLiteral("--to"),
+                          QStringLiteral("2016-05-31"), QStringLiteral("--out"), pdf});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (const char* expected : {"客 户 对 账 单", "甲", "2016-05-01", "100.10", "40.00", "60.10", "A1", "现金",
+                                     "陆拾"})
+            QVERIFY2(printed.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + "\n" + printed));
+        QVERIFY(QFileInfo::exists(QDir(m_data->path()).filePath(QStringLiteral("Template/Statement/对账单.tpl"))));
         run = RunProgram({QStringLiteral("--data"), m_data->path(), QStringLiteral("--export-statement"), QStringLiteral("无此人"),
                           QStringLiteral("--from"), QStringLiteral("2016-05-01"), QStringLiteral("--to"),
                           QStringLiteral("2016-05-31"), QStringLiteral("--out"), xlsx});

@@ -1,0 +1,165 @@
+#include "receivables/statementprint.h"
+
+#include "core/datapaths.h"
+#include "delivery/money.h"
+#include "printing/report/layout.h"
+#include "printing/report/reportpainter.h"
+#include "printing/report/reportxml.h"
+#include "printing/templatebuilder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Printing;
+using namespace Report;
+
+namespace StatementPrint {
+
+namespace {
+
+const QString kSong = QStringLiteral("宋体");
+
+QString field(const char* dataset, const char* name)
+{
+    return QStringLiteral("[%1.\"%2\"]").arg(QLatin1String(dataset), QLatin1String(name));
+}
+
+struct Col {
+    const char* title;
+    const char* field;
+    double width;
+    HAlign align;
+};
+
+const Col kColumns[] = {
+    {"序号", "index", 10, HAlign::Center},        {"日期", "LineDate", 34, HAlign::Center},
+    {"摘要", "Kind", 14, HAlign::Center},          {"单号/方式", "Reference", 30, HAlign::Left},
+    {"送货金额", "Delivered", 26, HAlign::Right}, {"收款金额", "Received", 26, HAlign::Right},
+    {"余额", "Balance", 28, HAlign::Right},        {"备注", "Remark", 12, HAlign::Left},
+};
+
+} // namespace
+
+QString TemplateFile()
+{
+    return QDir(DataPaths::TemplateFolder()).filePath(QStringLiteral("Statement/对账单.tpl"));
+}
+
+Template StandardTemplate()
+{
+    Page page;
+    page.name = QStringLiteral("Page1");
+    page.width = 210;
+    page.height = 297;
+    page.marginLeft = page.marginRight = 15;
+    page.marginTop = page.marginBottom = 12;
+    page.fontFamily = kSong;
+    page.fontSize = 9;
+    const double w = page.printableWidth(); // 180
+
+    Band title = MakeBand(BandKind::Title, QStringLiteral("ReportTitle"), 30);
+    title.objects = {
+        Text(QStringLiteral("Title"), 0, 0, w, 10, QStringLiteral("客 户 对 账 单")).font(QStringLiteral("楷体"), 18).bold().center().vcenter(),
+        Text(QStringLiteral("CustomerName"), 0, 12, w * 0.55, 6,
+             QStringLiteral("客户名称：") + field("frxDsStatement", "CustomerName"))
+            .font(kSong, 10).vcenter(),
+        Text(QStringLiteral("Period"), w * 0.55, 12, w * 0.45, 6,
+             QStringLiteral("对账期间：") + field("frxDsStatement", "FromDate") + QStringLiteral(" 至 ")
+                 + field("frxDsStatement", "ToDate"))
+            .font(kSong, 10).right().vcenter(),
+        Text(QStringLiteral("Opening"), 0, 20, w, 6,
+             QStringLiteral("期初余额：￥") + field("frxDsStatement", "Opening"))
+            .font(kSong, 10).vcenter().format(QStringLiteral("%2.2n")),
+    };
+    Band header = MakeBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeader"), 7);
+    Band row = MakeBand(BandKind::Detail, QStringLiteral("StatementRow"), 6.5);
+    row.dataset = QStringLiteral("frxDsStatementLine");
+    double x = 0;
+    int i = 1;
+    for (const Col& c : kColumns) {
+        header.objects.append(Text(QStringLiteral("Header%1").arg(i), x, 0, c.width, 7, QString::fromUtf8(c.title))
+                                  .font(kSong, 9).bold().center().vcenter().framed());
+        Text cell(QStringLiteral("Line%1").arg(i), x, 0, c.width, 6.5, field("frxDsStatementLine", c.field));
+        cell.font(kSong, 9).vcenter().framed();
+        if (c.align == HAlign::Center)
+            cell.center();
+        else if (c.align == HAlign::Right)
+            cell.right().format(QStringLiteral("%2.2n")); // the money columns
+        row.objects.append(cell);
+        x += c.width;
+        ++i;
+    }
+    Band totals = MakeBand(BandKind::DetailFooter, QStringLiteral("Totals"), 22);
+    totals.objects = {
+        Text(QStringLiteral("TotalsTitle"), 0, 0, 88, 7, QStringLiteral("本期合计")).font(kSong, 9).bold().center().vcenter().framed(),
+        Text(QStringLiteral("TotalDelivered"), 88, 0, 26, 7, field("frxDsStatement", "Delivered")).font(kSong, 9).bold().right().vcenter().framed().format(QStringLiteral("%2.2n")),
+        Text(QStringLiteral("TotalReceived"), 114, 0, 26, 7, field("frxDsStatement", "Received")).font(kSong, 9).bold().right().vcenter().framed().format(QStringLiteral("%2.2n")),
+        Text(QStringLiteral("Closing"), 140, 0, 40, 7, field("frxDsStatement", "Closing")).font(kSong, 9).bold().right().vcenter().framed().format(QStringLiteral("%2.2n")),
+        Text(QStringLiteral("ClosingText"), 0, 9, w, 6,
+             QStringLiteral("期末余额：￥") + field("frxDsStatement", "Closing") + QStringLiteral("　（大写）")
+                 + field("frxDsStatement", "ClosingBig"))
+            .font(kSong, 10).bold().vcenter().format(QStringLiteral("%2.2n")),
+        Text(QStringLiteral("Confirm"), 0, 16, w, 6, QStringLiteral("客户确认（盖章）：　　　　　　　　　　日期："))
+            .font(kSong, 10).vcenter(),
+    };
+    Band footer = MakeBand(BandKind::PageFooter, QStringLiteral("PageFooter"), 6);
+    footer.objects = {Text(QStringLiteral("PageNumber"), 0, 0, w, 6, QStringLiteral("第 [Page#] 页 / 共 [TotalPages#] 页"))
+                          .font(kSong, 8).center().vcenter()};
+    page.bands = {title, header, row, totals, footer};
+    Template report;
+    report.name = QStringLiteral("对账单");
+    report.pages = {page};
+    return report;
+}
+
+bool EnsureTemplate()
+{
+    const QString file = TemplateFile();
+    if (QFileInfo::exists(file))
+        return true;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return SaveTemplateFile(file, StandardTemplate(), nullptr);
+}
+
+DataSets DataOf(const Receivables::Statement& s)
+{
+    DataSets data;
+    data.add(DataSet(QStringLiteral("frxDsStatement"),
+                     {QStringLiteral("CustomerName"), QStringLiteral("FromDate"), QStringLiteral("ToDate"),
+                      QStringLiteral("Opening"), QStringLiteral("Delivered"), QStringLiteral("Received"),
+                      QStringLiteral("Closing"), QStringLiteral("ClosingBig")},
+                     {{s.customerName, s.from.toString(QStringLiteral("yyyy-MM-dd")), s.to.toString(QStringLiteral("yyyy-MM-dd")),
+                       Money::FormatFen(s.openingFen), Money::FormatFen(s.deliveredFen), Money::FormatFen(s.receivedFen),
+                       Money::FormatFen(s.closingFen), s.closingCapitals}}));
+    DataSet lines(QStringLiteral("frxDsStatementLine"),
+                  {QStringLiteral("index"), QStringLiteral("LineDate"), QStringLiteral("Kind"), QStringLiteral("Reference"),
+                   QStringLiteral("Delivered"), QStringLiteral("Received"), QStringLiteral("Balance"), QStringLiteral("Remark")});
+    int index = 0;
+    for (const Receivables::StatementLine& l : s.lines)
+        lines.appendRow({++index, l.when.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                         l.isNote ? QStringLiteral("送货") : QStringLiteral("收款"), l.reference,
+                         l.isNote ? Money::FormatFen(l.amountFen) : QString(),
+                         l.isNote ? QString() : Money::FormatFen(l.amountFen), Money::FormatFen(l.balanceFen), l.remark});
+    data.add(lines);
+    return data;
+}
+
+bool WritePdf(const Receivables::Statement& statement, const QString& file, QString* error)
+{
+    if (!EnsureTemplate()) {
+        *error = QStringLiteral("无法写入对账单模板：%1").arg(QDir::toNativeSeparators(TemplateFile()));
+        return false;
+    }
+    Template report;
+    if (!LoadTemplateFile(TemplateFile(), &report, error))
+        return false;
+    const DataSets data = DataOf(statement);
+    const QStringList problems = CheckTemplate(report, data);
+    if (!problems.isEmpty()) {
+        *error = QStringLiteral("对账单模板有错误：\n%1").arg(problems.mid(0, 5).join(QLatin1Char('\n')));
+        return false;
+    }
+    return Report::WritePdf(file, Prepare(report, data), QStringLiteral("对账单 %1").arg(statement.customerName), error);
+}
+
+} // namespace StatementPrint
