@@ -1,4 +1,6 @@
 #include "app/tfrmmain.h"
+
+#include "receivables/receivableswindows.h"
 #include "maintenance/tfrmdatabaseconnection.h"
 
 #include "core/globalhelper.h"
@@ -110,6 +112,13 @@ void TfrmMain::buildMenus()
         mniStat->addAction(QString::fromUtf8(caption));
     routeMenu(mniStat, &TfrmMain::mniStatClick);
 
+    // Receivables: what customers owe, received money and monthly statements.
+    mniAccounts = mm1->addMenu(QStringLiteral("往来账"));
+    mniAccounts->setObjectName(QStringLiteral("mniAccounts"));
+    for (const char* caption : {"收款登记", "客户余额", "客户对账单"})
+        mniAccounts->addAction(QString::fromUtf8(caption));
+    routeMenu(mniAccounts, &TfrmMain::mniAccountsClick);
+
     mniSkin = mm1->addMenu(QStringLiteral("界面样式"));
     mniSkin->setObjectName(QStringLiteral("mniSkin"));
     skinMenu = new SkinMenu(mniSkin, this);
@@ -172,6 +181,9 @@ void TfrmMain::CreateWindows()
     frmImportProduct = new TfrmImportProduct(frmProduct, this);
     frmDatabaseBackup = new TfrmDatabaseBackup(this);
     frmDatabaseRestore = new TfrmDatabaseRestore(this);
+    frmReceipt = new TfrmReceipt(this);
+    frmBalance = new TfrmBalance(this);
+    frmStatement = new TfrmStatement(this);
 }
 
 void TfrmMain::showEvent(QShowEvent* event)
@@ -295,6 +307,17 @@ void TfrmMain::mniStatClick(QAction* item)
         showWindow(frmStatDelivery);
     else if (caption == QStringLiteral("销量统计"))
         showWindow(frmStatSale);
+}
+
+void TfrmMain::mniAccountsClick(QAction* item)
+{
+    const QString caption = item->text();
+    if (caption == QStringLiteral("收款登记"))
+        showWindow(frmReceipt);
+    else if (caption == QStringLiteral("客户余额"))
+        showWindow(frmBalance);
+    else if (caption == QStringLiteral("客户对账单"))
+        showWindow(frmStatement);
 }
 
 void TfrmMain::mniTemplateClick() { showWindow(frmTemplate); }

@@ -21,6 +21,9 @@ class TfrmProductUnit;
 class TfrmRemark;
 class TfrmStatDelivery;
 class TfrmStatSale;
+class TfrmReceipt;
+class TfrmBalance;
+class TfrmStatement;
 class TfrmTemplate;
 class TfrmUser;
 
@@ -46,6 +49,7 @@ public:
     QAction* mniPrintSetting = nullptr;
     QAction* mniTemplate = nullptr;
     QMenu* mniStat = nullptr;
+    QMenu* mniAccounts = nullptr;
     QMenu* mniSkin = nullptr;
     QMenu* mniHelper = nullptr;
     DeliveryPage* page = nullptr;
@@ -59,6 +63,9 @@ public:
     TfrmUser* frmUser = nullptr;
     TfrmDeliveryNO* frmDeliveryNO = nullptr;
     TfrmStatSale* frmStatSale = nullptr;
+    TfrmReceipt* frmReceipt = nullptr;
+    TfrmBalance* frmBalance = nullptr;
+    TfrmStatement* frmStatement = nullptr;
     TfrmStatDelivery* frmStatDelivery = nullptr;
     TfrmTemplate* frmTemplate = nullptr;
     TfrmCustomer* frmCustomer = nullptr;
@@ -73,6 +80,7 @@ public Q_SLOTS:
     void mniSystemClick(QAction* item);
     void mniBaseDataClick(QAction* item);
     void mniStatClick(QAction* item);
+    void mniAccountsClick(QAction* item);
     void mniTemplateClick();
     void mniHelperClick(QAction* item);
 

@@ -1,5 +1,6 @@
 #include "app/appsetup.h"
 #include "app/tfrmmain.h"
+#include "receivables/receivableswindows.h"
 #include "common/fakeshell.h"
 #include "core/datapaths.h"
 #include "core/inihelper.h"
@@ -60,7 +61,8 @@ private Q_SLOTS:
         QCOMPARE(main.tlbrCurrentUser->text(), QStringLiteral("当前用户：张三 [ 普通用户 ]"));
         QCOMPARE(main.tlbrCalculator->toolTip(), QStringLiteral("打开系统计算器"));
         QCOMPARE(captions(main.menuBar()->actions()),
-                 (QStringList{"系统功能", "基础资料", "打印设置", "打印模板", "销售统计", "界面样式", "帮助"}));
+                 (QStringList{"系统功能", "基础资料", "打印设置", "打印模板", "销售统计", "往来账", "界面样式", "帮助"}));
+        QCOMPARE(captions(main.mniAccounts->actions()), (QStringList{"收款登记", "客户余额", "客户对账单"}));
         QCOMPARE(captions(main.mniSystem->actions()), (QStringList{"用户管理", "备份数据", "还原数据", "打开备份目录", "数据库连接"}));
         QCOMPARE(captions(main.mniBaseData->actions()),
                  (QStringList{"客户信息", "产品信息", "产品单位", "送货单号", "备注信息", "-", "批量导入客户信息",
@@ -89,6 +91,9 @@ private Q_SLOTS:
             {main.mniBaseData, "批量导入产品信息", (QWidget*)main.frmImportProduct},
             {main.mniStat, "单据统计", (QWidget*)main.frmStatDelivery},
             {main.mniStat, "销量统计", (QWidget*)main.frmStatSale},
+            {main.mniAccounts, "收款登记", (QWidget*)main.frmReceipt},
+            {main.mniAccounts, "客户余额", (QWidget*)main.frmBalance},
+            {main.mniAccounts, "客户对账单", (QWidget*)main.frmStatement},
             {main.mniHelper, "帮助", (QWidget*)main.frmHelp},
         };
         for (const Entry& entry : entries) {

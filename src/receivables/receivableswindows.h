@@ -1,0 +1,114 @@
+#pragma once
+#include "core/secondarywindow.h"
+#include "receivables/receivables.h"
+
+class HintLabel;
+class ListTableModel;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDateTimeEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// The windows of the menu "往来账": receipts, balances and statements.
+
+// "收款登记": record, change and delete receipts; the list below by date range and
+// customer. A receipt dated before today is the administrator's to change.
+class TfrmReceipt : public SecondaryWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmReceipt(QWidget* parent = nullptr);
+
+    QComboBox* cbCustomer = nullptr;
+    QDateTimeEdit* dtReceipt = nullptr;
+    QLineEdit* edtAmount = nullptr;
+    QComboBox* cbPayMethod = nullptr;
+    QLineEdit* edtRemark = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnEdit = nullptr;
+    QPushButton* btnDelete = nullptr;
+    QDateEdit* deFrom = nullptr;
+    QDateEdit* deTo = nullptr;
+    QComboBox* cbFilterCustomer = nullptr;
+    QPushButton* btnQuery = nullptr;
+    QTableView* sgList = nullptr;
+    HintLabel* lblMsg = nullptr;
+    ListTableModel* model() const { return m_model; }
+
+public Q_SLOTS:
+    void btnAddClick();
+    void btnEditClick();
+    void btnDeleteClick();
+    void LoadReceipts();
+
+protected:
+    void FormShow() override;
+
+private:
+    bool collect(Receivables::Receipt* receipt);
+    void showCurrent();
+    qint64 currentId() const;
+
+    ListTableModel* m_model = nullptr;
+    QVector<Receivables::Receipt> m_listed;
+};
+
+// "客户余额": every customer's delivered, received and balance, up to a day or in all.
+class TfrmBalance : public SecondaryWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmBalance(QWidget* parent = nullptr);
+
+    QCheckBox* chkUpTo = nullptr;
+    QDateEdit* deUpTo = nullptr;
+    QPushButton* btnQuery = nullptr;
+    QTableView* sgList = nullptr;
+    QLabel* lblTotals = nullptr;
+    ListTableModel* model() const { return m_model; }
+
+public Q_SLOTS:
+    void LoadBalances();
+
+protected:
+    void FormShow() override;
+
+private:
+    ListTableModel* m_model = nullptr;
+};
+
+// "客户对账单": one customer's statement of a period (default last month), previewed,
+// printed, exported as PDF or workbook; "全部导出" writes one PDF per customer with
+// activity in the period.
+class TfrmStatement : public SecondaryWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmStatement(QWidget* parent = nullptr);
+
+    QComboBox* cbCustomer = nullptr;
+    QDateEdit* deFrom = nullptr;
+    QDateEdit* deTo = nullptr;
+    QPushButton* btnPreview = nullptr;
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnExportPdf = nullptr;
+    QPushButton* btnExportXlsx = nullptr;
+    QPushButton* btnExportAll = nullptr;
+    QLabel* lblSummary = nullptr;
+
+    bool makeStatement(Receivables::Statement* statement);
+
+public Q_SLOTS:
+    void btnPreviewClick();
+    void btnPrintClick();
+    void btnExportPdfClick();
+    void btnExportXlsxClick();
+    void btnExportAllClick();
+
+protected:
+    void FormShow() override;
+};

@@ -1,0 +1,139 @@
+// The windows of "往来账": a receipt recorded through its form (a customer's code picks
+// the customer), refused amounts and rights, balances with their totals, a statement
+// exported one by one and for every customer.
+#include "common/fakeshell.h"
+#include "common/testdatafolder.h"
+#include "core/clock.h"
+#include "core/hintlabel.h"
+#include "core/listtablemodel.h"
+#include "core/myhelper.h"
+#include "receivables/receivableswindows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+class TestReceivablesWindows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_shell = new FakeShell;
+        m_data = new TestDataFolder;
+        QVERIFY(m_data->ok());
+        Clock::SetFixedNow(QDateTime(QDate(2016, 6, 10), QTime(9, 0)));
+        MyHelper::CurrentPower = MyHelper::kRoleAdmin;
+        MyHelper::CurrentRealName = QStringLiteral("张三");
+        QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Customer(Code, CustomerName) values('HX', '华兴五金')")));
+        QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Customer(Code, CustomerName) values('DF', '东方建材')")));
+        QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, TotalMoney,"
+                                                     " CustomerName) values('N1', '2016-05-03 10:00:00', '300.50', '华兴五金')")));
+        QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, TotalMoney,"
+                                                     " CustomerName) values('N2', '2016-05-04 10:00:00', '80', '东方建材')")));
+    }
+    void cleanup()
+    {
+        Clock::SetFixedNow(QDateTime());
+        delete m_data;
+        delete m_shell;
+    }
+
+    void recordChangeAndDeleteReceipts()
+    {
+        TfrmReceipt window;
+        window.showWindow();
+        window.cbCustomer->setCurrentText(QStringLiteral("hx")); // the customer's code
+        Q_EMIT window.cbCustomer->lineEdit()->editingFinished();
+        QCOMPARE(window.cbCustomer->currentText(), QStringLiteral("华兴五金"));
+        window.dtReceipt->setDateTime(QDateTime(QDate(2016, 6, 1), QTime(15, 0)));
+        window.edtAmount->setText(QStringLiteral("100.5"));
+        window.cbPayMethod->setCurrentText(QStringLiteral("微信"));
+        window.btnAdd->click();
+        QCOMPARE(window.lblMsg->text(), QStringLiteral("提示: 增加成功！"));
+        window.deFrom->setDate(QDate(2016, 6, 1));
+        window.btnQuery->click();
+        QCOMPARE(window.model()->rowCount(), 1);
+        QCOMPARE(window.model()->cell(0, 2), QStringLiteral("华兴五金"));
+        QCOMPARE(window.model()->cell(0, 3), QStringLiteral("100.50"));
+        QCOMPARE(window.model()->cell(0, 6), QStringLiteral("张三"));
+
+        window.edtAmount->setText(QStringLiteral("1.234"));
+        window.btnAdd->click();
+        QVERIFY(m_shell->infos.last().contains(QStringLiteral("不是有效的金额")));
+
+        // The receipt is older than today: an ordinary user may not touch it.
+        window.sgList->setCurrentIndex(window.model()->index(0, 1));
+        MyHelper::CurrentPower = QStringLiteral("普通用户");
+        m_shell->confirmAnswers = {true};
+        window.btnDelete->click();
+        QVERIFY(m_shell->infos.last().contains(QStringLiteral("管理员")));
+        MyHelper::CurrentPower = MyHelper::kRoleAdmin;
+        window.edtAmount->setText(QStringLiteral("99"));
+        window.btnEdit->click();
+        QCOMPARE(window.model()->cell(0, 3), QStringLiteral("99.00"));
+        m_shell->confirmAnswers = {false};
+        window.btnDelete->click(); // 否: nothing happens
+        QCOMPARE(window.model()->rowCount(), 1);
+        m_shell->confirmAnswers = {true};
+        window.btnDelete->click();
+        QCOMPARE(window.model()->rowCount(), 0);
+    }
+
+    void balancesWithTotals()
+    {
+        Receivables::Receipt r;
+        r.customerName = QStringLiteral("华兴五金");
+        r.when = QDateTime(QDate(2016, 6, 2), QTime(9, 0));
+        r.amountFen = 20050;
+        QString error;
+        QVERIFY(Receivables::AddReceipt(&r, &error));
+        TfrmBalance window;
+        window.showWindow();
+        QCOMPARE(window.model()->rowCount(), 2);
+        QCOMPARE(window.lblTotals->text(), QStringLiteral("合计：2 位客户　送货 380.50　收款 200.50　余额 180.00"));
+        window.chkUpTo->setChecked(true);
+        window.deUpTo->setDate(QDate(2016, 6, 1));
+        window.btnQuery->click();
+        QCOMPARE(window.lblTotals->text(), QStringLiteral("合计：2 位客户　送货 380.50　收款 0.00　余额 380.50"));
+    }
+
+    void statementsExported()
+    {
+        TfrmStatement window;
+        window.showWindow();
+        QCOMPARE(window.deFrom->date(), QDate(2016, 5, 1)); // last month
+        QCOMPARE(window.deTo->date(), QDate(2016, 5, 31));
+        window.cbCustomer->setCurrentText(QStringLiteral("华兴五金"));
+        const QString xlsx = QDir(m_data->root()).filePath(QStringLiteral("s.xlsx"));
+        m_shell->fileAnswers << xlsx;
+        window.btnExportXlsx->click();
+        QVERIFY(m_shell->infos.last().contains(QStringLiteral("已导出")));
+        QVERIFY(QFile::exists(xlsx));
+        QVERIFY(window.lblSummary->text().contains(QStringLiteral("期末 300.50")));
+
+        const QString folder = QDir(m_data->root()).filePath(QStringLiteral("all"));
+        QDir().mkpath(folder);
+        m_shell->folderAnswers << folder;
+        window.btnExportAll->click();
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.pdf")}).size(), 2);
+        QVERIFY(m_shell->infos.last().contains(QStringLiteral("已导出 2 份")));
+
+        window.cbCustomer->setCurrentText(QStringLiteral("无此客户"));
+        window.btnExportPdf->click();
+        QVERIFY(m_shell->infos.last().contains(QStringLiteral("找不到客户")));
+    }
+
+private:
+    FakeShell* m_shell = nullptr;
+    TestDataFolder* m_data = nullptr;
+};
+
+QTEST_MAIN(TestReceivablesWindows)
+#include "tst_receivableswindows.moc"
