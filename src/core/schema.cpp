@@ -58,8 +58,10 @@ const char* const kIndexes[] = {
     // make that a walk over a small index instead of a sort of every note.
     "CREATE INDEX IF NOT EXISTS ix_DeliveryMain_CustomerName ON tb_DeliveryMain (CustomerName)",
     "CREATE INDEX IF NOT EXISTS ix_DeliveryMain_TotalMoney ON tb_DeliveryMain (TotalMoney)",
-    // Balances and statements go by customer and date.
-    "CREATE INDEX IF NOT EXISTS ix_Receipt_Customer_Date ON tb_Receipt (CustomerName, ReceiptDate)",
+    // Balances and statements go by customer and date; with the amount in the index the
+    // balances of every customer are summed from the index alone, in its order.
+    "CREATE INDEX IF NOT EXISTS ix_Receipt_Customer_Money ON tb_Receipt (CustomerName, ReceiptDate, Amount)",
+    "CREATE INDEX IF NOT EXISTS ix_DeliveryMain_Customer_Money ON tb_DeliveryMain (CustomerName, DeliveryDate, TotalMoney)",
     // Existence tests of the master-data windows and the imports.
     "CREATE INDEX IF NOT EXISTS ix_Customer_Name_lower ON tb_Customer (lower(CustomerName))",
     "CREATE INDEX IF NOT EXISTS ix_Product_Name_lower ON tb_Product (lower(Name))",

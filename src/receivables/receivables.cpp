@@ -222,29 +222,27 @@ bool Balances(const QDate& upTo, QVector<Balance>* balances)
     balances->clear();
     const QString noteUpTo = upTo.isValid() ? QStringLiteral(" where DeliveryDate <= ?") : QString();
     const QString receiptUpTo = upTo.isValid() ? QStringLiteral(" where ReceiptDate <= ?") : QString();
-    QVariantList params;
-    if (upTo.isValid())
-        params << dayEnd(upTo) << dayEnd(upTo);
-    // One pass over each table, grouped by customer; the customer rows add their limit
-    // and the customers without any movement.
-    QSqlQuery query;
-    if (!ADOHelper::GetQuery(query,
-                             QStringLiteral("select CustomerName, sum(d), sum(r) from ("
-                                            " select CustomerName, %1 as d, 0 as r from tb_DeliveryMain%2"
-                                            " union all select CustomerName, 0 as d, %3 as r from tb_Receipt%4"
-                                            ") m group by CustomerName")
-                                 .arg(noteFen(), noteUpTo, receiptFen(), receiptUpTo),
-                             params))
-        return false;
+    // One pass over each table's customer index, grouped by customer (no sort); the
+    // customer rows add their limit and the customers without any movement.
     QHash<QString, Balance> byName;
-    query.seek(QSql::BeforeFirstRow);
-    while (query.next()) {
-        Balance b;
-        b.customerName = query.value(0).toString();
-        b.deliveredFen = fenOf(query.value(1));
-        b.receivedFen = fenOf(query.value(2));
-        byName.insert(b.customerName, b);
-    }
+    auto sumUp = [&](const QString& sql, const QVariantList& values, bool delivered) {
+        QSqlQuery query;
+        if (!ADOHelper::GetQuery(query, sql, values))
+            return false;
+        query.seek(QSql::BeforeFirstRow);
+        while (query.next()) {
+            Balance& b = byName[query.value(0).toString()];
+            b.customerName = query.value(0).toString();
+            (delivered ? b.deliveredFen : b.receivedFen) = fenOf(query.value(1));
+        }
+        return true;
+    };
+    const QVariantList bound = upTo.isValid() ? QVariantList{dayEnd(upTo)} : QVariantList{};
+    if (!sumUp(QStringLiteral("select CustomerName, sum(%1) from tb_DeliveryMain%2 group by CustomerName").arg(noteFen(), noteUpTo),
+               bound, true)
+        || !sumUp(QStringLiteral("select CustomerName, sum(%1) from tb_Receipt%2 group by CustomerName").arg(receiptFen(), receiptUpTo),
+                  bound, false))
+        return false;
     QSqlQuery customers;
     if (!ADOHelper::GetQuery(customers, QStringLiteral("select CustomerName, CreditLimit from tb_Customer")))
         return false;
