@@ -1,5 +1,7 @@
 #include "app/tfrmmain.h"
 
+#include "delivery/deliveryeditor.h"
+#include "delivery/deliverylist.h"
 #include "receivables/receivableswindows.h"
 #include "maintenance/tfrmdatabaseconnection.h"
 
@@ -66,6 +68,8 @@ TfrmMain::TfrmMain(QWidget* parent)
     page->setSendHandler([this](const QString& no, const QString& templateName) {
         Printing::SendToCustomer(this, no, templateName);
     });
+    page->editor()->setCreditCheck(&Receivables::CreditWarning);
+    page->list()->setBalanceLine(&Receivables::BalanceLine);
     setCentralWidget(page);
     FormCreate();
 }

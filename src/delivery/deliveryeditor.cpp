@@ -149,6 +149,7 @@ void DeliveryEditor::buildHeader()
         w->installEventFilter(this);
 
     connect(cbCustomerName, &QComboBox::editTextChanged, this, &DeliveryEditor::cbCustomerNameChange);
+    connect(cbCustomerName, &QComboBox::editTextChanged, this, &DeliveryEditor::updateCreditWarning);
     connect(imgRefreshCustomer, &QToolButton::clicked, this, &DeliveryEditor::imgRefreshCustomerClick);
     connect(edtDeliveryNO, &QLineEdit::textChanged, this, &DeliveryEditor::edtDeliveryNOChange);
 }
@@ -213,6 +214,11 @@ void DeliveryEditor::buildBottom()
     grid->addWidget(fieldLabel(QStringLiteral("制单人员:"), pnlAddBotton), 1, 2);
     grid->addWidget(edtCreateRealName, 1, 3);
     grid->addLayout(buttons, 1, 4, 1, 2);
+    lblCreditWarning = new QLabel(pnlAddBotton);
+    lblCreditWarning->setObjectName(QStringLiteral("lblCreditWarning"));
+    lblCreditWarning->setStyleSheet(QStringLiteral("color: #c62828;"));
+    lblCreditWarning->setVisible(false);
+    grid->addWidget(lblCreditWarning, 2, 0, 1, 6);
     grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 1);
     grid->setColumnStretch(5, 1);
@@ -311,6 +317,19 @@ void DeliveryEditor::edtTotalMoneyChange()
         edtTotalMoneyBig->setText(MyHelper::MoneyToCapitals(fen));
     else
         edtTotalMoneyBig->setText(QStringLiteral("超出金额上限"));
+    updateCreditWarning();
+}
+
+void DeliveryEditor::updateCreditWarning()
+{
+    if (!lblCreditWarning)
+        return;
+    qint64 fen = 0;
+    const QString warning = m_creditCheck && Money::ParseFen(edtTotalMoney->text(), &fen) == Money::Status::Ok
+                                ? m_creditCheck(cbCustomerName->currentText(), fen, m_openedNo)
+                                : QString();
+    lblCreditWarning->setText(warning);
+    lblCreditWarning->setVisible(!warning.isEmpty());
 }
 
 void DeliveryEditor::recalc(int row, int column)

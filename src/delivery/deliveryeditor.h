@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QGroupBox>
 
 class LinesGrid;
@@ -39,6 +40,11 @@ public:
     QWidget* pnlAddBotton = nullptr;
     QLineEdit* edtTotalMoneyBig = nullptr;
     QLineEdit* edtTotalMoney = nullptr;
+    // A quiet warning under the totals (a customer past the credit limit); not a box.
+    QLabel* lblCreditWarning = nullptr;
+    using CreditCheck = std::function<QString(const QString& customer, qint64 noteFen, const QString& replacing)>;
+    void setCreditCheck(CreditCheck check) { m_creditCheck = std::move(check); }
+    void updateCreditWarning();
     QComboBox* cbRemarkMain = nullptr;
     QToolButton* imgRefreshRemarkMain = nullptr;
     QLineEdit* edtCreateRealName = nullptr;
@@ -93,4 +99,5 @@ private:
     TfrmDeliveryNO* m_deliveryNOWindow = nullptr;
     QString m_openedNo; // the stored note open for change
     bool m_lookingUp = false;
+    CreditCheck m_creditCheck;
 };

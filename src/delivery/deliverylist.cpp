@@ -89,9 +89,15 @@ DeliveryList::DeliveryList(QWidget* parent)
     layout->setSpacing(4);
     layout->addLayout(bar);
     layout->addWidget(sgList, 1);
+    lblBalance = new QLabel(this);
+    lblBalance->setObjectName(QStringLiteral("lblBalance"));
+    layout->addWidget(lblBalance);
 
 
     sgList->installEventFilter(this);
+    connect(sgList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        lblBalance->setText(m_balanceLine && current.isValid() ? m_balanceLine(m_model->cell(current.row(), 4)) : QString());
+    });
     // A title click puts the notes in another order: the list stays where it was, on
     // the same row position, rather than jumping back to the top.
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include "delivery/notelist.h"
 
 #include <QGroupBox>
@@ -37,6 +38,10 @@ public:
     QAction* mniDeleteAllDelivery = nullptr;
 
     NoteListModel* model() const { return m_model; }
+    // The status line under the list: the balance of the current row's customer, when
+    // the main window hands in how to tell it.
+    QLabel* lblBalance = nullptr;
+    void setBalanceLine(std::function<QString(const QString& customer)> line) { m_balanceLine = std::move(line); }
 
     // Restores the remembered range and template without reloading, then loads.
     void FormShow();
@@ -78,4 +83,5 @@ private:
     NoteListModel* m_model = nullptr;
     int m_keptRow = -1;
     int m_keptScroll = 0;
+    std::function<QString(const QString& customer)> m_balanceLine;
 };

@@ -281,6 +281,68 @@ bool BalanceOf(const QString& customer, const QDateTime& before, qint64* fen)
     return true;
 }
 
+bool SetCreditLimit(const QString& customer, const QString& limit, QString* error)
+{
+    QString stored;
+    if (!limit.trimmed().isEmpty()) {
+        qint64 fen = 0;
+        Money::Decimal d;
+        if (Money::ParseDecimal(limit.trimmed(), &d) != Money::Status::Ok || d.scale > 2
+            || Money::ToFen(d, &fen) != Money::Status::Ok || fen < 0) {
+            *error = QStringLiteral("信用额度“%1”不是有效的金额。").arg(limit.trimmed());
+            return false;
+        }
+        stored = Money::FormatFen(fen);
+    }
+    if (ADOHelper::GetList(QStringLiteral("select count(*) from tb_Customer where CustomerName = ?"), {customer})
+            .value(0)
+            .toInt()
+        == 0) {
+        *error = QStringLiteral("客户“%1”不在客户信息中，请先添加该客户。").arg(customer);
+        return false;
+    }
+    if (!ADOHelper::ExecStatement(QStringLiteral("update tb_Customer set CreditLimit = ? where CustomerName = ?"),
+                                  {stored, customer})) {
+        *error = QStringLiteral("信用额度没有保存。");
+        return false;
+    }
+    return true;
+}
+
+QString CreditWarning(const QString& customer, qint64 noteFen, const QString& replacing)
+{
+    const QString name = customer.trimmed();
+    if (name.isEmpty())
+        return QString();
+    const QString limitText =
+        ADOHelper::GetList(QStringLiteral("select CreditLimit from tb_Customer where CustomerName = ?"), {name}).value(0);
+    qint64 limit = 0;
+    if (limitText.trimmed().isEmpty() || Money::ParseFen(limitText, &limit) != Money::Status::Ok)
+        return QString();
+    qint64 balance = 0;
+    if (!BalanceOf(name, QDateTime(), &balance))
+        return QString();
+    if (!replacing.isEmpty()) {
+        const QStringList stored = ADOHelper::GetList(
+            QStringLiteral("select TotalMoney from tb_DeliveryMain where DeliveryNO = ? and CustomerName = ?"), {replacing, name});
+        if (!stored.isEmpty())
+            balance -= storedFen(stored.first());
+    }
+    const qint64 total = balance + noteFen;
+    if (total <= limit)
+        return QString();
+    return QStringLiteral("注意：客户“%1”现欠款 %2，加上本单 %3 共 %4，超过信用额度 %5。")
+        .arg(name, Money::FormatFen(balance), Money::FormatFen(noteFen), Money::FormatFen(total), Money::FormatFen(limit));
+}
+
+QString BalanceLine(const QString& customer)
+{
+    qint64 balance = 0;
+    if (customer.trimmed().isEmpty() || !BalanceOf(customer.trimmed(), QDateTime(), &balance))
+        return QString();
+    return QStringLiteral("客户“%1”余额：%2").arg(customer.trimmed(), Money::FormatFen(balance));
+}
+
 bool MakeStatement(const QString& customer, const QDate& from, const QDate& to, Statement* s, QString* error)
 {
     *s = Statement();

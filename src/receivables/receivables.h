@@ -48,6 +48,17 @@ bool Balances(const QDate& upTo, QVector<Balance>* balances);
 // One customer's balance before `before` (invalid: all time).
 bool BalanceOf(const QString& customer, const QDateTime& before, qint64* fen);
 
+// The customer's credit limit (empty: none); false with a reason when the text is no
+// amount or the customer has no customer row.
+bool SetCreditLimit(const QString& customer, const QString& limit, QString* error);
+// What the note editor shows while a note of noteFen is written for the customer (when
+// the note `replacing` is being changed, its stored total is left out of the balance):
+// a warning when the balance with this note passes the customer's credit limit, else
+// empty.
+QString CreditWarning(const QString& customer, qint64 noteFen, const QString& replacing);
+// "客户“X”余额：Y" for the note list's status line; empty for no customer.
+QString BalanceLine(const QString& customer);
+
 struct StatementLine {
     QDateTime when;
     bool isNote = true;

@@ -306,6 +306,11 @@ TfrmBalance::TfrmBalance(QWidget* parent) : SecondaryWindow(parent)
     GlobalHelper::SetupListGrid(sgList, m_model);
     lblTotals = new QLabel(this);
     lblTotals->setObjectName(QStringLiteral("lblTotals"));
+    edtCreditLimit = new QLineEdit(this);
+    edtCreditLimit->setObjectName(QStringLiteral("edtCreditLimit"));
+    edtCreditLimit->setPlaceholderText(QStringLiteral("留空表示不限"));
+    btnSetLimit = new QPushButton(QStringLiteral("设置选中客户的信用额度"), this);
+    btnSetLimit->setObjectName(QStringLiteral("btnSetLimit"));
     auto* bar = new QHBoxLayout;
     bar->addWidget(chkUpTo);
     bar->addWidget(deUpTo);
@@ -314,8 +319,17 @@ TfrmBalance::TfrmBalance(QWidget* parent) : SecondaryWindow(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(sgList, 1);
-    layout->addWidget(lblTotals);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lblTotals, 1);
+    bottom->addWidget(new QLabel(QStringLiteral("信用额度:"), this));
+    bottom->addWidget(edtCreditLimit);
+    bottom->addWidget(btnSetLimit);
+    layout->addLayout(bottom);
     connect(btnQuery, &QPushButton::clicked, this, &TfrmBalance::LoadBalances);
+    connect(btnSetLimit, &QPushButton::clicked, this, &TfrmBalance::btnSetLimitClick);
+    connect(sgList, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        edtCreditLimit->setText(m_model->cell(index.row(), 5));
+    });
     connect(chkUpTo, &QCheckBox::toggled, deUpTo, &QWidget::setEnabled);
     deUpTo->setEnabled(false);
 }
@@ -344,6 +358,25 @@ void TfrmBalance::LoadBalances()
     lblTotals->setText(QStringLiteral("合计：%1 位客户　送货 %2　收款 %3　余额 %4")
                            .arg(balances.size())
                            .arg(fenText(delivered), fenText(received), fenText(delivered - received)));
+}
+
+void TfrmBalance::btnSetLimitClick()
+{
+    const int row = GlobalHelper::CurrentRow(sgList);
+    if (row < 0) {
+        GlobalHelper::ShowInfo(QStringLiteral("请先在列表中选择一位客户。"));
+        return;
+    }
+    const QString customer = m_model->cell(row, 1);
+    QString error;
+    if (!Receivables::SetCreditLimit(customer, edtCreditLimit->text(), &error)) {
+        GlobalHelper::ShowInfo(error);
+        return;
+    }
+    LoadBalances();
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        if (m_model->cell(r, 1) == customer)
+            sgList->setCurrentIndex(m_model->index(r, 1));
 }
 
 // ---------------------------------------------------------------------------------

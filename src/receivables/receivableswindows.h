@@ -69,10 +69,13 @@ public:
     QPushButton* btnQuery = nullptr;
     QTableView* sgList = nullptr;
     QLabel* lblTotals = nullptr;
+    QLineEdit* edtCreditLimit = nullptr;
+    QPushButton* btnSetLimit = nullptr;
     ListTableModel* model() const { return m_model; }
 
 public Q_SLOTS:
     void LoadBalances();
+    void btnSetLimitClick();
 
 protected:
     void FormShow() override;

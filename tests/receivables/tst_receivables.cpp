@@ -140,6 +140,29 @@ private Q_SLOTS:
         QCOMPARE(Money::FormatFen(all.value(1).balanceFen()), QStringLiteral("100.05"));
     }
 
+    // The editor's warning: balance plus the note past the limit; a note being changed
+    // counts once; no limit, no warning. The list's status line names the balance.
+    void creditLimitWarning()
+    {
+        QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Customer(Code, CustomerName) values('J', '甲')")));
+        note("甲", "A1", "2016-05-02 10:00:00", "800.00");
+        receipt("甲", "2016-05-03 10:00:00", "100");
+        QCOMPARE(CreditWarning(QStringLiteral("甲"), fen("1000"), QString()), QString()); // no limit yet
+        QString error;
+        QVERIFY(!SetCreditLimit(QStringLiteral("甲"), QStringLiteral("abc"), &error));
+        QVERIFY(!SetCreditLimit(QStringLiteral("乙"), QStringLiteral("10"), &error)); // no customer row
+        QVERIFY(error.contains(QStringLiteral("客户信息")));
+        QVERIFY2(SetCreditLimit(QStringLiteral("甲"), QStringLiteral("1000"), &error), qPrintable(error));
+        QCOMPARE(CreditWarning(QStringLiteral("甲"), fen("300"), QString()), QString()); // 700 + 300 = the limit
+        QCOMPARE(CreditWarning(QStringLiteral("甲"), fen("300.01"), QString()),
+                 QStringLiteral("注意：客户“甲”现欠款 700.00，加上本单 300.01 共 1000.01，超过信用额度 1000.00。"));
+        // Changing A1 itself to 1000: its stored 800 is not counted twice.
+        QCOMPARE(CreditWarning(QStringLiteral("甲"), fen("1000"), QStringLiteral("A1")), QString());
+        QVERIFY(SetCreditLimit(QStringLiteral("甲"), QString(), &error)); // no limit again
+        QCOMPARE(CreditWarning(QStringLiteral("甲"), fen("99999"), QString()), QString());
+        QCOMPARE(BalanceLine(QStringLiteral("甲")), QStringLiteral("客户“甲”余额：700.00"));
+    }
+
     void amounts_data()
     {
         QTest::addColumn<QString>("text");

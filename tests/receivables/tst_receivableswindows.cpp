@@ -7,6 +7,10 @@
 #include "core/hintlabel.h"
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
+#include "delivery/deliveryeditor.h"
+#include "delivery/deliverylist.h"
+#include "delivery/deliverypage.h"
+#include "delivery/notelistmodel.h"
 #include "receivables/receivableswindows.h"
 
 #include <QCheckBox>
@@ -128,6 +132,39 @@ private Q_SLOTS:
         window.cbCustomer->setCurrentText(QStringLiteral("无此客户"));
         window.btnExportPdf->click();
         QVERIFY(m_shell->infos.last().contains(QStringLiteral("找不到客户")));
+    }
+
+    // A limit set in 客户余额 shows in the note editor as a warning line while the note
+    // is written; the note list's status line names the current customer's balance.
+    void creditLimitInTheEditorAndTheList()
+    {
+        TfrmBalance balances;
+        balances.showWindow();
+        balances.sgList->setCurrentIndex(balances.model()->index(1, 1)); // 华兴五金
+        QCOMPARE(balances.model()->cell(1, 1), QStringLiteral("华兴五金"));
+        balances.edtCreditLimit->setText(QStringLiteral("500"));
+        balances.btnSetLimit->click();
+        QCOMPARE(balances.model()->cell(1, 5), QStringLiteral("500.00"));
+
+        DeliveryPage page;
+        page.editor()->setCreditCheck(&Receivables::CreditWarning);
+        page.list()->setBalanceLine(&Receivables::BalanceLine);
+        page.show();
+        page.FormShow();
+        DeliveryEditor* editor = page.editor();
+        editor->cbCustomerName->setEditText(QStringLiteral("华兴五金"));
+        editor->edtTotalMoney->setText(QStringLiteral("199.50"));
+        QVERIFY(!editor->lblCreditWarning->isVisible());
+        editor->edtTotalMoney->setText(QStringLiteral("199.51"));
+        QVERIFY(editor->lblCreditWarning->isVisible());
+        QVERIFY(editor->lblCreditWarning->text().contains(QStringLiteral("超过信用额度 500.00")));
+        editor->cbCustomerName->setEditText(QStringLiteral("东方建材")); // no limit
+        QVERIFY(!editor->lblCreditWarning->isVisible());
+
+        DeliveryList* list = page.list();
+        list->sgList->setCurrentIndex(list->model()->index(0, 1)); // N2, 东方建材
+        list->sgList->setCurrentIndex(list->model()->index(1, 1)); // N1, 华兴五金
+        QCOMPARE(list->lblBalance->text(), QStringLiteral("客户“华兴五金”余额：300.50"));
     }
 
 private:
