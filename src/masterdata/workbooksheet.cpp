@@ -9,6 +9,7 @@ void WorkbookSheet::clear()
     m_rows.clear();
     m_rowCount = 0;
     m_keptChars = 0;
+    m_keptCells = 0;
     kind = Kind::None;
     formulaCells = 0;
     formulaPositions.clear();
@@ -50,6 +51,10 @@ void WorkbookSheet::setCell(int row, int column, const QString& text)
     const qint64 kept = m_keptChars - cells.at(column).size() + text.size();
     if (kept > WorkbookLimits::kMaxSheetChars) {
         exceededLimit = WorkbookLimits::SheetTextLimit();
+        return;
+    }
+    if (cells.at(column).isEmpty() && !text.isEmpty() && ++m_keptCells > WorkbookLimits::kMaxKeptCells) {
+        exceededLimit = WorkbookLimits::CellCountLimit();
         return;
     }
     m_keptChars = kept;

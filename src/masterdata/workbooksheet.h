@@ -38,4 +38,5 @@ private:
     QVector<QStringList> m_rows;
     int m_rowCount = 0;
     qint64 m_keptChars = 0;
+    qint64 m_keptCells = 0;
 };

@@ -1,5 +1,7 @@
 #include "masterdata/xlsformulas.h"
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
@@ -34,6 +36,9 @@ public:
         if (shift != 9 && shift != 12)
             return;
         m_sectorSize = 1 << shift;
+        // No chain of a sound file is longer than the file has sectors: a longer one is
+        // a loop (a crafted file), and following it would copy the same sector forever.
+        m_fileSectors = file.size() / m_sectorSize + 1;
         m_miniSectorSize = 1 << qBound(6, int(u16(file, 0x20)), 12);
         m_miniCutoff = u32(file, 0x38);
         // The FAT sectors: 109 in the header, the rest in a chain of DIFAT sectors.
@@ -44,12 +49,12 @@ public:
                 fatSectors.push_back(s);
         }
         quint32 difat = u32(file, 0x44);
-        for (int guard = 0; difat < kEndOfChain && guard < kMaxSectors; ++guard) {
+        for (qint64 guard = 0; difat < kEndOfChain && guard < std::min<qint64>(kMaxSectors, m_fileSectors); ++guard) {
             const qsizetype at = offset(difat);
             const int perSector = m_sectorSize / 4 - 1;
             for (int i = 0; i < perSector; ++i) {
                 const quint32 s = u32(file, at + 4 * i);
-                if (s < kEndOfChain)
+                if (s < kEndOfChain && qint64(fatSectors.size()) < m_fileSectors)
                     fatSectors.push_back(s);
             }
             difat = u32(file, at + 4 * perSector);
@@ -92,7 +97,10 @@ private:
     QByteArray chain(quint32 sector, qint64 size) const
     {
         QByteArray out;
-        for (int guard = 0; sector < m_fat.size() && guard < kMaxSectors; ++guard) {
+        std::vector<bool> seen(m_fat.size(), false);
+        for (qint64 guard = 0; sector < m_fat.size() && !seen[sector] && guard < std::min<qint64>(kMaxSectors, m_fileSectors);
+             ++guard) {
+            seen[sector] = true;
             out.append(m_file.mid(offset(sector), m_sectorSize));
             sector = m_fat[sector];
         }
@@ -102,7 +110,11 @@ private:
     QByteArray miniChain(quint32 sector, qint64 size) const
     {
         QByteArray out;
-        for (int guard = 0; sector < kEndOfChain && guard < kMaxSectors; ++guard) {
+        const qint64 miniSectors = m_miniStream.size() / m_miniSectorSize + 1;
+        std::vector<bool> seen(size_t(miniSectors), false);
+        for (qint64 guard = 0; sector < kEndOfChain && qint64(sector) < miniSectors && !seen[sector] && guard < miniSectors;
+             ++guard) {
+            seen[sector] = true;
             out.append(m_miniStream.mid(qsizetype(sector) * m_miniSectorSize, m_miniSectorSize));
             sector = u32(m_miniFat, qsizetype(sector) * 4);
         }
@@ -111,6 +123,7 @@ private:
 
     const QByteArray& m_file;
     int m_sectorSize = 512;
+    qint64 m_fileSectors = 0;
     int m_miniSectorSize = 64;
     quint32 m_miniCutoff = 4096;
     std::vector<quint32> m_fat;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,8 +155,30 @@ bool writeAll(int fd, const QByteArray& bytes)
 }
 
 constexpr int kChildSeconds = 60;
+
+// The child may take what it has plus this much more: a crafted file that makes the
+// library allocate without end ends the child, not the machine's memory.
+constexpr qint64 kChildExtraBytes = 768LL * 1024 * 1024;
+
+void limitChildMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (!line.startsWith("VmData:"))
+            continue;
+        const qint64 kb = line.mid(7).trimmed().split(' ').value(0).toLongLong();
+        if (kb <= 0)
+            return;
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = rlim_t(kb * 1024 + kChildExtraBytes);
+        ::setrlimit(RLIMIT_DATA, &limit);
+        return;
+    }
+}
 // Two bytes a character and a dozen a cell: a sheet within the limits fits easily.
-constexpr qint64 kMaxReplyBytes = 96LL * 1024 * 1024;
+constexpr qint64 kMaxReplyBytes = 2 * WorkbookLimits::kMaxSheetChars + 14 * WorkbookLimits::kMaxKeptCells + (8 << 20);
 
 } // namespace
 
@@ -177,6 +200,7 @@ Result ReadXls(const QString& path, WorkbookSheet* sheet, QString* error)
     }
     if (child == 0) {
         ::close(fds[0]);
+        limitChildMemory();
         WorkbookSheet read;
         QString message;
         const Result result = readHere(path, &read, &message);

@@ -310,7 +310,7 @@ void TestMasterDataLogic::limitsRefuseTheFile_data()
     }
     QTest::newRow("xlsx one string in every cell")
         << "copies.xlsx" << zipBytes(xlsxParts(manyCells, "<si><t>" + QByteArray(30000, 'w') + "</t></si>"))
-        << "工作表的文字总量超过 2000 万个字符";
+        << "工作表的文字总量超过 1600 万个字符";
     QTest::newRow("csv long cell") << "long.csv" << QByteArray("名称\r\n" + QByteArray(32768, 'z') + "\r\n")
                                    << "单元格文字超过 32767 个字符";
 }
