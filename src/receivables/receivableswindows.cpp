@@ -7,6 +7,7 @@
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
 #include "delivery/money.h"
+#include "printing/report/designerwindow.h"
 #include "printing/report/layout.h"
 #include "printing/report/previewwindow.h"
 #include "printing/report/reportprinter.h"
@@ -404,6 +405,8 @@ TfrmStatement::TfrmStatement(QWidget* parent) : SecondaryWindow(parent)
     btnExportAll = new QPushButton(QStringLiteral("全部导出"), this);
     btnExportAll->setObjectName(QStringLiteral("btnExportAll"));
     btnExportAll->setToolTip(QStringLiteral("期间内有往来的每位客户各导出一份 PDF"));
+    btnDesign = new QPushButton(QStringLiteral("设计模板"), this);
+    btnDesign->setObjectName(QStringLiteral("btnDesign"));
     lblSummary = new QLabel(this);
     lblSummary->setObjectName(QStringLiteral("lblSummary"));
     lblSummary->setWordWrap(true);
@@ -416,7 +419,7 @@ TfrmStatement::TfrmStatement(QWidget* parent) : SecondaryWindow(parent)
     period->addStretch(1);
     form->addRow(QStringLiteral("对账期间:"), period);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnPreview, btnPrint, btnExportPdf, btnExportXlsx, btnExportAll})
+    for (QPushButton* b : {btnPreview, btnPrint, btnExportPdf, btnExportXlsx, btnExportAll, btnDesign})
         buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -427,6 +430,7 @@ TfrmStatement::TfrmStatement(QWidget* parent) : SecondaryWindow(parent)
     connect(btnExportPdf, &QPushButton::clicked, this, &TfrmStatement::btnExportPdfClick);
     connect(btnExportXlsx, &QPushButton::clicked, this, &TfrmStatement::btnExportXlsxClick);
     connect(btnExportAll, &QPushButton::clicked, this, &TfrmStatement::btnExportAllClick);
+    connect(btnDesign, &QPushButton::clicked, this, &TfrmStatement::btnDesignClick);
 }
 
 void TfrmStatement::FormShow()
@@ -569,4 +573,26 @@ void TfrmStatement::btnExportAllClick()
     if (!failed.isEmpty())
         message += QStringLiteral("\r\r未导出：\r") + failed.mid(0, 10).join(QLatin1Char('\r'));
     GlobalHelper::ShowInfo(message);
+}
+
+void TfrmStatement::btnDesignClick()
+{
+    if (!StatementPrint::EnsureTemplate()) {
+        GlobalHelper::ShowInfo(QStringLiteral("无法写入对账单模板：%1").arg(QDir::toNativeSeparators(StatementPrint::TemplateFile())));
+        return;
+    }
+    Receivables::Statement statement;
+    QString error;
+    if (!Receivables::MakeStatement(byCode(cbCustomer->currentText()), deFrom->date(), deTo->date(), &statement, &error)) {
+        statement = Receivables::Statement();
+        statement.customerName = QStringLiteral("（客户）");
+        statement.from = deFrom->date();
+        statement.to = deTo->date();
+    }
+    const Report::DataSets data = StatementPrint::DataOf(statement);
+    auto* designer = new Report::DesignerWindow(StatementPrint::TemplateFile(), data,
+                                                [data](const Report::Template& report) { return Report::Prepare(report, data); },
+                                                this);
+    designer->setAttribute(Qt::WA_DeleteOnClose);
+    designer->open();
 }

@@ -101,6 +101,7 @@ public:
     QPushButton* btnExportPdf = nullptr;
     QPushButton* btnExportXlsx = nullptr;
     QPushButton* btnExportAll = nullptr;
+    QPushButton* btnDesign = nullptr;
     QLabel* lblSummary = nullptr;
 
     bool makeStatement(Receivables::Statement* statement);
@@ -111,6 +112,9 @@ public Q_SLOTS:
     void btnExportPdfClick();
     void btnExportXlsxClick();
     void btnExportAllClick();
+    // Opens the template designer on the statement's template, previewing the
+    // statement chosen (or an empty one).
+    void btnDesignClick();
 
 protected:
     void FormShow() override;

@@ -11,6 +11,7 @@
 #include "delivery/deliverylist.h"
 #include "delivery/deliverypage.h"
 #include "delivery/notelistmodel.h"
+#include "printing/report/designerwindow.h"
 #include "receivables/receivableswindows.h"
 
 #include <QCheckBox>
@@ -128,6 +129,16 @@ private Q_SLOTS:
         window.btnExportAll->click();
         QCOMPARE(QDir(folder).entryList({QStringLiteral("*.pdf")}).size(), 2);
         QVERIFY(m_shell->infos.last().contains(QStringLiteral("已导出 2 份")));
+
+        // The template opens in the designer, previewing this customer's statement.
+        window.cbCustomer->setCurrentText(QStringLiteral("华兴五金"));
+        window.btnDesign->click();
+        auto* designer = window.findChild<Report::DesignerWindow*>();
+        QVERIFY(designer);
+        QVERIFY(designer->isVisible());
+        designer->updatePreview();
+        QVERIFY2(designer->lblProblems->text().contains(QStringLiteral("没有发现问题")), qPrintable(designer->lblProblems->text()));
+        designer->close();
 
         window.cbCustomer->setCurrentText(QStringLiteral("无此客户"));
         window.btnExportPdf->click();
