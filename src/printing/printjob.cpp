@@ -147,7 +147,8 @@ Report::PreparedReport PrepareCopies(Report::Template& report, const Report::Dat
     return prepared;
 }
 
-bool PrepareDelivery(const QString& deliveryNo, const QString& templateName, PreparedDelivery* result, QString* error)
+bool LoadNoteForPrinting(const QString& deliveryNo, const QString& templateName, Report::Template* report,
+                         Report::DataSets* data, QString* error)
 {
     error->clear();
     const QString file = TemplateFile(templateName);
@@ -157,17 +158,24 @@ bool PrepareDelivery(const QString& deliveryNo, const QString& templateName, Pre
                                               .arg(templateName, QDir::toNativeSeparators(file));
         return false;
     }
-    Report::Template report;
-    if (!Report::LoadTemplateFile(file, &report, error))
+    if (!Report::LoadTemplateFile(file, report, error))
         return false;
-    Report::DataSets data;
-    if (!LoadDeliveryData(deliveryNo, &data))
+    if (!LoadDeliveryData(deliveryNo, data))
         return false;
-    const QStringList problems = Report::CheckTemplate(report, data);
+    const QStringList problems = Report::CheckTemplate(*report, *data);
     if (!problems.isEmpty()) {
         *error = QStringLiteral("打印模板“%1”有错误，无法打印：\n%2").arg(templateName, problems.mid(0, 5).join(QLatin1Char('\n')));
         return false;
     }
+    return true;
+}
+
+bool PrepareDelivery(const QString& deliveryNo, const QString& templateName, PreparedDelivery* result, QString* error)
+{
+    Report::Template report;
+    Report::DataSets data;
+    if (!LoadNoteForPrinting(deliveryNo, templateName, &report, &data, error))
+        return false;
     const CopySettings settings = LoadCopySettings();
     result->report = PrepareCopies(report, data, settings);
     result->copyCount = settings.copyCount();

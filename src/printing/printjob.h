@@ -44,6 +44,11 @@ struct PreparedDelivery {
     QString title;                 // for the print job and the PDF
 };
 
+// The template (checked against the data) and the three datasets of a note. False with
+// a Chinese reason, or with *error empty when the data layer has reported a failed read.
+bool LoadNoteForPrinting(const QString& deliveryNo, const QString& templateName, Report::Template* report,
+                         Report::DataSets* data, QString* error);
+
 // Everything PrintDelivery needs. On failure returns false with a Chinese message
 // naming the problem in *error (empty when the data layer already reported it).
 bool PrepareDelivery(const QString& deliveryNo, const QString& templateName, PreparedDelivery* result, QString* error);

@@ -32,9 +32,15 @@ void writeOut(const QString& text) { std::fputs(text.toUtf8().constData(), stdou
 
 QString SendFileStem(const QString& customerName, const QString& deliveryNo, const QDate& deliveryDate)
 {
-    QString stem = QStringLiteral("%1_%2_%3")
-                       .arg(customerName.trimmed().isEmpty() ? QStringLiteral("送货单") : customerName.trimmed(), deliveryNo,
-                            deliveryDate.isValid() ? deliveryDate.toString(QStringLiteral("yyyyMMdd")) : QString());
+    return SafeFileName(QStringLiteral("%1_%2_%3")
+                            .arg(customerName.trimmed().isEmpty() ? QStringLiteral("送货单") : customerName.trimmed(),
+                                 deliveryNo,
+                                 deliveryDate.isValid() ? deliveryDate.toString(QStringLiteral("yyyyMMdd")) : QString()));
+}
+
+QString SafeFileName(const QString& name)
+{
+    QString stem = name;
     for (QChar& c : stem)
         if (c.unicode() < 0x20 || c == QChar(0x7F) || QStringLiteral("\\/:*?\"<>|").contains(c))
             c = QLatin1Char('_');
@@ -58,24 +64,11 @@ bool PrepareOneCopy(const QString& deliveryNo, const QString& templateName, int 
         *error = QStringLiteral("找不到送货单：%1").arg(deliveryNo);
         return false;
     }
-    const QString file = TemplateFile(templateName);
-    if (templateName.isEmpty() || !QFileInfo(file).isFile()) {
-        *error = templateName.isEmpty() ? QStringLiteral("没有选择打印模板。")
-                                        : QStringLiteral("找不到打印模板“%1”：\n%2")
-                                              .arg(templateName, QDir::toNativeSeparators(file));
-        return false;
-    }
     Report::Template report;
-    if (!Report::LoadTemplateFile(file, &report, error))
-        return false;
     Report::DataSets data;
-    if (!LoadDeliveryData(deliveryNo, &data)) {
-        *error = QStringLiteral("读取送货单失败：%1").arg(deliveryNo);
-        return false;
-    }
-    const QStringList problems = Report::CheckTemplate(report, data);
-    if (!problems.isEmpty()) {
-        *error = QStringLiteral("打印模板“%1”有错误，无法输出：\n%2").arg(templateName, problems.mid(0, 5).join(QLatin1Char('\n')));
+    if (!LoadNoteForPrinting(deliveryNo, templateName, &report, &data, error)) {
+        if (error->isEmpty())
+            *error = QStringLiteral("读取送货单失败：%1").arg(deliveryNo);
         return false;
     }
     // The chosen copy alone, under its own label.

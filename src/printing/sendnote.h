@@ -32,6 +32,8 @@ struct SendResult {
 // "客户名称_单号_日期" with every character a file name cannot hold (\ / : * ? " < > |,
 // control characters) replaced by "_", so no customer name can point elsewhere.
 QString SendFileStem(const QString& customerName, const QString& deliveryNo, const QDate& deliveryDate);
+// Any text as a file name with those characters replaced (at most 120 characters).
+QString SafeFileName(const QString& name);
 
 // The pages of one copy of the note with that copy's label, whichever copies the print
 // settings switch on; false with a Chinese reason.

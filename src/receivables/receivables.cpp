@@ -92,6 +92,26 @@ QStringList PayMethods()
             QStringLiteral("支票"), QStringLiteral("其他")};
 }
 
+QStringList CustomerNames()
+{
+    return ADOHelper::GetList(QStringLiteral("select CustomerName from tb_Customer order by CustomerName"));
+}
+
+QString CustomerByCode(const QString& typed)
+{
+    const QStringList found = ADOHelper::GetList(
+        QStringLiteral("select CustomerName from tb_Customer where lower(Code) = lower(?)"), {typed.trimmed()});
+    return found.isEmpty() ? typed.trimmed() : found.first();
+}
+
+QStringList CustomersWithActivity(const QDate& from, const QDate& to)
+{
+    const QString first = dayStart(from), last = dayEnd(to);
+    return ADOHelper::GetList(QStringLiteral("select CustomerName from tb_DeliveryMain where DeliveryDate between ? and ?"
+                                             " union select CustomerName from tb_Receipt where ReceiptDate between ? and ?"),
+                              {first, last, first, last});
+}
+
 bool ParseAmount(const QString& text, qint64* fen, QString* error)
 {
     Money::Decimal d;

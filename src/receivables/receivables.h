@@ -12,6 +12,13 @@ namespace Receivables {
 
 QStringList PayMethods(); // 现金, 转账, 微信, 支付宝, 支票, 其他
 
+// The customers of the customer rows, by name; the name of the customer whose code was
+// typed (letter case ignored), or the text itself when no code matches.
+QStringList CustomerNames();
+QString CustomerByCode(const QString& typed);
+// Every customer with a note or a receipt within the days from … to (inclusive).
+QStringList CustomersWithActivity(const QDate& from, const QDate& to);
+
 struct Receipt {
     qint64 id = 0;
     QString customerName;

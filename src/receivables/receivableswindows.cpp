@@ -12,6 +12,7 @@
 #include "printing/report/previewwindow.h"
 #include "printing/report/reportprinter.h"
 #include "printing/report/reportxml.h"
+#include "printing/sendnote.h"
 #include "receivables/statementprint.h"
 
 #include <QCheckBox>
@@ -29,6 +30,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 // Customer names for the combos; a customer's code typed in the box picks that customer.
@@ -38,16 +41,11 @@ void fillCustomers(QComboBox* box, bool withEmpty)
     box->clear();
     if (withEmpty)
         box->addItem(QString());
-    box->addItems(ADOHelper::GetList(QStringLiteral("select CustomerName from tb_Customer order by CustomerName")));
+    box->addItems(Receivables::CustomerNames());
     box->setCurrentText(current);
 }
 
-QString byCode(const QString& typed)
-{
-    const QStringList found = ADOHelper::GetList(
-        QStringLiteral("select CustomerName from tb_Customer where lower(Code) = lower(?)"), {typed.trimmed()});
-    return found.isEmpty() ? typed.trimmed() : found.first();
-}
+QString byCode(const QString& typed) { return Receivables::CustomerByCode(typed); }
 
 QComboBox* customerBox(QWidget* parent, const char* name)
 {
@@ -498,30 +496,35 @@ void TfrmStatement::btnPrintClick()
 namespace {
 QString statementName(const Receivables::Statement& s, const QString& ending)
 {
-    QString name = QStringLiteral("对账单_%1_%2_%3").arg(s.customerName, s.from.toString(QStringLiteral("yyyyMMdd")),
-                                                        s.to.toString(QStringLiteral("yyyyMMdd")));
-    for (QChar& c : name)
-        if (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c))
-            c = QLatin1Char('_');
-    return name + ending;
+    return Printing::SafeFileName(QStringLiteral("对账单_%1_%2_%3")
+                                      .arg(s.customerName, s.from.toString(QStringLiteral("yyyyMMdd")),
+                                           s.to.toString(QStringLiteral("yyyyMMdd"))))
+           + ending;
+}
+
+// Asks for the file and writes the statement with `write`, saying how it went.
+void exportStatement(QWidget* parent, const Receivables::Statement& statement, const QString& caption,
+                     const QString& ending, const QString& filter,
+                     const std::function<bool(const Receivables::Statement&, const QString&, QString*)>& write)
+{
+    const QString file = GlobalHelper::shell().saveFileName(parent, caption,
+                                                            QDir::home().filePath(statementName(statement, ending)), filter);
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (write(statement, file, &error))
+        GlobalHelper::ShowInfo(QStringLiteral("已导出：%1").arg(QDir::toNativeSeparators(file)));
+    else
+        GlobalHelper::ShowInfo(error);
 }
 } // namespace
 
 void TfrmStatement::btnExportPdfClick()
 {
     Receivables::Statement statement;
-    if (!makeStatement(&statement))
-        return;
-    const QString file = GlobalHelper::shell().saveFileName(this, QStringLiteral("导出PDF"),
-                                                            QDir::home().filePath(statementName(statement, QStringLiteral(".pdf"))),
-                                                            QStringLiteral("PDF 文件 (*.pdf)"));
-    if (file.isEmpty())
-        return;
-    QString error;
-    if (StatementPrint::WritePdf(statement, file, &error))
-        GlobalHelper::ShowInfo(QStringLiteral("已导出：%1").arg(QDir::toNativeSeparators(file)));
-    else
-        GlobalHelper::ShowInfo(error);
+    if (makeStatement(&statement))
+        exportStatement(this, statement, QStringLiteral("导出PDF"), QStringLiteral(".pdf"), QStringLiteral("PDF 文件 (*.pdf)"),
+                        &StatementPrint::WritePdf);
 }
 
 void TfrmStatement::btnExportXlsxClick()
@@ -529,16 +532,11 @@ void TfrmStatement::btnExportXlsxClick()
     Receivables::Statement statement;
     if (!makeStatement(&statement))
         return;
-    const QString file = GlobalHelper::shell().saveFileName(this, QStringLiteral("导出Excel"),
-                                                            QDir::home().filePath(statementName(statement, QStringLiteral(".xlsx"))),
-                                                            QStringLiteral("Excel 工作簿 (*.xlsx)"));
-    if (file.isEmpty())
-        return;
-    QString error;
-    if (Receivables::WriteStatementXlsx(statement, file, &error))
-        GlobalHelper::ShowInfo(QStringLiteral("已导出：%1").arg(QDir::toNativeSeparators(file)));
-    else
-        GlobalHelper::ShowInfo(error);
+    exportStatement(this, statement, QStringLiteral("导出Excel"), QStringLiteral(".xlsx"),
+                    QStringLiteral("Excel 工作簿 (*.xlsx)"),
+                    [](const Receivables::Statement& s, const QString& file, QString* error) {
+                        return Receivables::WriteStatementXlsx(s, file, error);
+                    });
 }
 
 void TfrmStatement::btnExportAllClick()
@@ -546,12 +544,7 @@ void TfrmStatement::btnExportAllClick()
     const QString folder = GlobalHelper::shell().existingFolder(this, QStringLiteral("选择保存对账单的文件夹"), QDir::homePath());
     if (folder.isEmpty())
         return;
-    const QString from = deFrom->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
-    const QString to = deTo->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
-    const QStringList customers = ADOHelper::GetList(
-        QStringLiteral("select CustomerName from tb_DeliveryMain where DeliveryDate between ? and ?"
-                       " union select CustomerName from tb_Receipt where ReceiptDate between ? and ?"),
-        {from, to, from, to});
+    const QStringList customers = Receivables::CustomersWithActivity(deFrom->date(), deTo->date());
     QProgressDialog progress(QStringLiteral("正在导出对账单…"), QStringLiteral("取消"), 0, int(customers.size()), this);
     progress.setWindowTitle(QStringLiteral("全部导出"));
     progress.setWindowModality(Qt::WindowModal);

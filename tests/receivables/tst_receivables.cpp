@@ -163,6 +163,20 @@ private Q_SLOTS:
         QCOMPARE(BalanceLine(QStringLiteral("甲")), QStringLiteral("客户“甲”余额：700.00"));
     }
 
+    void customersByCodeAndActivity()
+    {
+        QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Customer(Code, CustomerName) values('HX', '华兴五金')")));
+        QCOMPARE(CustomerByCode(QStringLiteral(" hx ")), QStringLiteral("华兴五金"));
+        QCOMPARE(CustomerByCode(QStringLiteral("甲")), QStringLiteral("甲"));
+        QCOMPARE(CustomerNames(), QStringList{QStringLiteral("华兴五金")});
+        note("甲", "A1", "2016-05-31 23:59:59", "1");
+        note("乙", "B1", "2016-06-01 00:00:00", "1");
+        receipt("丙", "2016-05-01 00:00:00", "1");
+        QStringList active = CustomersWithActivity(QDate(2016, 5, 1), QDate(2016, 5, 31));
+        active.sort();
+        QCOMPARE(active, (QStringList{QStringLiteral("丙"), QStringLiteral("甲")}));
+    }
+
     void amounts_data()
     {
         QTest::addColumn<QString>("text");

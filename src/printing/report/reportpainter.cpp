@@ -55,15 +55,6 @@ void paintFrame(QPainter& painter, const ReportObject& o, const QRectF& r, doubl
         painter.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-QString displayText(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    out.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    out.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    return out;
-}
-
 // The font at the device's own size, so glyphs are drawn (and emboldened where the
 // face has no bold) by the device rather than scaled from the reference size.
 QFont deviceFont(const QFont& reference, QPainter& painter, double scale)
@@ -147,7 +138,7 @@ void paintText(QPainter& painter, const ReportObject& o, double scale)
     const QRectF r = unitsRect(o);
     if (o.fill.isValid())
         painter.fillRect(r, o.fill);
-    const QString text = displayText(o.text);
+    const QString text = DisplayText(o.text);
     if (!text.isEmpty()) {
         painter.save();
         const QFont font = ReportFont(o.fontFamily, o.fontSize, o.bold, o.italic, o.underline);

@@ -13,15 +13,6 @@ constexpr double kUnitsPerMm = kReferenceDpi / 25.4;
 // Shrinking goes in steps of 5 % of the size.
 constexpr int kSteps = 20;
 
-QString displayText(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    out.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    out.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    return out;
-}
-
 // Breaks the text into lines at the font's size; the lines and their total height.
 double breakLines(const QString& text, const QFont& font, double width, bool wrap, QVector<FittedLine>* lines)
 {
@@ -77,6 +68,15 @@ QFont scaled(const QFont& font, double scale)
 
 } // namespace
 
+QString DisplayText(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    out.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    out.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return out;
+}
+
 bool IsAmountText(const QString& text)
 {
     static const QRegularExpression figures(
@@ -102,7 +102,7 @@ QSizeF TextBoxSize(const ReportObject& o)
 FittedText FitText(const ReportObject& o, const QSizeF& box)
 {
     FittedText fit;
-    fit.text = displayText(o.text);
+    fit.text = DisplayText(o.text);
     const QFont font = ReportFont(o.fontFamily, o.fontSize, o.bold, o.italic, o.underline);
     fit.font = font;
     if (fit.text.isEmpty())

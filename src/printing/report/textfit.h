@@ -44,6 +44,9 @@ struct FittedText {
     bool fits = true; // every line inside the box
 };
 
+// The text with every line break (CR LF, LF, CR) as U+2028, as it is laid out.
+QString DisplayText(const QString& text);
+
 // "￥1,234.50", "-12.5", "1,234,567,890.10", "壹仟贰佰叁拾肆元伍角整", "负伍元整": text that
 // must be read whole.
 bool IsAmountText(const QString& text);
