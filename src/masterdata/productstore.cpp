@@ -1,5 +1,7 @@
 #include "masterdata/productstore.h"
 
+#include <cmath>
+
 #include "core/adohelper.h"
 #include "masterdata/listrows.h"
 
@@ -59,9 +61,10 @@ bool CollectProduct(const ProductValues& typed, bool isNew, ProductValues* value
     return true;
 }
 
-bool ParsePrice(const QString& text, double* value)
+namespace {
+// "12", "-12.5", "12.", ".5": an optional minus, digits with at most one point.
+bool isPlainDecimal(const QString& t)
 {
-    const QString t = text.trimmed();
     int i = 0;
     if (i < t.size() && t.at(i) == QLatin1Char('-'))
         ++i;
@@ -76,11 +79,59 @@ bool ParsePrice(const QString& text, double* value)
         else
             return false;
     }
-    if (digits == 0)
+    return digits > 0;
+}
+
+// "1.00E+03" → "100.0", "-2.5e-1" → "-0.25": the exponent form of a plain decimal (what
+// a spreadsheet writes into a CSV for a number typed as 1e3) moved into the plain form
+// by shifting the point, so it is read by the same rule, digit for digit. Empty when
+// the text is no such form.
+QString withoutExponent(const QString& t)
+{
+    const qsizetype e = t.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    if (e < 0)
+        return t;
+    const QString mantissa = t.left(e);
+    QString exponentText = t.mid(e + 1);
+    if (exponentText.startsWith(QLatin1Char('+')))
+        exponentText.remove(0, 1);
+    const bool negativeExponent = exponentText.startsWith(QLatin1Char('-'));
+    if (negativeExponent)
+        exponentText.remove(0, 1);
+    // Three digits reach past the largest double: anything longer is no price.
+    if (!isPlainDecimal(mantissa) || exponentText.isEmpty() || exponentText.size() > 3)
+        return QString();
+    for (QChar c : exponentText)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return QString();
+    const int exponent = (negativeExponent ? -1 : 1) * exponentText.toInt();
+    const bool negative = mantissa.startsWith(QLatin1Char('-'));
+    QString digits = negative ? mantissa.mid(1) : mantissa;
+    qsizetype point = digits.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        point = digits.size();
+    else
+        digits.remove(point, 1);
+    point += exponent;
+    if (point < 0) {
+        digits.prepend(QString(-point, QLatin1Char('0')));
+        point = 0;
+    } else if (point > digits.size()) {
+        digits.append(QString(point - digits.size(), QLatin1Char('0')));
+    }
+    digits.insert(point, QLatin1Char('.'));
+    return (negative ? QStringLiteral("-") : QString()) + digits;
+}
+} // namespace
+
+bool ParsePrice(const QString& text, double* value)
+{
+    const QString t = withoutExponent(text.trimmed());
+    if (!isPlainDecimal(t))
         return false;
     bool ok = false;
     double v = t.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(v))
         return false;
     if (v == 0.0)
         v = 0.0; // no negative zero in the table

@@ -35,8 +35,9 @@ bool CollectProduct(const ProductValues& typed, bool isNew, ProductValues* value
 
 // The one rule for a price written as text, in the window and in the import alike:
 // blanks around it are ignored; then an optional "-", digits with at most one point
-// ("12", "12.5", "12.", ".5"). Anything else is no price: "1e3", "12,5", "¥5", "-",
-// ".", "-.", "". "-0" is 0.
+// ("12", "12.5", "12.", ".5"), optionally with an exponent ("1e3", "1.00E+03",
+// "-2.5e-1": how a spreadsheet writes such numbers into a CSV). Anything else is no
+// price: "12,5", "¥5", "inf", "0x10", "-", ".", "-.", "". "-0" is 0.
 bool ParsePrice(const QString& text, double* value);
 
 // The key filter of the price box: may this character be typed into a box holding

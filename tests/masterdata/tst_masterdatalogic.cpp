@@ -104,7 +104,26 @@ void TestMasterDataLogic::parsePrice_data()
     QTest::newRow("leading point") << ".5" << true << 0.5;
     QTest::newRow("negative") << "-5" << true << -5.0;
     QTest::newRow("minus zero") << "-0" << true << 0.0;
-    QTest::newRow("exponent") << "1e3" << false << 0.0;
+    // The exponent form a spreadsheet writes into a CSV: read digit for digit.
+    QTest::newRow("exponent") << "1e3" << true << 1000.0;
+    QTest::newRow("exponent as Calc writes it") << "1.00E+03" << true << 1000.0;
+    QTest::newRow("negative exponent") << "-2.5e-1" << true << -0.25;
+    QTest::newRow("exponent past the digits") << "1.5E-3" << true << 0.0015;
+    QTest::newRow("exponent inside the digits") << "12.345e1" << true << 123.45;
+    QTest::newRow("exponent of a point alone") << ".5e1" << true << 5.0;
+    QTest::newRow("exponent zero") << "7E0" << true << 7.0;
+    QTest::newRow("exponent without digits") << "1e" << false << 0.0;
+    QTest::newRow("exponent sign alone") << "1e+" << false << 0.0;
+    QTest::newRow("exponent without mantissa") << "e3" << false << 0.0;
+    QTest::newRow("two exponents") << "1e3e4" << false << 0.0;
+    QTest::newRow("fractional exponent") << "1e3.5" << false << 0.0;
+    QTest::newRow("exponent beyond a double") << "1e400" << false << 0.0;
+    QTest::newRow("exponent of four digits") << "1e0003" << false << 0.0;
+    QTest::newRow("infinity") << "inf" << false << 0.0;
+    QTest::newRow("infinity spelt out") << "Infinity" << false << 0.0;
+    QTest::newRow("not a number") << "nan" << false << 0.0;
+    QTest::newRow("hexadecimal") << "0x10" << false << 0.0;
+    QTest::newRow("hexadecimal float") << "0x1p3" << false << 0.0;
     QTest::newRow("decimal comma") << "12,5" << false << 0.0;
     QTest::newRow("plus sign") << "+5" << false << 0.0;
     QTest::newRow("empty") << "" << false << 0.0;
@@ -627,22 +646,28 @@ void TestMasterDataLogic::importPriceRule()
                       {QStringLiteral("c"), QStringLiteral("指数"), QStringLiteral("个"), QStringLiteral("1e3")},
                       {QStringLiteral("d"), QStringLiteral("逗号"), QStringLiteral("个"), QStringLiteral("12,5")},
                       {QStringLiteral("e"), QStringLiteral("负零"), QStringLiteral("个"), QStringLiteral("-0")},
-                      {QStringLiteral("f"), QStringLiteral("带空格"), QStringLiteral("个"), QStringLiteral(" 7 ")}},
+                      {QStringLiteral("f"), QStringLiteral("带空格"), QStringLiteral("个"), QStringLiteral(" 7 ")},
+                      // What a spreadsheet writes into a CSV for 1000 and -0.25 typed as
+                      // 1e3 and -2.5e-1; .xlsx and .ods give these cells as plain numbers.
+                      {QStringLiteral("g"), QStringLiteral("科学计数"), QStringLiteral("个"), QStringLiteral("1.00E+03")},
+                      {QStringLiteral("h"), QStringLiteral("负指数"), QStringLiteral("个"), QStringLiteral("-2.5e-1")},
+                      {QStringLiteral("i"), QStringLiteral("无穷"), QStringLiteral("个"), QStringLiteral("inf")}},
                      QStringLiteral("UTF-8")));
     ImportJob job(ImportJob::Kind::Products);
     QString message;
     QVERIFY2(runImport(job, file, &message), qPrintable(message));
-    QCOMPARE(job.saved(), 3);
+    QCOMPARE(job.saved(), 6);
     QCOMPARE(job.failed(), 3);
     QCOMPARE(job.failures().at(0).row, 3);
     QCOMPARE(job.failures().at(0).reason, QStringLiteral("单价为空"));
-    QVERIFY(job.failures().at(1).reason.contains(QStringLiteral("1e3")));
-    QVERIFY(job.failures().at(2).reason.contains(QStringLiteral("12,5")));
+    QVERIFY(job.failures().at(1).reason.contains(QStringLiteral("12,5")));
+    QCOMPARE(job.failures().at(2).reason, QStringLiteral("单价“inf”不是数字"));
     QSqlQuery q(ADOHelper::Database());
     // The type of the stored value: SQLite keeps one per value, a server one per column.
     const QString typeOf = TestEngine::IsServer() ? QStringLiteral("pg_typeof(Price)::text") : QStringLiteral("typeof(Price)");
     QVERIFY(q.exec(QStringLiteral("select Name, Price, %1 from tb_Product order by ID").arg(typeOf)));
-    const QList<QPair<QString, double>> expected = {{"十二点五", 12.5}, {"负零", 0.0}, {"带空格", 7.0}};
+    const QList<QPair<QString, double>> expected = {{"十二点五", 12.5}, {"指数", 1000.0}, {"负零", 0.0},
+                                                    {"带空格", 7.0},     {"科学计数", 1000.0}, {"负指数", -0.25}};
     for (const auto& e : expected) {
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), e.first);
