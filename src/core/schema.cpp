@@ -5,6 +5,7 @@
 #include "core/filereplace.h"
 #include "core/inihelper.h"
 #include "core/instancelock.h"
+#include "core/notesearch.h"
 #include "core/passwordhash.h"
 #include "core/transaction.h"
 
@@ -61,7 +62,11 @@ const char* const kIndexes[] = {
     // Balances and statements go by customer and date; with the amount in the index the
     // balances of every customer are summed from the index alone, in its order.
     "CREATE INDEX IF NOT EXISTS ix_Receipt_Customer_Money ON tb_Receipt (CustomerName, ReceiptDate, Amount)",
-    "CREATE INDEX IF NOT EXISTS ix_DeliveryMain_Customer_Money ON tb_DeliveryMain (CustomerName, DeliveryDate, TotalMoney)",
+    // Voided notes count for nothing, so the flag is in the index too.
+    "DROP INDEX IF EXISTS ix_DeliveryMain_Customer_Money",
+    "CREATE INDEX IF NOT EXISTS ix_DeliveryMain_Customer_Money_Voided ON tb_DeliveryMain (CustomerName, DeliveryDate, TotalMoney, Voided)",
+    // A note's history, and whether it was printed, by its number.
+    "CREATE INDEX IF NOT EXISTS ix_NoteLog_DeliveryNO ON tb_NoteLog (DeliveryNO, Action)",
     // Existence tests of the master-data windows and the imports.
     "CREATE INDEX IF NOT EXISTS ix_Customer_Name_lower ON tb_Customer (lower(CustomerName))",
     "CREATE INDEX IF NOT EXISTS ix_Product_Name_lower ON tb_Product (lower(Name))",
@@ -172,7 +177,7 @@ QVector<Table> Tables()
         {QStringLiteral("tb_DeliveryMain"),
          {id(), text("DeliveryNO"), text("DeliveryDate"), text("CustomerName"), text("CustomerRealName"),
           text("CustomerPhone"), text("CustomerAddress"), number("TotalMoney"), text("TotalMoneyBig"), text("Remark"),
-          text("CreateRealName")}},
+          text("CreateRealName"), Column{QStringLiteral("Voided"), Column::Integer}}},
         {QStringLiteral("tb_DeliveryDetail"),
          {id(), Column{QStringLiteral("\"index\""), Column::Integer}, text("DeliveryNO"), text("Product"),
           text("ProUnit"), number("Price"), number("Num"), number("SubTotal"), text("Remark"), text("Money9"),
@@ -186,6 +191,12 @@ QVector<Table> Tables()
         {kReceiptTable,
          {id(), text("CustomerName"), text("ReceiptDate"), text("Amount"), text("PayMethod"), text("Remark"),
           text("CreateRealName")}},
+        // What happened to each note, by whom and when (新建, 修改, 打印, 导出, 作废, 恢复,
+        // 删除); rows stay when the note is deleted.
+        {kNoteLogTable,
+         {id(), text("DeliveryNO"), text("Action"), text("Detail"), text("Operator"), text("LogTime")}},
+        // The text the note list's search box looks through, one row per note (NoteSearch).
+        {NoteSearch::kTable, {Column{QStringLiteral("NoteID"), Column::IntegerKey}, text("SearchText")}},
     };
     return tables;
 }
@@ -227,11 +238,13 @@ bool HasOurTables(QStringList* missing)
 bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows)
 {
     const DbEngine::Kind kind = DbEngine::KindOf(db);
-    for (const QString& statement : CreateStatements(kind))
-        if (!run(db, statement, {}, error))
+    const QStringList statements = CreateStatements(kind);
+    auto makesTable = [](const QString& statement) { return statement.startsWith(QLatin1String("CREATE TABLE")); };
+    for (const QString& statement : statements)
+        if (makesTable(statement) && !run(db, statement, {}, error))
             return false;
-    // A database made by an older build gets the columns added since (all text with
-    // an empty default, so its rows read as before).
+    // A database made by an older build gets the columns added since (text with an
+    // empty default or integers defaulting to 0, so its rows read as before).
     for (const Table& table : Tables()) {
         const QSqlRecord present = db.record(kind == DbEngine::Kind::PostgreSQL ? table.name.toLower() : table.name);
         if (present.isEmpty())
@@ -239,12 +252,20 @@ bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows)
         for (const Column& c : table.columns) {
             QString bare = c.name;
             bare.remove(QLatin1Char('"'));
-            if (c.type == Column::Text && present.indexOf(bare) < 0
+            if ((c.type == Column::Text || c.type == Column::Integer) && present.indexOf(bare) < 0
                 && !run(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table.name, columnDefinition(c, kind)), {},
                         error))
                 return false;
         }
     }
+    // Indexes after the columns they cover exist.
+    for (const QString& statement : statements)
+        if (!makesTable(statement) && !run(db, statement, {}, error))
+            return false;
+    // Notes stored before the search box existed, or by another program, get their
+    // search texts.
+    if (!NoteSearch::FillMissing(db, error))
+        return false;
     if (!seedRows)
         return true;
     if (count(db, QStringLiteral("select count(*) from tb_User")) == 0) {

@@ -27,6 +27,7 @@ QStringList TableNames();
 QVector<Table> Tables();
 inline const QString kSettingTable = QStringLiteral("tb_Setting");
 inline const QString kReceiptTable = QStringLiteral("tb_Receipt");
+inline const QString kNoteLogTable = QStringLiteral("tb_NoteLog");
 
 // The statements that create the tables and indexes on an engine (all "if not exists").
 QStringList CreateStatements(DbEngine::Kind kind);

@@ -4,6 +4,7 @@
 #include "delivery/money.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -255,13 +256,15 @@ bool readFrom(const Window& window, const QVariant& key, const QVariant& id, boo
     QSqlQuery query;
     if (!ADOHelper::GetQuery(query,
                              QStringLiteral(" select ID, %1, ").arg(hasKey ? keyColumn : QStringLiteral("ID"))
-                                 + kListColumns.mid(8) + QStringLiteral(" from tb_DeliveryMain where ")
+                                 + kListColumns.mid(8) + QStringLiteral(", Voided from tb_DeliveryMain where ")
                                  + conditions.join(QStringLiteral(" and ")) + orderBy(order) + QStringLiteral(" limit ?"),
                              params + QVariantList{limit}))
         return false;
     out->rows.clear();
     out->keys.clear();
     out->ids.clear();
+    out->voided.clear();
+    const int voided = query.record().indexOf(QStringLiteral("Voided"));
     query.seek(QSql::BeforeFirstRow);
     while (query.next()) {
         QStringList cells;
@@ -272,11 +275,13 @@ bool readFrom(const Window& window, const QVariant& key, const QVariant& id, boo
         out->rows.append(cells);
         out->keys.append(query.value(1));
         out->ids.append(query.value(0));
+        out->voided.append(query.value(voided).toInt() != 0);
     }
     if (backwards) {
         std::reverse(out->rows.begin(), out->rows.end());
         std::reverse(out->keys.begin(), out->keys.end());
         std::reverse(out->ids.begin(), out->ids.end());
+        std::reverse(out->voided.begin(), out->voided.end());
     }
     return true;
 }
@@ -288,6 +293,7 @@ bool Page(const Window& window, int offset, int limit, PageRows* page)
     page->rows.clear();
     page->keys.clear();
     page->ids.clear();
+    page->voided.clear();
     if (limit <= 0 || offset < 0)
         return true;
     // Where the page starts: the key and ID at that position, from the index alone.

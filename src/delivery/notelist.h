@@ -54,6 +54,7 @@ struct PageRows {
     QVector<QStringList> rows;
     QVector<QVariant> keys; // the sort key of each row (its ID when newest first)
     QVector<QVariant> ids;
+    QVector<bool> voided; // the note is voided (shown struck through)
 };
 bool Page(const Window& window, int offset, int limit, PageRows* page);
 // The notes right after, or right before, a row given by its key and ID.

@@ -2,6 +2,10 @@
 
 #include "core/adohelper.h"
 
+#include <QBrush>
+#include <QFont>
+#include <QPalette>
+
 NoteListModel::NoteListModel(QObject* parent) : ListTableModel(parent) {}
 
 void NoteListModel::load(int range, const QDateTime& now)
@@ -79,4 +83,30 @@ void NoteListModel::sort(int column, Qt::SortOrder order)
     m_failed = false;
     endResetModel();
     Q_EMIT orderChanged();
+}
+
+bool NoteListModel::isVoided(int row) const
+{
+    if (row < 0 || row >= m_total)
+        return false;
+    const NoteList::PageRows* rows = page(row / kPageRows);
+    const int at = row % kPageRows;
+    return rows && at < rows->voided.size() && rows->voided.at(at);
+}
+
+QVariant NoteListModel::data(const QModelIndex& index, int role) const
+{
+    if (index.isValid() && (role == VoidedRole || role == Qt::FontRole || role == Qt::ForegroundRole)) {
+        const bool voided = isVoided(index.row());
+        if (role == VoidedRole)
+            return voided;
+        if (!voided)
+            return QVariant();
+        if (role == Qt::ForegroundRole)
+            return QBrush(QPalette().color(QPalette::Disabled, QPalette::Text));
+        QFont font;
+        font.setStrikeOut(true);
+        return font;
+    }
+    return ListTableModel::data(index, role);
 }

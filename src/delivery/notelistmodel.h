@@ -16,6 +16,8 @@ class NoteListModel : public ListTableModel
 public:
     static constexpr int kPageRows = 100;
     static constexpr int kKeptPages = 12;
+    // True on every cell of a voided note's row.
+    static constexpr int VoidedRole = Qt::UserRole + 1;
 
     explicit NoteListModel(QObject* parent = nullptr);
 
@@ -25,6 +27,9 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QString cell(int row, int column) const override;
+    // A voided note's row is struck through and greyed.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool isVoided(int row) const;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // Every note number of the list, in its order ("删除所有收据").

@@ -2,6 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/myhelper.h"
+#include "core/notelog.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "delivery/money.h"
@@ -182,7 +183,8 @@ bool DeleteNote(const QString& deliveryNo)
 bool SaveNew(const DeliveryNote& note, QString* error)
 {
     Transaction transaction(Transaction::Write);
-    if (transaction.isActive() && InsertNoteMain(note) && InsertNoteLines(note) && transaction.commit())
+    if (transaction.isActive() && InsertNoteMain(note) && InsertNoteLines(note)
+        && NoteLog::Record(note.deliveryNo, NoteLog::kCreated) && transaction.commit())
         return true;
     *error = kSaveFailed;
     return false;
@@ -207,7 +209,7 @@ bool SaveNewNote(DeliveryNote* note, QString* error, QString* warning)
         }
         note->deliveryNo = number;
     }
-    if (!InsertNoteMain(*note) || !InsertNoteLines(*note)) {
+    if (!InsertNoteMain(*note) || !InsertNoteLines(*note) || !NoteLog::Record(note->deliveryNo, NoteLog::kCreated)) {
         *error = kSaveFailed;
         return false;
     }
@@ -225,8 +227,17 @@ bool SaveNewNote(DeliveryNote* note, QString* error, QString* warning)
 bool SaveOver(const QString& storedNo, const DeliveryNote& note, QString* error)
 {
     Transaction transaction(Transaction::Write);
-    if (transaction.isActive() && DeleteNote(storedNo) && InsertNoteMain(note) && InsertNoteLines(note)
-        && transaction.commit()) {
+    if (!transaction.isActive()) {
+        *error = QStringLiteral("送货单没有修改，已保存的送货单保持原样。请检查数据库后重试。");
+        return false;
+    }
+    // Voided on another workstation since it was opened: a voided note stays as it is.
+    if (IsVoided(storedNo)) {
+        *error = VoidedNoEditMessage(storedNo);
+        return false;
+    }
+    if (DeleteNote(storedNo) && InsertNoteMain(note) && InsertNoteLines(note)
+        && NoteLog::Record(note.deliveryNo, NoteLog::kChanged) && transaction.commit()) {
         Schema::RetryUniqueNumbers();
         return true;
     }
@@ -266,9 +277,21 @@ bool SaveOpenedNote(const QString& openedNo, const DeliveryNote& note, const QSt
     return SaveOver(note.deliveryNo, note, error);
 }
 
+bool MayDeletePrinted(const QStringList& numbers, const QString& power, QString* message)
+{
+    if (power == MyHelper::kRoleAdmin)
+        return true;
+    const QStringList printed = NoteLog::PrintedAmong(numbers);
+    if (printed.isEmpty())
+        return true;
+    *message = QStringLiteral("送货单 %1 已经打印过，只有管理员才能删除。\r\r打印过的送货单请改用“作废”。")
+                   .arg(printed.mid(0, 5).join(QStringLiteral("、")));
+    return false;
+}
+
 bool DeleteNotes(const QStringList& numbers, const QString& power, QString* error)
 {
-    if (!MayDeleteNotes(power, error))
+    if (!MayDeletePrinted(numbers, power, error) || !MayDeleteNotes(power, error))
         return false;
     Transaction transaction(Transaction::Write);
     QSqlQuery main(ADOHelper::Database());
@@ -277,11 +300,16 @@ bool DeleteNotes(const QStringList& numbers, const QString& power, QString* erro
     bool ok = transaction.isActive()
               && main.prepare(QStringLiteral(" delete from tb_DeliveryMain   where DeliveryNO=?\r\n"))
               && detail.prepare(QStringLiteral(" delete from tb_DeliveryDetail where DeliveryNO=?\r\n"));
+    QStringList deleted;
     for (int i = 0; ok && i < numbers.size(); ++i) {
         main.bindValue(0, numbers.at(i));
         detail.bindValue(0, numbers.at(i));
         ok = main.exec() && detail.exec();
+        if (ok && main.numRowsAffected() > 0)
+            deleted << numbers.at(i);
     }
+    // Only what was stored is logged as deleted (the list may be out of date).
+    ok = ok && NoteLog::Record(deleted, NoteLog::kDeleted);
     if (!ok) {
         const QSqlError e = main.lastError().isValid() ? main.lastError() : detail.lastError();
         ADOHelper::ReportError(QStringLiteral("ExecSql"), QStringLiteral("ESqlStatementError"), e.text());
@@ -292,6 +320,76 @@ bool DeleteNotes(const QStringList& numbers, const QString& power, QString* erro
     }
     *error = QStringLiteral("送货单没有删除，请检查数据库后重试。");
     return false;
+}
+
+bool MayVoidNotes(const QString& power, QString* message)
+{
+    if (power == MyHelper::kRoleAdmin)
+        return true;
+    *message = QStringLiteral("只有管理员才能作废送货单！");
+    return false;
+}
+
+bool MayRestoreNotes(const QString& power, QString* message)
+{
+    if (power == MyHelper::kRoleAdmin)
+        return true;
+    *message = QStringLiteral("只有管理员才能恢复作废的送货单！");
+    return false;
+}
+
+bool IsVoided(const QString& deliveryNo)
+{
+    return ADOHelper::GetList(QStringLiteral("select Voided from tb_DeliveryMain where DeliveryNO = ?"), {deliveryNo})
+               .value(0)
+               .toInt()
+           != 0;
+}
+
+QString VoidedNoEditMessage(const QString& deliveryNo)
+{
+    return QStringLiteral("送货单 %1 已作废，不能修改。\r\r如需修改，请管理员先恢复该送货单。").arg(deliveryNo);
+}
+
+namespace {
+// Voids (voided true) or restores one note, flag and log in one transaction.
+bool setVoided(const QString& deliveryNo, bool voided, QString* error)
+{
+    Transaction transaction(Transaction::Write);
+    if (!transaction.isActive()) {
+        *error = QStringLiteral("数据库忙，请稍后重试。\r\r") + transaction.errorText();
+        return false;
+    }
+    const QStringList stored =
+        ADOHelper::GetList(QStringLiteral("select Voided from tb_DeliveryMain where DeliveryNO = ?"), {deliveryNo});
+    if (stored.isEmpty()) {
+        *error = QStringLiteral("找不到送货单：%1").arg(deliveryNo);
+        return false;
+    }
+    if ((stored.first().toInt() != 0) == voided) {
+        *error = voided ? QStringLiteral("送货单 %1 已经作废。").arg(deliveryNo)
+                        : QStringLiteral("送货单 %1 没有作废，无需恢复。").arg(deliveryNo);
+        return false;
+    }
+    if (!ADOHelper::ExecUpdate(QStringLiteral("update tb_DeliveryMain set Voided = ? where DeliveryNO = ?"),
+                               {voided ? 1 : 0, deliveryNo})
+        || !NoteLog::Record(deliveryNo, voided ? NoteLog::kVoided : NoteLog::kRestored) || !transaction.commit()) {
+        *error = voided ? QStringLiteral("送货单没有作废，请检查数据库后重试。")
+                        : QStringLiteral("送货单没有恢复，请检查数据库后重试。");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool VoidNote(const QString& deliveryNo, const QString& power, QString* error)
+{
+    return MayVoidNotes(power, error) && setVoided(deliveryNo, true, error);
+}
+
+bool RestoreNote(const QString& deliveryNo, const QString& power, QString* error)
+{
+    return MayRestoreNotes(power, error) && setVoided(deliveryNo, false, error);
 }
 
 QVector<QStringList> LoadLines(const QString& deliveryNo)

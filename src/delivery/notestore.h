@@ -70,13 +70,28 @@ bool SaveOver(const QString& storedNo, const DeliveryNote& note, QString* error)
 // when the role may not.
 bool MayEditNotes(const QString& power, QString* message);
 bool MayDeleteNotes(const QString& power, QString* message);
+// A printed note is evidence: only administrators delete one (others are refused with
+// a message that names the printed notes and points to voiding).
+bool MayDeletePrinted(const QStringList& numbers, const QString& power, QString* message);
 // Deletes every note of the list in one go, for a user of that role (refused, with the
-// message, for one who may not).
+// message, for one who may not); each deletion is logged in the same transaction.
 bool DeleteNotes(const QStringList& numbers, const QString& power, QString* error);
 // Saves a note opened for change over its stored form: for administrators only, under a
 // number, and never over another stored note (the number box may have been refreshed
 // since the note was opened).
 bool SaveOpenedNote(const QString& openedNo, const DeliveryNote& note, const QString& power, QString* error);
+
+// Voiding keeps a note with its number and lines, but it no longer counts: statistics,
+// balances and statements leave it out, and it prints marked "作废". Whoever may
+// delete notes may void them; only administrators restore them. The flag and the log
+// row are written in one transaction. False with the Chinese reason.
+bool MayVoidNotes(const QString& power, QString* message);
+bool MayRestoreNotes(const QString& power, QString* message);
+bool VoidNote(const QString& deliveryNo, const QString& power, QString* error);
+bool RestoreNote(const QString& deliveryNo, const QString& power, QString* error);
+bool IsVoided(const QString& deliveryNo);
+// A voided note is not changed (nor saved over): it must be restored first.
+QString VoidedNoEditMessage(const QString& deliveryNo);
 
 // Cells 1 … 6 of the editor grid for each stored line, in the order entered: product,
 // unit, quantity as the database writes it (5, 2.5), price, amount, remark.

@@ -1,0 +1,113 @@
+#include "core/notelog.h"
+
+#include "core/adohelper.h"
+#include "core/clock.h"
+#include "core/myhelper.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace NoteLog {
+
+namespace {
+
+const QString kStamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// Prints since the note was last made or deleted under this number.
+const QString kPrintCount = QStringLiteral(
+    "select count(*) from tb_NoteLog where DeliveryNO = ? and Action = ? and ID >"
+    " (select coalesce(max(ID), 0) from tb_NoteLog where DeliveryNO = ? and (Action = ? or Action = ?))");
+
+QVariantList printCountParams(const QString& deliveryNo)
+{
+    return {deliveryNo, kPrinted, deliveryNo, kCreated, kDeleted};
+}
+
+} // namespace
+
+QString CurrentOperator()
+{
+    return MyHelper::CurrentRealName.isEmpty() ? QStringLiteral("命令行") : MyHelper::CurrentRealName;
+}
+
+bool Record(const QString& deliveryNo, const QString& action, const QString& detail)
+{
+    return Record(QStringList{deliveryNo}, action, detail);
+}
+
+bool Record(const QStringList& numbers, const QString& action, const QString& detail)
+{
+    if (numbers.isEmpty())
+        return true;
+    if (!ADOHelper::IsOpen())
+        return false;
+    const QString who = CurrentOperator();
+    const QString when = Clock::Now().toString(kStamp);
+    QSqlQuery insert(ADOHelper::Database());
+    bool ok = insert.prepare(QStringLiteral(
+        "insert into tb_NoteLog (DeliveryNO, Action, Detail, Operator, LogTime) values (?, ?, ?, ?, ?)"));
+    for (int i = 0; ok && i < numbers.size(); ++i) {
+        const QVariantList values{numbers.at(i), action, detail, who, when};
+        for (int v = 0; v < values.size(); ++v)
+            insert.bindValue(v, ADOHelper::BindableValue(values.at(v)));
+        ok = insert.exec();
+    }
+    if (!ok)
+        ADOHelper::ReportError(QStringLiteral("NoteLog::Record"), QStringLiteral("ESqlStatementError"),
+                               insert.lastError().text());
+    return ok;
+}
+
+bool RecordPrint(const QString& deliveryNo, const QString& detail)
+{
+    QStringList parts;
+    if (PrintCount(deliveryNo) > 0)
+        parts << kReprint;
+    if (!detail.isEmpty())
+        parts << detail;
+    return Record(deliveryNo, kPrinted, parts.join(QStringLiteral("，")));
+}
+
+bool RecordExport(const QString& deliveryNo, const QString& detail) { return Record(deliveryNo, kExported, detail); }
+
+int PrintCount(const QString& deliveryNo)
+{
+    return ADOHelper::GetList(kPrintCount, printCountParams(deliveryNo)).value(0).toInt();
+}
+
+QStringList PrintedAmong(const QStringList& numbers)
+{
+    QStringList printed;
+    if (numbers.isEmpty() || !ADOHelper::IsOpen())
+        return printed;
+    QSqlQuery query(ADOHelper::Database());
+    if (!query.prepare(kPrintCount))
+        return printed;
+    for (const QString& number : numbers) {
+        const QVariantList values = printCountParams(number);
+        for (int v = 0; v < values.size(); ++v)
+            query.bindValue(v, values.at(v));
+        if (query.exec() && query.next() && query.value(0).toInt() > 0)
+            printed << number;
+        query.finish();
+    }
+    return printed;
+}
+
+QVector<Entry> EntriesOf(const QString& deliveryNo)
+{
+    QVector<Entry> entries;
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query,
+                             QStringLiteral("select DeliveryNO, Action, Detail, Operator, LogTime from tb_NoteLog"
+                                            " where DeliveryNO = ? order by ID"),
+                             {deliveryNo}))
+        return entries;
+    query.seek(QSql::BeforeFirstRow);
+    while (query.next())
+        entries.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                        query.value(3).toString(), query.value(4).toString()});
+    return entries;
+}
+
+} // namespace NoteLog
