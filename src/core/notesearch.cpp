@@ -1,0 +1,177 @@
+#include "core/notesearch.h"
+
+#include "core/dbengine.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// Typed by no one into a one-line box, so no search runs from one field into the next.
+const QChar kFieldBreak = QLatin1Char('\n');
+
+bool fail(const QSqlQuery& query, QString* error)
+{
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+bool counts(QSqlDatabase db, const QString& sql, qint64* rows, qint64* maxId)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql) || !query.next())
+        return false;
+    *rows = query.value(0).toLongLong();
+    *maxId = query.value(1).toLongLong();
+    return true;
+}
+
+} // namespace
+
+namespace NoteSearch {
+
+QString Fold(const QString& text) { return text.normalized(QString::NormalizationForm_KC).toLower(); }
+
+QString Compose(const QString& deliveryNo, const QString& customerName, const QString& customerRealName,
+                const QString& remark, const QString& totalMoney, const QStringList& products)
+{
+    QStringList parts;
+    QSet<QString> seen;
+    auto add = [&](const QString& field) {
+        QString folded = Fold(field).trimmed();
+        folded.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        folded.replace(kFieldBreak, QLatin1Char(' '));
+        // A product on several lines is looked through once.
+        if (!folded.isEmpty() && !seen.contains(folded)) {
+            seen.insert(folded);
+            parts << folded;
+        }
+    };
+    for (const QString& field : {deliveryNo, customerName, customerRealName, remark, totalMoney})
+        add(field);
+    for (const QString& product : products)
+        add(product);
+    return parts.join(kFieldBreak);
+}
+
+QStringList Needles(const QString& typed)
+{
+    const QString needle = Fold(typed).trimmed();
+    if (needle.isEmpty())
+        return {};
+    QStringList needles{needle};
+    // Amounts are stored without grouping: "1,234.5" is looked for as "1234.5" too.
+    static const QRegularExpression grouped(QStringLiteral("^-?[0-9]{1,3}(,[0-9]{0,3})+(\\.[0-9]*)?$"));
+    if (grouped.match(needle).hasMatch()) {
+        QString plain = needle;
+        plain.remove(QLatin1Char(','));
+        needles << plain;
+    }
+    return needles;
+}
+
+QString ContainsPattern(const QString& needle)
+{
+    QString pattern;
+    pattern.reserve(needle.size() + 4);
+    pattern += QLatin1Char('%');
+    for (const QChar c : needle) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    pattern += QLatin1Char('%');
+    return pattern;
+}
+
+bool WriteFor(QSqlDatabase db, const QString& deliveryNo, const QString& text, QString* error)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("insert into tb_NoteSearch(NoteID, SearchText)"
+                                 " select max(ID), ? from tb_DeliveryMain where DeliveryNO = ?"));
+    query.bindValue(0, text);
+    query.bindValue(1, deliveryNo);
+    return query.exec() || fail(query, error);
+}
+
+bool FillMissing(QSqlDatabase db, QString* error)
+{
+    qint64 notes = 0, lastNote = 0, texts = 0, lastText = 0;
+    if (!counts(db, QStringLiteral("select count(*), coalesce(max(ID), 0) from tb_DeliveryMain"), &notes, &lastNote)
+        || !counts(db, QStringLiteral("select count(*), coalesce(max(NoteID), 0) from tb_NoteSearch"), &texts, &lastText)) {
+        if (error)
+            *error = QStringLiteral("无法读取送货单。");
+        return false;
+    }
+    if (notes == texts && lastNote == lastText)
+        return true;
+
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("delete from tb_NoteSearch where not exists"
+                                   " (select 1 from tb_DeliveryMain m where m.ID = tb_NoteSearch.NoteID)")))
+        return fail(query, error);
+    // The total as the program writes it: two decimals, no grouping.
+    const QString total = DbEngine::KindOf(db) == DbEngine::Kind::PostgreSQL
+                              ? QStringLiteral("cast(round(m.TotalMoney, 2) as text)")
+                              : QStringLiteral("printf('%.2f', m.TotalMoney)");
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select m.ID, m.DeliveryNO, m.CustomerName, m.CustomerRealName, m.Remark, %1"
+                                   " from tb_DeliveryMain m where not exists"
+                                   " (select 1 from tb_NoteSearch s where s.NoteID = m.ID)")
+                        .arg(total)))
+        return fail(query, error);
+    struct Missing {
+        qint64 id;
+        QString number, customer, contact, remark, total;
+    };
+    QVector<Missing> missing;
+    QHash<QString, QStringList> products;
+    while (query.next()) {
+        missing.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
+                        query.value(3).toString(), query.value(4).toString(), query.value(5).toString()});
+        products.insert(missing.last().number, {});
+    }
+    query.finish();
+    if (missing.isEmpty())
+        return true;
+
+    QSqlQuery lines(db);
+    lines.setForwardOnly(true);
+    if (missing.size() > 200) {
+        // Most notes: one pass over every line beats a look-up per note.
+        if (!lines.exec(QStringLiteral("select DeliveryNO, Product from tb_DeliveryDetail order by ID")))
+            return fail(lines, error);
+        while (lines.next()) {
+            auto found = products.find(lines.value(0).toString());
+            if (found != products.end())
+                found->append(lines.value(1).toString());
+        }
+    } else {
+        lines.prepare(QStringLiteral("select Product from tb_DeliveryDetail where DeliveryNO = ? order by ID"));
+        for (auto it = products.begin(); it != products.end(); ++it) {
+            lines.bindValue(0, it.key());
+            if (!lines.exec())
+                return fail(lines, error);
+            while (lines.next())
+                it->append(lines.value(0).toString());
+        }
+    }
+    lines.finish();
+
+    QSqlQuery insert(db);
+    if (!insert.prepare(QStringLiteral("insert into tb_NoteSearch(NoteID, SearchText) values(?, ?)")))
+        return fail(insert, error);
+    for (const Missing& m : missing) {
+        insert.bindValue(0, m.id);
+        insert.bindValue(1, Compose(m.number, m.customer, m.contact, m.remark, m.total, products.value(m.number)));
+        if (!insert.exec())
+            return fail(insert, error);
+    }
+    return true;
+}
+
+} // namespace NoteSearch

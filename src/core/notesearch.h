@@ -1,0 +1,40 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// What the note list's search box looks through: one short text per note in
+// tb_NoteSearch (number, customer, contact, remark, total and the products of its
+// lines), written with the note. A search reads only these texts, never the lines, so
+// it scans a few megabytes however many lines the notes have. Both the stored texts
+// and what the user types are folded the same way here, so both engines find the same
+// notes with a plain, case-sensitive substring test.
+namespace NoteSearch {
+
+inline const QString kTable = QStringLiteral("tb_NoteSearch");
+
+// Full-width letters and digits as their ASCII forms, letters in lower case.
+QString Fold(const QString& text);
+
+// The stored text of a note. The total is its two-decimal text ("1234.50").
+QString Compose(const QString& deliveryNo, const QString& customerName, const QString& customerRealName,
+                const QString& remark, const QString& totalMoney, const QStringList& products);
+
+// The substrings a typed search stands for (folded, blanks around removed): the text
+// itself and, for an amount written with thousands separators ("1,234.5"), the same
+// without them. Empty when nothing was typed.
+QStringList Needles(const QString& typed);
+
+// A needle as a LIKE pattern that matches it anywhere, with % and _ taken literally
+// (escape character '\').
+QString ContainsPattern(const QString& needle);
+
+// Writes the text of the note stored last under that number (the caller's transaction).
+bool WriteFor(QSqlDatabase db, const QString& deliveryNo, const QString& text, QString* error = nullptr);
+
+// Gives every stored note that has none its text and drops texts of notes that are
+// gone: a database of an older build, or notes another program wrote. Costs two counts
+// when all is in order.
+bool FillMissing(QSqlDatabase db, QString* error);
+
+} // namespace NoteSearch
