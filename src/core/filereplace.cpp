@@ -12,8 +12,50 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+namespace {
+
+#ifndef Q_OS_WIN
+// The process's umask, read without changing it (umask() can only be read by setting
+// it, which would give files made by other threads meanwhile the wrong mode).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:"))
+                continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok)
+                return mode_t(mask & 0777);
+        }
+    }
+    return 022;
+}
+#endif
+
+// A file put in place by a rename keeps the mode of what it was written as: a
+// temporary file, private to its owner. It is given the mode of the file it replaces,
+// or the one any new file gets (0666 less the umask), so that an export is not
+// unreadable for the other users of a shared folder.
+void givePermissions(const QString& from, const QString& to)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+#else
+    const QByteArray target = QFile::encodeName(to);
+    struct stat st;
+    const mode_t mode = ::stat(target.constData(), &st) == 0 ? mode_t(st.st_mode & 07777) : mode_t(0666 & ~currentUmask());
+    ::chmod(QFile::encodeName(from).constData(), mode);
+#endif
+}
+
+} // namespace
 
 namespace FileReplace {
 
@@ -54,9 +96,6 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
             *error = why;
         return false;
     }
-    // A file replaced keeps the permissions the old one had.
-    if (target.exists())
-        QFile::setPermissions(temp, QFile::permissions(path));
     if (!RenameOver(temp, path, error)) {
         QFile::remove(temp);
         return false;
@@ -98,6 +137,7 @@ bool RenameOver(const QString& from, const QString& to, QString* error)
 {
     if (!SyncToDisk(from, error))
         return false;
+    givePermissions(from, to);
     // std::filesystem takes the names as UTF-16 and replaces the target in one step
     // (rename on POSIX, MoveFileEx with replacing on Windows).
     std::error_code failure;

@@ -447,7 +447,7 @@ bool MakeStatement(const QString& customer, const QDate& from, const QDate& to, 
     return true;
 }
 
-bool WriteStatementXlsx(const Statement& s, const QString& file, QString* error)
+bool WriteStatementXlsx(const Statement& s, const QString& file, QString* error, QString* note)
 {
     StatExportTable table;
     table.sheetName = QStringLiteral("对账单");
@@ -468,7 +468,7 @@ bool WriteStatementXlsx(const Statement& s, const QString& file, QString* error)
     table.summary = {QStringLiteral("本期合计"), QString(), QString(), Money::FormatFen(s.deliveredFen),
                      Money::FormatFen(s.receivedFen), Money::FormatFen(s.closingFen),
                      QStringLiteral("期末余额（大写）：") + s.closingCapitals};
-    return StatExport::WriteXlsx(file, table, error);
+    return StatExport::WriteXlsx(file, table, error, note);
 }
 
 int RunExportStatementCommand(const QString& customer, const QString& from, const QString& to, const QString& out)
@@ -485,8 +485,11 @@ int RunExportStatementCommand(const QString& customer, const QString& from, cons
     QString error;
     if (!MakeStatement(customer, first, last, &statement, &error))
         return refuse(error);
-    if (!(pdf ? StatementPrint::WritePdf(statement, out, &error) : WriteStatementXlsx(statement, out, &error)))
+    QString note;
+    if (!(pdf ? StatementPrint::WritePdf(statement, out, &error) : WriteStatementXlsx(statement, out, &error, &note)))
         return refuse(error);
+    if (!note.isEmpty())
+        std::fputs((note + QLatin1Char('\n')).toUtf8().constData(), stderr);
     writeOut(QStringLiteral("%1\t期初 %2\t送货 %3\t收款 %4\t期末 %5\n")
                  .arg(out, Money::FormatFen(statement.openingFen), Money::FormatFen(statement.deliveredFen),
                       Money::FormatFen(statement.receivedFen), Money::FormatFen(statement.closingFen)));

@@ -89,8 +89,9 @@ struct Statement {
 // customer is unknown (no customer row, no note, no receipt) or a read failed.
 bool MakeStatement(const QString& customer, const QDate& from, const QDate& to, Statement* statement, QString* error);
 
-// Writes the statement as a workbook (amounts as numbers). False with a reason.
-bool WriteStatementXlsx(const Statement& statement, const QString& file, QString* error);
+// Writes the statement as a workbook (amounts as numbers). False with a reason; `note`
+// names the texts cut to what a cell holds (see StatExport::WriteXlsx).
+bool WriteStatementXlsx(const Statement& statement, const QString& file, QString* error, QString* note = nullptr);
 
 // piaobao --export-statement CUSTOMER --from yyyy-MM-dd --to yyyy-MM-dd --out FILE.xlsx
 int RunExportStatementCommand(const QString& customer, const QString& from, const QString& to, const QString& out);

@@ -505,15 +505,17 @@ QString statementName(const Receivables::Statement& s, const QString& ending)
 // Asks for the file and writes the statement with `write`, saying how it went.
 void exportStatement(QWidget* parent, const Receivables::Statement& statement, const QString& caption,
                      const QString& ending, const QString& filter,
-                     const std::function<bool(const Receivables::Statement&, const QString&, QString*)>& write)
+                     const std::function<bool(const Receivables::Statement&, const QString&, QString*, QString*)>& write)
 {
     const QString file = GlobalHelper::shell().saveFileName(parent, caption,
                                                             QDir::home().filePath(statementName(statement, ending)), filter);
     if (file.isEmpty())
         return;
     QString error;
-    if (write(statement, file, &error))
-        GlobalHelper::ShowInfo(QStringLiteral("已导出：%1").arg(QDir::toNativeSeparators(file)));
+    QString note;
+    if (write(statement, file, &error, &note))
+        GlobalHelper::ShowInfo(QStringLiteral("已导出：%1").arg(QDir::toNativeSeparators(file))
+                               + (note.isEmpty() ? QString() : QStringLiteral("\n\n") + note));
     else
         GlobalHelper::ShowInfo(error);
 }
@@ -524,7 +526,9 @@ void TfrmStatement::btnExportPdfClick()
     Receivables::Statement statement;
     if (makeStatement(&statement))
         exportStatement(this, statement, QStringLiteral("导出PDF"), QStringLiteral(".pdf"), QStringLiteral("PDF 文件 (*.pdf)"),
-                        &StatementPrint::WritePdf);
+                        [](const Receivables::Statement& s, const QString& file, QString* error, QString*) {
+                            return StatementPrint::WritePdf(s, file, error);
+                        });
 }
 
 void TfrmStatement::btnExportXlsxClick()
@@ -534,8 +538,8 @@ void TfrmStatement::btnExportXlsxClick()
         return;
     exportStatement(this, statement, QStringLiteral("导出Excel"), QStringLiteral(".xlsx"),
                     QStringLiteral("Excel 工作簿 (*.xlsx)"),
-                    [](const Receivables::Statement& s, const QString& file, QString* error) {
-                        return Receivables::WriteStatementXlsx(s, file, error);
+                    [](const Receivables::Statement& s, const QString& file, QString* error, QString* note) {
+                        return Receivables::WriteStatementXlsx(s, file, error, note);
                     });
 }
 

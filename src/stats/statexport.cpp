@@ -24,23 +24,100 @@ QByteArray workbookName(const QString& path)
 #endif
 }
 
-void writeCell(lxw_worksheet* sheet, int row, int column, const QString& text, StatExportTable::Column::Kind kind,
-               lxw_format* textFormat, lxw_format* numberFormat)
+// Excel holds at most this many characters (UTF-16 units) in a cell; libxlsxwriter
+// refuses a longer text, and the cell would be missing from the workbook.
+constexpr int kMaxCellChars = 32767;
+
+// Every write goes through here, so that no refusal of the library goes unnoticed: a
+// text too long for a cell is cut to the limit and noted, anything else stops the
+// export with the library's reason.
+class SheetWriter
 {
-    if (kind != StatExportTable::Column::Text && !text.isEmpty()) {
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        if (ok) {
-            worksheet_write_number(sheet, lxw_row_t(row), lxw_col_t(column), value, numberFormat);
+public:
+    explicit SheetWriter(lxw_worksheet* sheet)
+        : m_sheet(sheet)
+    {
+    }
+
+    void text(int row, int column, QString value, lxw_format* format)
+    {
+        if (value.size() > kMaxCellChars) {
+            value.truncate(kMaxCellChars);
+            if (value.back().isHighSurrogate())
+                value.chop(1); // never half a character
+            m_cut.append({row, column});
+        }
+        check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8(value).constData(), format), row,
+              column);
+    }
+
+    void cell(int row, int column, const QString& value, StatExportTable::Column::Kind kind, lxw_format* textFormat,
+              lxw_format* numberFormat)
+    {
+        if (kind != StatExportTable::Column::Text && !value.isEmpty()) {
+            bool ok = false;
+            const double number = value.toDouble(&ok);
+            if (ok) {
+                check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), number, numberFormat), row,
+                      column);
+                return;
+            }
+        }
+        if (value.isEmpty()) {
+            check(worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(column), textFormat), row, column);
             return;
         }
+        text(row, column, value, textFormat);
     }
-    if (text.isEmpty()) {
-        worksheet_write_blank(sheet, lxw_row_t(row), lxw_col_t(column), textFormat);
-        return;
+
+    void check(lxw_error result, int row = -1, int column = -1)
+    {
+        if (result == LXW_NO_ERROR || m_failed != LXW_NO_ERROR)
+            return;
+        m_failed = result;
+        m_failedRow = row;
+        m_failedColumn = column;
     }
-    worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), utf8(text).constData(), textFormat);
-}
+
+    bool failed() const { return m_failed != LXW_NO_ERROR; }
+
+    QString failureReason() const
+    {
+        if (m_failed == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
+            return QStringLiteral("超出 Excel 工作表的上限（%1 行、%2 列）：第 %3 行第 %4 列无法写入。")
+                .arg(LXW_ROW_MAX)
+                .arg(LXW_COL_MAX)
+                .arg(m_failedRow + 1)
+                .arg(m_failedColumn + 1);
+        const QString reason = QString::fromUtf8(lxw_strerror(m_failed));
+        if (m_failedRow < 0)
+            return reason;
+        return QStringLiteral("第 %1 行第 %2 列无法写入（%3）。").arg(m_failedRow + 1).arg(m_failedColumn + 1).arg(reason);
+    }
+
+    // What the user is told beside the success: the cells whose text was cut.
+    QString note() const
+    {
+        if (m_cut.isEmpty())
+            return QString();
+        QStringList where;
+        for (int i = 0; i < m_cut.size() && i < 5; ++i)
+            where << QStringLiteral("第 %1 行第 %2 列").arg(m_cut.at(i).first + 1).arg(m_cut.at(i).second + 1);
+        if (m_cut.size() > 5)
+            where << QStringLiteral("……");
+        return QStringLiteral("注意：有 %1 个单元格的文字超过 Excel 单元格的上限 %2 个字符，只导出了前 %2 个字符（%3）。")
+            .arg(m_cut.size())
+            .arg(kMaxCellChars)
+            .arg(where.join(QStringLiteral("、")));
+    }
+
+private:
+    lxw_worksheet* m_sheet;
+    lxw_error m_failed = LXW_NO_ERROR;
+    int m_failedRow = -1;
+    int m_failedColumn = -1;
+    QVector<QPair<int, int>> m_cut; // (row, column) from 0
+};
 
 QString failure(const QString& file, const QString& reason)
 {
@@ -51,8 +128,10 @@ QString failure(const QString& file, const QString& reason)
 
 namespace StatExport {
 
-bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error)
+bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error, QString* note)
 {
+    if (note)
+        note->clear();
     auto fail = [&](const QString& reason) {
         if (error)
             *error = failure(file, reason);
@@ -115,34 +194,39 @@ bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error
         }
     };
 
+    SheetWriter writer(sheet);
     const int columns = int(table.columns.size());
     for (int c = 0; c < columns; ++c) {
         // Excel counts widths in characters; a Chinese character takes about two.
         const double width = qMax(6.0, table.columns.at(c).widthPixels / 7.0);
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr);
+        writer.check(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr), 0, c);
     }
     int row = 0;
-    worksheet_write_string(sheet, 0, 0, utf8(table.heading).constData(), heading);
+    writer.text(0, 0, table.heading, heading);
     ++row;
     for (int c = 0; c < columns; ++c)
-        worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(c), utf8(table.columns.at(c).title).constData(),
-                               title);
+        writer.text(row, c, table.columns.at(c).title, title);
     worksheet_freeze_panes(sheet, lxw_row_t(row + 1), 0);
     ++row;
     for (const QStringList& cells : table.rows) {
         for (int c = 0; c < columns; ++c) {
             const auto kind = table.columns.at(c).kind;
-            writeCell(sheet, row, c, c < cells.size() ? cells.at(c) : QString(), kind, text,
-                      numberFormat(kind, false));
+            writer.cell(row, c, c < cells.size() ? cells.at(c) : QString(), kind, text, numberFormat(kind, false));
         }
+        if (writer.failed())
+            break;
         ++row;
     }
-    if (!table.summary.isEmpty()) {
+    if (!table.summary.isEmpty() && !writer.failed()) {
         for (int c = 0; c < columns; ++c) {
             const auto kind = table.columns.at(c).kind;
-            writeCell(sheet, row, c, c < table.summary.size() ? table.summary.at(c) : QString(), kind, sumText,
-                      numberFormat(kind, true));
+            writer.cell(row, c, c < table.summary.size() ? table.summary.at(c) : QString(), kind, sumText,
+                        numberFormat(kind, true));
         }
+    }
+    if (writer.failed()) {
+        lxw_workbook_free(workbook);
+        return fail(writer.failureReason());
     }
 
     const lxw_error closed = workbook_close(workbook);
@@ -153,6 +237,8 @@ bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error
     if (!FileReplace::RenameOver(tempPath, target.absoluteFilePath()))
         return fail(QStringLiteral("目标文件可能正被其他程序打开，或没有写入权限。"));
     temp.setAutoRemove(false);
+    if (note)
+        *note = writer.note();
     return true;
 }
 

@@ -24,7 +24,9 @@ namespace StatExport {
 // Writes the table as an .xlsx file. Numeric columns become numbers (two decimals for
 // money, two to four for quantities). The file is written beside the target and moved
 // over it only when complete, so a failure never leaves a broken or half-replaced file.
-// On failure `error` holds a message for the user.
-bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error);
+// On failure `error` holds a message for the user. Every write is checked: a text
+// longer than a cell holds (32,767 characters) is cut to that and named in `note`,
+// which is empty when everything went in whole; any other refusal fails the export.
+bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error, QString* note = nullptr);
 
 } // namespace StatExport

@@ -34,11 +34,15 @@ QString Run(QWidget* parent, const StatExportTable& table, const QString& baseNa
             return QString();
     }
     QString error;
-    if (!StatExport::WriteXlsx(file, table, &error)) {
+    QString note;
+    if (!StatExport::WriteXlsx(file, table, &error, &note)) {
         GlobalHelper::ShowInfo(error);
         return QString();
     }
-    GlobalHelper::ShowInfo(QStringLiteral("导出成功！\n%1").arg(QDir::toNativeSeparators(file)));
+    QString message = QStringLiteral("导出成功！\n%1").arg(QDir::toNativeSeparators(file));
+    if (!note.isEmpty())
+        message += QStringLiteral("\n\n") + note;
+    GlobalHelper::ShowInfo(message);
     return file;
 }
 

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(StatCriteria)
 
 class TestStatsLogic : public QObject
@@ -64,6 +66,10 @@ private Q_SLOTS:
     void exportFailures();
     void exportIntoUnicodeFolder();
     void exportRefusesBadSheetName();
+    void exportCutsTextsTooLongForACell();
+    void exportTooWideFails();
+    void exportGetsOrdinaryPermissions_data();
+    void exportGetsOrdinaryPermissions();
     void renameOver_data();
     void renameOver();
     void renameOverFailures();
@@ -737,6 +743,12 @@ void TestStatsLogic::runnerNeedsNoQtSqliteConnection()
 }
 
 namespace {
+int modeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -872,15 +884,96 @@ void TestStatsLogic::exportRefusesBadSheetName()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+void TestStatsLogic::exportCutsTextsTooLongForACell()
+{
+    // A cell holds 32,767 characters: a longer text was left out without a word while
+    // the export said it succeeded.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("长文本.xlsx"));
+    StatExportTable table = sampleTable();
+    const QString longName = QString(40000, QLatin1Char('z'));
+    // An emoji across the limit: cut before it, never through it.
+    const QString acrossTheLimit = QString(32766, QLatin1Char('y')) + QStringLiteral("😀尾");
+    table.rows[0][1] = longName;
+    table.rows[2][1] = acrossTheLimit;
+    QString error;
+    QString note;
+    QVERIFY2(StatExport::WriteXlsx(file, table, &error, &note), qPrintable(error));
+    ReadSheet sheet;
+    QVERIFY(ReadXlsx(file, &sheet));
+    QCOMPARE(sheet.at(2, 1).text, longName.left(32767));
+    QCOMPARE(sheet.at(4, 1).text, acrossTheLimit.left(32766));
+    QCOMPARE(sheet.at(3, 1).text, QStringLiteral("0012"));
+    QCOMPARE(note, QStringLiteral("注意：有 2 个单元格的文字超过 Excel 单元格的上限 32767 个字符，只导出了前 32767 "
+                                  "个字符（第 3 行第 2 列、第 5 行第 2 列）。"));
+
+    // Nothing cut, nothing to tell.
+    QVERIFY2(StatExport::WriteXlsx(file, sampleTable(), &error, &note), qPrintable(error));
+    QCOMPARE(note, QString());
+}
+
+void TestStatsLogic::exportTooWideFails()
+{
+    // More columns than a sheet has: the export fails and says why, no file is left.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("宽.xlsx"));
+    StatExportTable table = sampleTable();
+    table.columns.resize(16385);
+    table.rows = {QStringList(16385, QStringLiteral("1"))};
+    table.summary.clear();
+    QString error;
+    QVERIFY(!StatExport::WriteXlsx(file, table, &error));
+    QVERIFY2(error.contains(QStringLiteral("超出 Excel 工作表的上限（1048576 行、16384 列）")), qPrintable(error));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestStatsLogic::exportGetsOrdinaryPermissions_data()
+{
+    QTest::addColumn<int>("oldMode"); // -1: no file there yet
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("expectedMode");
+    QTest::newRow("new file") << -1 << 022 << 0644;
+    QTest::newRow("new file, group may write") << -1 << 002 << 0664;
+    QTest::newRow("over a file of the group") << 0660 << 022 << 0660;
+}
+
+void TestStatsLogic::exportGetsOrdinaryPermissions()
+{
+    // The workbook is written under a temporary name, private to its owner, and renamed
+    // into place: it came out unreadable for everybody else on a shared folder.
+    QFETCH(int, oldMode);
+    QFETCH(int, mask);
+    QFETCH(int, expectedMode);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("共享.xlsx"));
+    if (oldMode >= 0) {
+        QVERIFY(writeFile(file, "old"));
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(oldMode)) == 0);
+    }
+    const mode_t previousMask = ::umask(mode_t(mask));
+    QString error;
+    const bool written = StatExport::WriteXlsx(file, sampleTable(), &error);
+    ::umask(previousMask);
+    QVERIFY2(written, qPrintable(error));
+    QCOMPARE(modeOf(file), expectedMode);
+}
+
 void TestStatsLogic::renameOver_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("toExists");
-    QTest::newRow("over an old file") << "new.tmp" << "old.xlsx" << true;
-    QTest::newRow("no file there yet") << "new.tmp" << "fresh.xlsx" << false;
-    QTest::newRow("Chinese names") << "临时 文件.tmp" << "送货单统计.xlsx" << true;
-    QTest::newRow("beyond the basic plane") << "𠀋 📦.tmp" << "𠀋 统计 📦.xlsx" << true;
+    // The mode of the file replaced (none when there is none), the umask, and the mode
+    // the file put in place must have: the old file's, or that of any new file.
+    QTest::addColumn<int>("oldMode");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("expectedMode");
+    QTest::newRow("over an old file") << "new.tmp" << "old.xlsx" << true << 0640 << 022 << 0640;
+    QTest::newRow("no file there yet") << "new.tmp" << "fresh.xlsx" << false << -1 << 022 << 0644;
+    QTest::newRow("no file there yet, group may write") << "new.tmp" << "fresh.xlsx" << false << -1 << 002 << 0664;
+    QTest::newRow("no file there yet, private umask") << "new.tmp" << "fresh.xlsx" << false << -1 << 077 << 0600;
+    QTest::newRow("Chinese names") << "临时 文件.tmp" << "送货单统计.xlsx" << true << 0664 << 022 << 0664;
+    QTest::newRow("beyond the basic plane") << "𠀋 📦.tmp" << "𠀋 统计 📦.xlsx" << true << 0600 << 002 << 0600;
 }
 
 void TestStatsLogic::renameOver()
@@ -888,18 +981,29 @@ void TestStatsLogic::renameOver()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(bool, toExists);
+    QFETCH(int, oldMode);
+    QFETCH(int, mask);
+    QFETCH(int, expectedMode);
     QTemporaryDir dir;
     const QString source = dir.filePath(from);
     const QString target = dir.filePath(to);
     QVERIFY(writeFile(source, "new contents"));
-    if (toExists)
+    // Written as a temporary file is: for its owner alone.
+    QVERIFY(::chmod(QFile::encodeName(source).constData(), 0600) == 0);
+    if (toExists) {
         QVERIFY(writeFile(target, "old"));
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), mode_t(oldMode)) == 0);
+    }
+    const mode_t previousMask = ::umask(mode_t(mask));
     QString error;
-    QVERIFY2(FileReplace::RenameOver(source, target, &error), qPrintable(error));
+    const bool renamed = FileReplace::RenameOver(source, target, &error);
+    ::umask(previousMask);
+    QVERIFY2(renamed, qPrintable(error));
     QFile result(target);
     QVERIFY(result.open(QIODevice::ReadOnly));
     QCOMPARE(result.readAll(), QByteArray("new contents"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{to});
+    QCOMPARE(modeOf(target), expectedMode);
 }
 
 void TestStatsLogic::renameOverFailures()
