@@ -5,6 +5,7 @@
 #include "core/inihelper.h"
 #include "core/passwordhash.h"
 #include "core/schema.h"
+#include "core/notesearch.h"
 #include "core/transaction.h"
 #include "delivery/money.h"
 #include "delivery/moneytext.h"
@@ -421,6 +422,9 @@ bool Generate(const Options& options, Result* result, QString* error)
             return false;
     }
 
+    // The search texts the program writes with each note.
+    if (!NoteSearch::FillMissing(db, error))
+        return false;
     if (!transaction.commit()) {
         *error = transaction.errorText();
         return false;

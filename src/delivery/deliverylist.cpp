@@ -15,10 +15,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QDateEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -43,6 +45,30 @@ DeliveryList::DeliveryList(QWidget* parent)
     lbl4 = new QLabel(QStringLiteral("打印模板："), this);
     lbl4->setObjectName(QStringLiteral("lbl4"));
     cbTemplate = new TemplateComboBox(this);
+    deListFrom = new QDateEdit(this);
+    deListFrom->setObjectName(QStringLiteral("deListFrom"));
+    lblListTo = new QLabel(QStringLiteral("至"), this);
+    lblListTo->setObjectName(QStringLiteral("lblListTo"));
+    deListTo = new QDateEdit(this);
+    deListTo->setObjectName(QStringLiteral("deListTo"));
+    for (QDateEdit* day : {deListFrom, deListTo}) {
+        day->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        day->setCalendarPopup(true);
+        day->setDate(Clock::Now().date());
+    }
+    lblSearch = new QLabel(QStringLiteral("查找："), this);
+    lblSearch->setObjectName(QStringLiteral("lblSearch"));
+    edtSearch = new QLineEdit(this);
+    edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    edtSearch->setPlaceholderText(QStringLiteral("单号、客户、联系人、产品、备注或金额"));
+    edtSearch->setToolTip(QStringLiteral("输入任意一部分即可查找，在所选显示范围内"));
+    edtSearch->setClearButtonEnabled(true);
+    edtSearch->setMinimumWidth(220);
+    // Typing runs one search when the keys pause, not one per key.
+    tmrSearch = new QTimer(this);
+    tmrSearch->setObjectName(QStringLiteral("tmrSearch"));
+    tmrSearch->setSingleShot(true);
+    tmrSearch->setInterval(150);
     cbTemplate->setObjectName(QStringLiteral("cbTemplate"));
     cbTemplate->setMinimumWidth(180);
     btnPrintDelivery = new QPushButton(QStringLiteral("打印送货单"), this);
@@ -99,6 +125,12 @@ DeliveryList::DeliveryList(QWidget* parent)
         lblBalance->setText(m_balanceLine && current.isValid() ? m_balanceLine(m_model->cell(current.row(), 4)) : QString());
     });
     // A title click puts the notes in another order: the list stays where it was, on
+    bar->addWidget(deListFrom);
+    bar->addWidget(lblListTo);
+    bar->addWidget(deListTo);
+    bar->addSpacing(12);
+    bar->addWidget(lblSearch);
+    bar->addWidget(edtSearch, 1);
     // the same row position, rather than jumping back to the top.
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_keptRow = GlobalHelper::CurrentRow(sgList);
@@ -130,6 +162,11 @@ void DeliveryList::SetupGrid()
                          {QStringLiteral("送货单号"), 130, Qt::AlignHCenter},
                          {QStringLiteral("送货日期"), 130, Qt::AlignHCenter},
                          {QStringLiteral("总金额"), 90, Qt::AlignRight, true},
+    connect(deListFrom, &QDateEdit::dateChanged, this, &DeliveryList::deListDateChange);
+    connect(deListTo, &QDateEdit::dateChanged, this, &DeliveryList::deListDateChange);
+    connect(edtSearch, &QLineEdit::textChanged, this, &DeliveryList::edtSearchChange);
+    connect(tmrSearch, &QTimer::timeout, this, &DeliveryList::LoadDeliveryList);
+    showCustomDates();
                          {QStringLiteral("客户名称"), 200, Qt::AlignLeft},
                          {QStringLiteral("联 系 人"), 80, Qt::AlignHCenter},
                          {QStringLiteral("客户电话"), 100, Qt::AlignLeft},
@@ -163,7 +200,14 @@ void DeliveryList::setCountCaption(int count) { setTitle(QStringLiteral("送货�
 
 void DeliveryList::LoadDeliveryList()
 {
-    m_model->load(cbListFilter->currentIndex(), Clock::Now());
+    tmrSearch->stop();
+    NoteList::Filter filter;
+    filter.range = cbListFilter->currentIndex();
+    filter.now = Clock::Now();
+    filter.from = deListFrom->date();
+    filter.to = deListTo->date();
+    filter.search = edtSearch->text();
+    m_model->load(filter);
     setCountCaption(m_model->rowCount());
     if (m_model->rowCount() > 0)
         sgList->setCurrentIndex(m_model->index(0, 1));
@@ -177,6 +221,19 @@ void DeliveryList::finishLoading() {}
 QString DeliveryList::currentDeliveryNO() const
 {
     const int row = GlobalHelper::CurrentRow(sgList);
+    {
+        // The custom days as last chosen; at first this month up to today.
+        const QDate today = Clock::Now().date();
+        QDate from = QDate::fromString(IniHelper::ReadString(kMain, QStringLiteral("DeliveryListFrom"), QString()),
+                                       QStringLiteral("yyyy-MM-dd"));
+        QDate to = QDate::fromString(IniHelper::ReadString(kMain, QStringLiteral("DeliveryListTo"), QString()),
+                                     QStringLiteral("yyyy-MM-dd"));
+        const QSignalBlocker quietFrom(deListFrom);
+        const QSignalBlocker quietTo(deListTo);
+        deListFrom->setDate(from.isValid() ? from : QDate(today.year(), today.month(), 1));
+        deListTo->setDate(to.isValid() ? to : today);
+    }
+    showCustomDates();
     return row >= 0 ? m_model->cell(row, 1) : QString();
 }
 
@@ -185,6 +242,14 @@ QStringList DeliveryList::currentRowCells() const
     const int row = GlobalHelper::CurrentRow(sgList);
     QStringList cells;
     if (row < 0)
+void DeliveryList::showCustomDates()
+{
+    const bool custom = cbListFilter->currentIndex() == NoteList::CustomNotes;
+    deListFrom->setVisible(custom);
+    lblListTo->setVisible(custom);
+    deListTo->setVisible(custom);
+}
+
         return cells;
     for (int c = 1; c < m_model->columnCount(); ++c)
         cells << m_model->cell(row, c);
@@ -217,10 +282,21 @@ void DeliveryList::sgListDblClick()
     Q_EMIT openNoteRequested(cells);
 }
 
+    showCustomDates();
 void DeliveryList::mniEditDeliveryClick() { sgListDblClick(); }
 
 void DeliveryList::mniDeleteDeliveryClick()
 {
+void DeliveryList::deListDateChange()
+{
+    IniHelper::WriteString(kMain, QStringLiteral("DeliveryListFrom"), deListFrom->date().toString(QStringLiteral("yyyy-MM-dd")));
+    IniHelper::WriteString(kMain, QStringLiteral("DeliveryListTo"), deListTo->date().toString(QStringLiteral("yyyy-MM-dd")));
+    if (cbListFilter->currentIndex() == NoteList::CustomNotes)
+        LoadDeliveryList();
+}
+
+void DeliveryList::edtSearchChange() { tmrSearch->start(); }
+
     QString refusal;
     if (!NoteStore::MayDeleteNotes(MyHelper::CurrentPower, &refusal)) {
         GlobalHelper::ShowInfo(refusal);

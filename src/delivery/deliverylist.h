@@ -7,6 +7,8 @@
 class NoteListModel;
 class QAction;
 class QComboBox;
+class QDateEdit;
+class QLineEdit;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -24,6 +26,15 @@ public:
 
     QLabel* lbl16 = nullptr;
     QComboBox* cbListFilter = nullptr;
+    // The two days of "自定义日期", shown only with that range.
+    QDateEdit* deListFrom = nullptr;
+    QLabel* lblListTo = nullptr;
+    QDateEdit* deListTo = nullptr;
+    // Finds notes by any part of number, customer, contact, product, remark or amount,
+    // within the range, as the user types.
+    QLabel* lblSearch = nullptr;
+    QLineEdit* edtSearch = nullptr;
+    QTimer* tmrSearch = nullptr;
     QLabel* lbl4 = nullptr;
     TemplateComboBox* cbTemplate = nullptr;
     QPushButton* btnPrintDelivery = nullptr;
@@ -69,6 +80,8 @@ public Q_SLOTS:
     void sgListDblClick();
     void mniEditDeliveryClick();
     void mniDeleteDeliveryClick();
+    void deListDateChange();
+    void edtSearchChange();
     void mniDeleteAllDeliveryClick();
     void btnPrintDeliveryClick();
     void mniPrintDeliveryClick();
@@ -85,3 +98,4 @@ private:
     int m_keptScroll = 0;
     std::function<QString(const QString& customer)> m_balanceLine;
 };
+    void showCustomDates();

@@ -1,19 +1,21 @@
 #include "delivery/notelist.h"
 
 #include "core/adohelper.h"
+#include "core/notesearch.h"
 #include "delivery/money.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace NoteList {
 
 QStringList RangeNames()
 {
     return {QStringLiteral("全部单据"), QStringLiteral("当天单据"), QStringLiteral("当月单据"),
-            QStringLiteral("最近一个月单据")};
+            QStringLiteral("最近一个月单据"), QStringLiteral("自定义日期")};
 }
 
 bool RangeBounds(int range, const QDateTime& now, QString* lower, QString* upper)
@@ -171,10 +173,22 @@ const char* sortKey(int column)
 
 QString whereRange(const Window& w, QVariantList* params)
 {
-    if (!w.ranged)
-        return QString();
-    *params << w.lower << w.upper;
-    return QStringLiteral("DeliveryDate between ? and ?");
+    QStringList conditions;
+    if (w.ranged) {
+        *params << w.lower << w.upper;
+        conditions << QStringLiteral("DeliveryDate between ? and ?");
+    }
+    if (!w.patterns.isEmpty()) {
+        // One pass over the short search texts; the notes found are then read by key.
+        QStringList alternatives;
+        for (const QString& pattern : w.patterns) {
+            *params << pattern;
+            alternatives << QStringLiteral("SearchText like ? escape '\\'");
+        }
+        conditions << QStringLiteral("ID in (select NoteID from tb_NoteSearch where %1)")
+                          .arg(alternatives.join(QStringLiteral(" or ")));
+    }
+    return conditions.join(QStringLiteral(" and "));
 }
 
 QString orderBy(const Window& w)
@@ -199,10 +213,86 @@ Window MakeWindow(int range, const QDateTime& now, int sortColumn, bool descendi
     return w;
 }
 
+bool FilterBounds(const Filter& filter, QString* lower, QString* upper)
+{
+    if (filter.range != CustomNotes)
+        return RangeBounds(filter.range, filter.now, lower, upper);
+    if (!filter.from.isValid() || !filter.to.isValid())
+        return false;
+    // Days given the wrong way round still mean the days between them.
+    const QDate first = std::min(filter.from, filter.to);
+    const QDate last = std::max(filter.from, filter.to);
+    *lower = first.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+    *upper = last.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+    return true;
+}
+
+Window MakeWindow(const Filter& filter, int sortColumn, bool descending)
+{
+    Window w = MakeWindow(AllNotes, filter.now, sortColumn, descending);
+    w.ranged = FilterBounds(filter, &w.lower, &w.upper);
+    for (const QString& needle : NoteSearch::Needles(filter.search))
+        w.patterns << NoteSearch::ContainsPattern(needle);
+    return w;
+}
+
+bool ReadFound(Window* window)
+{
+    window->found = false;
+    window->ids.clear();
+    if (window->patterns.isEmpty())
+        return true;
+    QVariantList params;
+    const QString where = whereRange(*window, &params);
+    QSqlQuery query;
+    query.setForwardOnly(true);
+    if (!ADOHelper::GetQuery(query, QStringLiteral("select ID from tb_DeliveryMain where ") + where + orderBy(*window),
+                             params))
+        return false;
+    QVector<qint64> ids;
+    query.seek(QSql::BeforeFirstRow);
+    while (query.next())
+        ids.append(query.value(0).toLongLong());
+    window->ids = ids;
+    window->found = true;
+    return true;
+}
+
+QStringList FindNotes(const Filter& filter) { return Numbers(MakeWindow(filter)); }
+
+int RunFindCommand(const QString& text, const QString& from, const QString& to)
+{
+    auto say = [](FILE* stream, const QString& line) { std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stream); };
+    Filter filter;
+    filter.search = text;
+    if (!from.isEmpty() || !to.isEmpty()) {
+        filter.range = CustomNotes;
+        filter.from = QDate::fromString(from, QStringLiteral("yyyy-MM-dd"));
+        filter.to = QDate::fromString(to, QStringLiteral("yyyy-MM-dd"));
+        if (!filter.from.isValid() || !filter.to.isValid()) {
+            say(stderr, QStringLiteral("请同时用 --from yyyy-MM-dd --to yyyy-MM-dd 给出日期范围。\n（piaobao --help 列出全部选项）"));
+            return 2;
+        }
+    }
+    if (NoteSearch::Needles(text).isEmpty()) {
+        say(stderr, QStringLiteral("请给出要查找的内容：单号、客户、联系人、产品、备注或金额的任意一部分。"));
+        return 2;
+    }
+    const QStringList numbers = FindNotes(filter);
+    for (const QString& number : numbers)
+        say(stdout, number);
+    say(stderr, QStringLiteral("找到 %1 张送货单。").arg(numbers.size()));
+    return 0;
+}
+
 bool IsSortableColumn(int listColumn) { return sortKey(listColumn) != nullptr; }
 
 bool Count(const Window& window, int* count)
 {
+    if (window.found) {
+        *count = int(window.ids.size());
+        return true;
+    }
     QVariantList params;
     const QString where = whereRange(window, &params);
     QSqlQuery query;
@@ -238,18 +328,42 @@ bool readFrom(const Window& window, const QVariant& key, const QVariant& id, boo
         order.descending = !order.descending;
     QVariantList params;
     QStringList conditions;
-    const QString range = whereRange(window, &params);
-    if (!range.isEmpty())
-        conditions << range;
     const QString beyond = order.descending ? QStringLiteral("<") : QStringLiteral(">");
     const QString last = inclusive ? beyond + QLatin1Char('=') : beyond;
-    if (hasKey) {
+    if (window.found) {
+        // The notes found lie in the window's order already: the page is the slice of
+        // them beyond (or before) the row, read by key.
+        const int at = int(window.ids.indexOf(id.toLongLong()));
+        int first = 0, end = 0;
+        if (at >= 0 && !backwards) {
+            first = inclusive ? at : at + 1;
+            end = std::min(int(window.ids.size()), first + limit);
+        } else if (at >= 0) {
+            end = inclusive ? at + 1 : at;
+            first = std::max(0, end - limit);
+        }
+        out->rows.clear();
+        out->keys.clear();
+        out->ids.clear();
+        out->voided.clear();
+        if (first >= end)
+            return true;
+        QStringList marks;
+        for (int i = first; i < end; ++i) {
+            marks << QStringLiteral("?");
+            params << window.ids.at(i);
+        }
+        conditions << QStringLiteral("ID in (%1)").arg(marks.join(QLatin1Char(',')));
+    } else if (const QString range = whereRange(window, &params); !range.isEmpty()) {
+        conditions << range;
+    }
+    if (!window.found && hasKey) {
         // "Beyond (key, id)" written so the planner sees a range on the key's index
         // (key <= k and …); the plain "key < k or (key = k and …)" scans the index
         // from its start.
         conditions << QStringLiteral("%1 %2= ? and (%1 %2 ? or ID %3 ?)").arg(keyColumn, beyond, last);
         params << key << key << id;
-    } else {
+    } else if (!window.found) {
         conditions << QStringLiteral("ID %1 ?").arg(last);
         params << id;
     }
@@ -296,6 +410,8 @@ bool Page(const Window& window, int offset, int limit, PageRows* page)
     page->voided.clear();
     if (limit <= 0 || offset < 0)
         return true;
+    if (window.found)
+        return offset >= window.ids.size() || readFrom(window, QVariant(), window.ids.at(offset), true, false, limit, page);
     // Where the page starts: the key and ID at that position, from the index alone.
     QVariantList params;
     const QString range = whereRange(window, &params);

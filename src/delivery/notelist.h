@@ -9,7 +9,8 @@
 // dates. Dates show in Chinese notation whatever the machine's locale.
 namespace NoteList {
 
-enum Range { AllNotes, TodayNotes, MonthNotes, AroundMonthNotes, RangeCount };
+// CustomNotes: from one chosen day to another, both included.
+enum Range { AllNotes, TodayNotes, MonthNotes, AroundMonthNotes, CustomNotes, RangeCount };
 
 QStringList RangeNames();
 
@@ -33,10 +34,40 @@ QVector<QStringList> LoadRows(int range, const QDateTime& now);
 struct Window {
     bool ranged = false;
     QString lower, upper;
+    // LIKE patterns of the search box (NoteSearch); a note matching any of them is
+    // listed. None: every note of the range.
+    QStringList patterns;
+    // With a search, the notes found, in the window's order: read once per search (one
+    // pass over the search texts), so the count and every page after it are reads by
+    // key instead of further passes.
+    bool found = false;
+    QVector<qint64> ids;
     int sortColumn = 0;
     bool descending = true;
 };
 Window MakeWindow(int range, const QDateTime& now, int sortColumn = 0, bool descending = true);
+
+// What the list shows: a display range (with its own two days for CustomNotes) and
+// what was typed into the search box, found in any part of the number, customer,
+// contact, remark, total or a line's product ("1,234.5" finds a total of 1234.50).
+struct Filter {
+    int range = AllNotes;
+    QDateTime now;
+    QDate from, to;
+    QString search;
+};
+Window MakeWindow(const Filter& filter, int sortColumn = 0, bool descending = true);
+// Reads the notes a search window finds into window->ids, in its order (nothing to do
+// without a search). False when the read failed (reported).
+bool ReadFound(Window* window);
+// The inclusive bounds of the filter's dates; false when it has none.
+bool FilterBounds(const Filter& filter, QString* lower, QString* upper);
+// The note numbers the filter finds, newest first (the command line's --find-notes).
+QStringList FindNotes(const Filter& filter);
+// piaobao --find-notes TEXT [--from yyyy-MM-dd --to yyyy-MM-dd]: the numbers found, one
+// a line on stdout, how many on stderr; 2 for dates that cannot be read or only one
+// of the two.
+int RunFindCommand(const QString& text, const QString& from, const QString& to);
 // The columns the list sorts by: those an index keeps in order, so a page anywhere in
 // a million notes is read without sorting them.
 bool IsSortableColumn(int listColumn);

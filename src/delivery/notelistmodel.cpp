@@ -10,14 +10,22 @@ NoteListModel::NoteListModel(QObject* parent) : ListTableModel(parent) {}
 
 void NoteListModel::load(int range, const QDateTime& now)
 {
+    NoteList::Filter filter;
+    filter.range = range;
+    filter.now = now;
+    load(filter);
+}
+
+void NoteListModel::load(const NoteList::Filter& filter)
+{
     beginResetModel();
-    m_range = range;
-    m_now = now;
-    m_window = NoteList::MakeWindow(range, now, m_window.sortColumn, m_window.descending);
+    m_filter = filter;
+    m_window = NoteList::MakeWindow(filter, m_window.sortColumn, m_window.descending);
     m_pages.clear();
     m_recent.clear();
     m_failed = false;
-    if (!NoteList::Count(m_window, &m_total))
+    m_total = 0;
+    if (!NoteList::ReadFound(&m_window) || !NoteList::Count(m_window, &m_total))
         m_failed = true;
     endResetModel();
 }
@@ -77,10 +85,11 @@ void NoteListModel::sort(int column, Qt::SortOrder order)
     // A reset, not a layout change: the views would otherwise walk every row's
     // persistent state, a million of them.
     beginResetModel();
-    m_window = NoteList::MakeWindow(m_range, m_now, column, order == Qt::DescendingOrder);
+    m_window = NoteList::MakeWindow(m_filter, column, order == Qt::DescendingOrder);
     m_pages.clear();
     m_recent.clear();
-    m_failed = false;
+    // A search reads what it found again, in the new order.
+    m_failed = !NoteList::ReadFound(&m_window);
     endResetModel();
     Q_EMIT orderChanged();
 }

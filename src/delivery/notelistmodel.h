@@ -23,6 +23,9 @@ public:
 
     // Counts the notes of the range and forgets every page read; the order stays.
     void load(int range, const QDateTime& now);
+    // The same for a range with its own days and a search.
+    void load(const NoteList::Filter& filter);
+    const NoteList::Filter& filter() const { return m_filter; }
     const NoteList::Window& window() const { return m_window; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -46,8 +49,7 @@ Q_SIGNALS:
 private:
     const NoteList::PageRows* page(int index) const;
 
-    int m_range = 0;
-    QDateTime m_now;
+    NoteList::Filter m_filter;
     NoteList::Window m_window;
     int m_total = 0;
     mutable QHash<int, NoteList::PageRows> m_pages;

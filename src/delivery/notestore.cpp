@@ -2,6 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/myhelper.h"
+#include "core/notesearch.h"
 #include "core/notelog.h"
 #include "core/schema.h"
 #include "core/transaction.h"
@@ -26,6 +27,10 @@ QString lineProblem(int line, const QString& what, const QString& text, Money::S
 
 // Text columns hold the empty text, never NULL.
 QVariant text(const QString& value) { return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value); }
+
+// Before the note itself, while its number still leads to its key.
+const QString kDeleteSearchText = QStringLiteral(
+    " delete from tb_NoteSearch where NoteID in (select ID from tb_DeliveryMain where DeliveryNO=?)");
 
 const QString kSaveFailed = QStringLiteral("送货单没有保存，请检查数据库后重试。");
 
@@ -133,13 +138,26 @@ bool CollectNote(const NoteInput& input, DeliveryNote* note, QString* message)
 
 bool InsertNoteMain(const DeliveryNote& note)
 {
-    return ADOHelper::ExecInsert(
-        ADOHelper::Lines({QStringLiteral(" insert into tb_DeliveryMain "),
-                          QStringLiteral(" (DeliveryNO, DeliveryDate, CustomerName, CustomerRealName, CustomerPhone,"
-                                         " CustomerAddress, TotalMoney, TotalMoneyBig, Remark, CreateRealName) "),
-                          QStringLiteral(" values( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")}),
-        {note.deliveryNo, note.deliveryDate, note.customerName, note.customerRealName, note.customerPhone,
-         note.customerAddress, note.totalMoney, note.totalMoneyBig, note.remark, note.createRealName});
+    if (!ADOHelper::ExecInsert(
+            ADOHelper::Lines({QStringLiteral(" insert into tb_DeliveryMain "),
+                              QStringLiteral(" (DeliveryNO, DeliveryDate, CustomerName, CustomerRealName, CustomerPhone,"
+                                             " CustomerAddress, TotalMoney, TotalMoneyBig, Remark, CreateRealName) "),
+                              QStringLiteral(" values( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")}),
+            {note.deliveryNo, note.deliveryDate, note.customerName, note.customerRealName, note.customerPhone,
+             note.customerAddress, note.totalMoney, note.totalMoneyBig, note.remark, note.createRealName}))
+        return false;
+    // The note list's search box finds the note by this text.
+    QStringList products;
+    for (const StoredLine& line : note.lines)
+        products << line.product;
+    QString error;
+    if (NoteSearch::WriteFor(ADOHelper::Database(), note.deliveryNo,
+                             NoteSearch::Compose(note.deliveryNo, note.customerName, note.customerRealName, note.remark,
+                                                 note.totalMoney, products),
+                             &error))
+        return true;
+    ADOHelper::ReportError(QStringLiteral("ExecSql"), QStringLiteral("ESqlStatementError"), error);
+    return false;
 }
 
 bool InsertNoteLines(const DeliveryNote& note)
@@ -175,7 +193,8 @@ bool InsertNoteLines(const DeliveryNote& note)
 
 bool DeleteNote(const QString& deliveryNo)
 {
-    return ADOHelper::ExecStatement(QStringLiteral(" delete from tb_DeliveryMain   where DeliveryNO=?\r\n"), {deliveryNo})
+    return ADOHelper::ExecStatement(kDeleteSearchText, {deliveryNo})
+           && ADOHelper::ExecStatement(QStringLiteral(" delete from tb_DeliveryMain   where DeliveryNO=?\r\n"), {deliveryNo})
            && ADOHelper::ExecStatement(QStringLiteral(" delete from tb_DeliveryDetail where DeliveryNO=?\r\n"),
                                        {deliveryNo});
 }
@@ -296,22 +315,26 @@ bool DeleteNotes(const QStringList& numbers, const QString& power, QString* erro
     Transaction transaction(Transaction::Write);
     QSqlQuery main(ADOHelper::Database());
     QSqlQuery detail(ADOHelper::Database());
+    QSqlQuery search(ADOHelper::Database());
     // Prepared once: "delete all" may cover a hundred thousand notes.
-    bool ok = transaction.isActive()
+    bool ok = transaction.isActive() && search.prepare(kDeleteSearchText)
               && main.prepare(QStringLiteral(" delete from tb_DeliveryMain   where DeliveryNO=?\r\n"))
               && detail.prepare(QStringLiteral(" delete from tb_DeliveryDetail where DeliveryNO=?\r\n"));
     QStringList deleted;
     for (int i = 0; ok && i < numbers.size(); ++i) {
         main.bindValue(0, numbers.at(i));
         detail.bindValue(0, numbers.at(i));
-        ok = main.exec() && detail.exec();
+        search.bindValue(0, numbers.at(i));
+        ok = search.exec() && main.exec() && detail.exec();
         if (ok && main.numRowsAffected() > 0)
             deleted << numbers.at(i);
     }
     // Only what was stored is logged as deleted (the list may be out of date).
     ok = ok && NoteLog::Record(deleted, NoteLog::kDeleted);
     if (!ok) {
-        const QSqlError e = main.lastError().isValid() ? main.lastError() : detail.lastError();
+        const QSqlError e = search.lastError().isValid() ? search.lastError()
+                            : main.lastError().isValid() ? main.lastError()
+                                                         : detail.lastError();
         ADOHelper::ReportError(QStringLiteral("ExecSql"), QStringLiteral("ESqlStatementError"), e.text());
     }
     if (ok && transaction.commit()) {

@@ -4,6 +4,7 @@
 #include "core/datapaths.h"
 #include "core/dbengine.h"
 #include "core/inihelper.h"
+#include "core/notesearch.h"
 #include "core/schema.h"
 
 #include <QRandomGenerator>
@@ -219,6 +220,9 @@ bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFr
     if (!DatabaseCopy::CopyRows(source.db(), server, tables, counts, error))
         return false;
     if (!fileHasScheme && schemeFromConfig) {
+    // The search texts follow the notes copied in (a file may hold none, or old ones).
+    if (!exec(server, QStringLiteral("delete from tb_NoteSearch"), error) || !NoteSearch::FillMissing(server, error))
+        return false;
         for (const char* key : {"DeliveryNOPreCustom", "DeliveryNOPreDate", "DeliveryNOBeginNum"}) {
             const QString name = QString::fromLatin1(key);
             QSqlQuery upsert(server);

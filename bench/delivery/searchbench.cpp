@@ -1,0 +1,167 @@
+// Figures for the note list's search box on a large database: what one key costs
+// (the search run, the count and the first screen painted), alone and within a date
+// range, against a scan of the same search texts through SQLite's own C API.
+#include "benchcommon.h"
+#include "core/adohelper.h"
+#include "core/clock.h"
+#include "core/globalhelper.h"
+#include "core/notesearch.h"
+#include "delivery/deliverylist.h"
+#include "delivery/notelist.h"
+#include "delivery/notelistmodel.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTableView>
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+class QuietShell : public GlobalHelper::Shell
+{
+public:
+    void showInfo(const QString& text) override { std::fprintf(stderr, "info: %s\n", qPrintable(text)); }
+    bool showConfirm(const QString&, bool) override { return true; }
+    void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+};
+
+double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Data folder (made with 100000 notes when missing)."),
+                                  QStringLiteral("DIR"), QDir::temp().filePath(QStringLiteral("piaobao-bench/Data")));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Runs of each key (default 5)."),
+                                  QStringLiteral("N"), QStringLiteral("5"));
+    parser.addOption(data);
+    parser.addOption(runs);
+    parser.process(app);
+    const QString folder = parser.value(data);
+    const int runCount = std::max(1, parser.value(runs).toInt());
+    if (!BenchCommon::OpenOrGenerate(folder))
+        return 1;
+    QuietShell shell;
+    GlobalHelper::SetShell(&shell);
+
+    QSqlQuery count(ADOHelper::Database());
+    count.exec(QStringLiteral("select (select count(*) from tb_DeliveryMain), (select count(*) from tb_NoteSearch),"
+                              " (select sum(length(SearchText)) from tb_NoteSearch)"));
+    count.next();
+    std::printf("database: %lld notes, %lld search texts, %.1f M characters in them\n\n", count.value(0).toLongLong(),
+                count.value(1).toLongLong(), count.value(2).toDouble() / 1e6);
+
+    DeliveryList list;
+    list.resize(1280, 600);
+    list.show();
+    list.FormShow();
+    QApplication::processEvents();
+
+    sqlite3* native = nullptr;
+    sqlite3_open_v2(QFile::encodeName(QDir(folder).filePath(QStringLiteral("Data.db"))).constData(), &native,
+                    SQLITE_OPEN_READONLY, nullptr);
+    // The floor: one pass over the search texts with the same pattern, nothing else.
+    auto floorScan = [&](const QString& needle) {
+        QElapsedTimer t;
+        t.start();
+        sqlite3_stmt* scan = nullptr;
+        sqlite3_prepare_v2(native, "select count(*) from tb_NoteSearch where SearchText like ? escape '\\'", -1, &scan,
+                           nullptr);
+        const QByteArray pattern = NoteSearch::ContainsPattern(NoteSearch::Needles(needle).value(0)).toUtf8();
+        sqlite3_bind_text(scan, 1, pattern.constData(), int(pattern.size()), SQLITE_TRANSIENT);
+        sqlite3_step(scan);
+        sqlite3_finalize(scan);
+        return ms(t);
+    };
+
+    // What users type: the middle of a number, a customer, a contact, a product, a
+    // remark, an amount with and without grouping, one character, nothing found.
+    QString someNumber, someCustomer, someContact;
+    {
+        QSqlQuery pick(ADOHelper::Database());
+        pick.exec(QStringLiteral("select DeliveryNO, CustomerName, CustomerRealName from tb_DeliveryMain"
+                                 " where ID = (select max(ID) / 2 from tb_DeliveryMain)"));
+        if (pick.next()) {
+            someNumber = pick.value(0).toString().mid(4, 6);
+            someCustomer = pick.value(1).toString().left(4);
+            someContact = pick.value(2).toString();
+        }
+    }
+    const QStringList keys{someNumber,          someCustomer,        someContact,         QStringLiteral("螺"),
+                           QStringLiteral("膨胀螺丝"), QStringLiteral("货到付款"), QStringLiteral("1,234.5"),
+                           QStringLiteral("1234.5"),  QStringLiteral("PVC"),  QStringLiteral("zzzz")};
+
+    auto typeKeys = [&](int range, const char* title) {
+        list.cbListFilter->setCurrentIndex(range);
+        std::printf("%s\n", title);
+        double worst = 0;
+        QVector<double> medians;
+        for (const QString& k : keys) {
+            QVector<double> times, floors;
+            for (int i = 0; i < runCount; ++i) {
+                list.edtSearch->setText(QString());
+                list.LoadDeliveryList();
+                QElapsedTimer t;
+                t.start();
+                list.edtSearch->setText(k);
+                list.LoadDeliveryList(); // what the pause after the key runs
+                list.sgList->viewport()->repaint();
+                times << ms(t);
+                floors << floorScan(k);
+            }
+            const double median = BenchCommon::Median(times);
+            worst = std::max(worst, *std::max_element(times.begin(), times.end()));
+            medians << median;
+            std::printf("  %-14s %7d notes  median %6.1f ms  worst %6.1f ms   (C API scan of the texts %5.1f ms)\n",
+                        qPrintable(QStringLiteral("\"%1\"").arg(k)), list.model()->rowCount(), median,
+                        *std::max_element(times.begin(), times.end()), BenchCommon::Median(floors));
+        }
+        std::printf("  per key: median of medians %.1f ms, worst single key %.1f ms   (target <= 50 ms)\n\n",
+                    BenchCommon::Median(medians), worst);
+    };
+    typeKeys(NoteList::AllNotes, "search, 全部单据: one key (search, count, first screen painted)");
+    {
+        const QSignalBlocker quiet(list.deListFrom);
+        list.deListFrom->setDate(Clock::Now().date().addMonths(-3));
+        list.deListTo->setDate(Clock::Now().date());
+    }
+    typeKeys(NoteList::CustomNotes, "search within the last three months (自定义日期)");
+    {
+        // Scrolling on through what a common key found.
+        list.cbListFilter->setCurrentIndex(NoteList::AllNotes);
+        list.edtSearch->setText(QStringLiteral("螺"));
+        list.LoadDeliveryList();
+        QVector<double> scrolls;
+        for (int step = 1; step <= 10; ++step) {
+            QElapsedTimer t;
+            t.start();
+            list.sgList->scrollTo(list.model()->index(step * NoteListModel::kPageRows, 1), QAbstractItemView::PositionAtTop);
+            list.sgList->viewport()->repaint();
+            scrolls << ms(t);
+        }
+        BenchCommon::PrintTimes("scrolling on through \"螺\", page by page", scrolls);
+        list.sgList->scrollTo(list.model()->index(list.model()->rowCount() / 2, 1), QAbstractItemView::PositionAtTop);
+        QElapsedTimer t;
+        t.start();
+        list.sgList->viewport()->repaint();
+        std::printf("jump to the middle of \"螺\" (%d notes): %.1f ms\n", list.model()->rowCount(), ms(t));
+    }
+    sqlite3_close(native);
+    GlobalHelper::SetShell(nullptr);
+    return 0;
+}

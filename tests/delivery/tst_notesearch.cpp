@@ -1,0 +1,239 @@
+#include "common/testdatafolder.h"
+#include "core/myhelper.h"
+#include "core/notesearch.h"
+#include "delivery/notelinesmodel.h"
+#include "delivery/notelist.h"
+#include "delivery/notelistmodel.h"
+#include "delivery/notestore.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+struct Sample {
+    QString number, date, customer, contact, remark;
+    QVector<QStringList> lines; // product, unit, quantity, price, amount
+};
+
+// Three notes, stored through the store as the editor stores them (the last one is
+// voided where notes can be).
+const QVector<Sample>& samples()
+{
+    static const QVector<Sample> notes{
+        {"2405240000123", "2024-05-24", "华兴五金有限公司", "王伟", "月结",
+         {{"不锈钢六角螺栓 M8", "个", "1", "1234.5", "1234.50"}}},
+        {"2406010000456", "2024-06-01", "广州佳美贸易", "李娜", "加急",
+         {{"PVC水管 DN20", "米", "2", "10", "20.00"}, {"膨胀螺丝", "个", "1", "5", "5.00"}}},
+        {"2406150000789", "2024-06-15", "深圳利民电子", "Zhang San", "含税价 100%",
+         {{"铜线_1.5", "卷", "1", "12345.67", "12345.67"}}},
+    };
+    return notes;
+}
+
+bool store(const Sample& s)
+{
+    NoteLinesModel lines;
+    for (int i = 0; i < s.lines.size(); ++i)
+        lines.setLine(i, s.lines.at(i) + QStringList{QString()});
+    QString total;
+    MyHelper::RecalcAmounts(lines, 0, NoteLinesModel::ColQuantity, total);
+    NoteInput in;
+    in.deliveryNo = s.number;
+    in.deliveryDate = QDate::fromString(s.date, Qt::ISODate);
+    in.deliveryTime = QTime(9, 0);
+    in.customerName = s.customer;
+    in.customerRealName = s.contact;
+    in.remark = s.remark;
+    in.totalMoney = total;
+    in.lines = &lines;
+    DeliveryNote note;
+    QString message;
+    return NoteStore::CollectNote(in, &note, &message) && NoteStore::SaveNew(note, &message);
+}
+
+NoteList::Filter search(const QString& text, const QDate& from = {}, const QDate& to = {})
+{
+    NoteList::Filter f;
+    f.search = text;
+    if (from.isValid()) {
+        f.range = NoteList::CustomNotes;
+        f.from = from;
+        f.to = to;
+    }
+    return f;
+}
+
+} // namespace
+
+class TestNoteSearch : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void find_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QStringList>("found"); // newest first
+        const QDate none;
+        QTest::newRow("middle of a number") << "0000456" << none << none << QStringList{"2406010000456"};
+        QTest::newRow("part of several numbers") << "2406" << none << none
+                                                 << QStringList{"2406150000789", "2406010000456"};
+        QTest::newRow("product only in the second line") << "膨胀" << none << none << QStringList{"2406010000456"};
+        QTest::newRow("product letters in any case") << "pvc水" << none << none << QStringList{"2406010000456"};
+        QTest::newRow("amount as stored") << "1234.50" << none << none << QStringList{"2405240000123"};
+        QTest::newRow("amount without its last zero") << "1234.5" << none << none << QStringList{"2405240000123"};
+        QTest::newRow("amount with thousands separators") << "1,234.5" << none << none << QStringList{"2405240000123"};
+        QTest::newRow("amount with separators, full width") << "１２，３４５.６７" << none << none
+                                                             << QStringList{"2406150000789"};
+        QTest::newRow("customer") << "佳美" << none << none << QStringList{"2406010000456"};
+        QTest::newRow("contact") << "王伟" << none << none << QStringList{"2405240000123"};
+        QTest::newRow("contact in other letter case") << "zhang s" << none << none << QStringList{"2406150000789"};
+        QTest::newRow("remark") << "月结" << none << none << QStringList{"2405240000123"};
+        QTest::newRow("per cent sign taken literally") << "100%" << none << none << QStringList{"2406150000789"};
+        QTest::newRow("underscore taken literally") << "铜线_1" << none << none << QStringList{"2406150000789"};
+        QTest::newRow("underscore is no wildcard") << "螺栓_m8" << none << none << QStringList{};
+        QTest::newRow("blanks around ignored") << "  佳美  " << none << none << QStringList{"2406010000456"};
+        QTest::newRow("never across two fields") << "王伟月结" << none << none << QStringList{};
+        QTest::newRow("nothing found") << "zzzz" << none << none << QStringList{};
+        QTest::newRow("within a date range") << "2406" << QDate(2024, 6, 1) << QDate(2024, 6, 10)
+                                             << QStringList{"2406010000456"};
+        QTest::newRow("range with its days reversed") << "2406" << QDate(2024, 6, 10) << QDate(2024, 6, 1)
+                                                      << QStringList{"2406010000456"};
+        QTest::newRow("outside the date range") << "王伟" << QDate(2024, 6, 1) << QDate(2024, 6, 30) << QStringList{};
+        QTest::newRow("last day of the range included") << "利民" << QDate(2024, 6, 1) << QDate(2024, 6, 15)
+                                                         << QStringList{"2406150000789"};
+        QTest::newRow("voided note is found") << "深圳利民" << none << none << QStringList{"2406150000789"};
+    }
+    void find()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QStringList, found);
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        for (const Sample& s : samples())
+            QVERIFY(store(s));
+        QString error;
+        QVERIFY2(NoteStore::VoidNote(samples().last().number, MyHelper::kRoleAdmin, &error), qPrintable(error));
+        QCOMPARE(NoteList::FindNotes(search(text, from, to)), found);
+
+        // The list shows the same notes, counted exactly.
+        NoteListModel model;
+        model.load(search(text, from, to));
+        QCOMPARE(model.rowCount(), found.size());
+        QStringList listed;
+        for (int row = 0; row < model.rowCount(); ++row)
+            listed << model.cell(row, 1);
+        QCOMPARE(listed, found);
+    }
+
+    // A search text follows its note: written with it, changed with it, gone with it;
+    // notes stored without one (an older database) get theirs when it is opened.
+    void followsTheNote()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        for (const Sample& s : samples())
+            QVERIFY(store(s));
+        Sample changed = samples().at(1);
+        changed.lines = {{"镀锌角钢 50×5", "根", "3", "20", "60.00"}};
+        {
+            NoteLinesModel lines;
+            lines.setLine(0, changed.lines.at(0) + QStringList{QString()});
+            NoteInput in;
+            in.deliveryNo = changed.number;
+            in.deliveryDate = QDate(2024, 6, 1);
+            in.deliveryTime = QTime(9, 0);
+            in.customerName = changed.customer;
+            in.totalMoney = QStringLiteral("60.00");
+            in.lines = &lines;
+            DeliveryNote note;
+            QString message;
+            QVERIFY(NoteStore::CollectNote(in, &note, &message));
+            QVERIFY2(NoteStore::SaveOpenedNote(changed.number, note, MyHelper::kRoleAdmin, &message), qPrintable(message));
+        }
+        QCOMPARE(NoteList::FindNotes(search("膨胀")), QStringList{});
+        QCOMPARE(NoteList::FindNotes(search("角钢")), QStringList{changed.number});
+
+        QString error;
+        QVERIFY(NoteStore::DeleteNotes({samples().at(0).number}, MyHelper::kRoleAdmin, &error));
+        QCOMPARE(NoteList::FindNotes(search("王伟")), QStringList{});
+        QSqlQuery rows;
+        QVERIFY(ADOHelper::GetQuery(rows, QStringLiteral("select count(*) from tb_NoteSearch")));
+        QCOMPARE(rows.value(0).toInt(), 2);
+
+        // As an older build left it: notes and lines, no search texts.
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("delete from tb_NoteSearch")));
+        QVERIFY(ADOHelper::ExecInsert(
+            QStringLiteral("insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, CustomerName, TotalMoney) values(?, ?, ?, ?)"),
+            {QStringLiteral("OLD-1"), QStringLiteral("2020-01-02 08:00:00"), QStringLiteral("老客户"),
+             QStringLiteral("98765.4")}));
+        QVERIFY(ADOHelper::ExecInsert(
+            QStringLiteral("insert into tb_DeliveryDetail(DeliveryNO, Product, Price, Num, SubTotal) values(?, ?, 1, 1, 1)"),
+            {QStringLiteral("OLD-1"), QStringLiteral("旧款阀门")}));
+        QCOMPARE(NoteList::FindNotes(search("旧款")), QStringList{});
+        QVERIFY2(NoteSearch::FillMissing(ADOHelper::Database(), &error), qPrintable(error));
+        QCOMPARE(NoteList::FindNotes(search("旧款")), QStringList{"OLD-1"});
+        QCOMPARE(NoteList::FindNotes(search("98,765.40")), QStringList{"OLD-1"});
+        QCOMPARE(NoteList::FindNotes(search("角钢")), QStringList{changed.number});
+        QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{samples().at(2).number});
+    }
+
+    // Ordered by a title, the notes found keep that order page after page.
+    void sortedSearchPages()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("delete from tb_NoteSearch")));
+        for (int i = 0; i < 250; ++i) {
+            // Every third note is a 螺丝 note; totals run against the order of storing.
+            const QString number = QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0'));
+            QVERIFY(ADOHelper::ExecInsert(
+                QStringLiteral("insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, CustomerName, TotalMoney)"
+                               " values(?, ?, ?, ?)"),
+                {number, QStringLiteral("2024-01-01 08:00:00"), i % 3 == 0 ? QStringLiteral("螺丝行") : QStringLiteral("其他"),
+                 QString::number(1000 - i)}));
+        }
+        QString error;
+        QVERIFY(NoteSearch::FillMissing(ADOHelper::Database(), &error));
+        NoteListModel model;
+        model.load(search("螺丝"));
+        QCOMPARE(model.rowCount(), 84);
+        QCOMPARE(model.cell(0, 1), QStringLiteral("N0249"));
+        model.sort(3, Qt::AscendingOrder); // total, smallest first
+        QStringList totals;
+        for (int row = 0; row < model.rowCount(); ++row)
+            totals << model.cell(row, 1);
+        QCOMPARE(totals.size(), 84);
+        QCOMPARE(totals.first(), QStringLiteral("N0249"));
+        QCOMPARE(totals.at(50), QStringLiteral("N0099"));
+        QCOMPARE(totals.last(), QStringLiteral("N0000"));
+        // Back up from the far end: the page before is read from the row in view.
+        QCOMPARE(model.cell(83, 1), QStringLiteral("N0000"));
+        QCOMPARE(model.cell(1, 1), QStringLiteral("N0246"));
+    }
+
+    void needles_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("needles");
+        QTest::newRow("nothing") << "   " << QStringList{};
+        QTest::newRow("letters folded") << "PVC" << QStringList{"pvc"};
+        QTest::newRow("grouped amount") << "1,234.5" << QStringList{"1,234.5", "1234.5"};
+        QTest::newRow("grouping being typed") << "12,3" << QStringList{"12,3", "123"};
+        QTest::newRow("a list, not an amount") << "1,2a" << QStringList{"1,2a"};
+        QTest::newRow("full width") << "ＡＢ１２" << QStringList{"ab12"};
+    }
+    void needles()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, needles);
+        QCOMPARE(NoteSearch::Needles(typed), needles);
+    }
+};
+
+QTEST_MAIN(TestNoteSearch)
+#include "tst_notesearch.moc"
