@@ -13,9 +13,11 @@
 #include "delivery/notelist.h"
 #include "delivery/notenumber.h"
 #include "delivery/notestore.h"
+#include "delivery/pricememory.h"
 #include "delivery/productpicker.h"
 #include "delivery/tfrmdeliveryno.h"
 
+#include <QActionGroup>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
@@ -24,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -70,6 +73,33 @@ DeliveryEditor::DeliveryEditor(QWidget* pickerHost, QWidget* parent)
     layout->addWidget(pnlAddBotton);
 
     connect(sgAdd, &LinesGrid::recalcNeeded, this, &DeliveryEditor::recalc);
+
+    sgAdd->pmAdd->addSeparator();
+    mniRememberPrices = sgAdd->pmAdd->addAction(QStringLiteral("选产品时填客户上次单价"));
+    mniRememberPrices->setObjectName(QStringLiteral("mniRememberPrices"));
+    mniRememberPrices->setCheckable(true);
+    mnuPriceWarn = sgAdd->pmAdd->addMenu(QStringLiteral("单价与上次相差提醒"));
+    mnuPriceWarn->setObjectName(QStringLiteral("mnuPriceWarn"));
+    auto* warnChoices = new QActionGroup(mnuPriceWarn);
+    for (int percent : {0, 10, 20, 30, 50}) {
+        QAction* choice = mnuPriceWarn->addAction(percent == 0 ? QStringLiteral("不提醒")
+                                                               : QStringLiteral("相差超过 %1%").arg(percent));
+        choice->setCheckable(true);
+        choice->setData(percent);
+        warnChoices->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, percent] {
+            PriceMemory::SetWarnPercent(percent);
+            m_lines->setLastPrices(m_lines->lastPrices(), percent);
+        });
+    }
+    // The options as Config.ini holds them now, each time the menu opens.
+    connect(sgAdd->pmAdd, &QMenu::aboutToShow, this, [this] {
+        mniRememberPrices->setChecked(PriceMemory::RememberPrices());
+        const int percent = PriceMemory::WarnPercent();
+        for (QAction* choice : mnuPriceWarn->actions())
+            choice->setChecked(choice->data().toInt() == percent);
+    });
+    connect(mniRememberPrices, &QAction::toggled, this, [](bool on) { PriceMemory::SetRememberPrices(on); });
     SetupGrids();
 }
 
@@ -150,6 +180,9 @@ void DeliveryEditor::buildHeader()
 
     connect(cbCustomerName, &QComboBox::editTextChanged, this, &DeliveryEditor::cbCustomerNameChange);
     connect(cbCustomerName, &QComboBox::editTextChanged, this, &DeliveryEditor::updateCreditWarning);
+    connect(cbCustomerName, &QComboBox::editTextChanged, this, &DeliveryEditor::updateLastPrices);
+    // Customers added elsewhere show up as the box is entered or opened.
+    cbCustomerName->installEventFilter(this);
     connect(imgRefreshCustomer, &QToolButton::clicked, this, &DeliveryEditor::imgRefreshCustomerClick);
     connect(edtDeliveryNO, &QLineEdit::textChanged, this, &DeliveryEditor::edtDeliveryNOChange);
 }
@@ -273,10 +306,37 @@ void DeliveryEditor::fetchNextNumber()
 
 void DeliveryEditor::LoadCustomerNames()
 {
+    m_customerSignature = MyHelper::CustomerListSignature();
     m_lookingUp = true; // refilling is no typing: no lookup
     MyHelper::BindCustomerComboBox(cbCustomerName);
     m_lookingUp = false;
 }
+void DeliveryEditor::refreshCustomerNames()
+{
+    const QString now = MyHelper::CustomerListSignature();
+    if (!now.isEmpty() && now == m_customerSignature)
+        return;
+    const QString typed = cbCustomerName->currentText();
+    const int cursor = cbCustomerName->lineEdit()->cursorPosition();
+    LoadCustomerNames();
+    m_lookingUp = true;
+    cbCustomerName->setEditText(typed);
+    cbCustomerName->lineEdit()->setCursorPosition(cursor);
+    m_lookingUp = false;
+}
+
+void DeliveryEditor::updateLastPrices()
+{
+    MyHelper::CustomerInfo customer;
+    const QString known = MyHelper::FindCustomer(cbCustomerName->currentText(), &customer) ? customer.name : QString();
+    if (known == m_lastPricesFor)
+        return;
+    m_lastPricesFor = known;
+    const PriceMemory::Prices prices = PriceMemory::LastPrices(known);
+    sgSelectProduct->setLastPrices(prices);
+    m_lines->setLastPrices(prices, PriceMemory::WarnPercent());
+}
+
 
 void DeliveryEditor::imgRefreshCustomerClick() { LoadCustomerNames(); }
 
@@ -468,6 +528,12 @@ void DeliveryEditor::OpenNote(const QStringList& cells)
 }
 
 bool DeliveryEditor::eventFilter(QObject* watched, QEvent* event)
+    if (watched == cbCustomerName) {
+        // Before the box's own handling, so the list it opens is already the new one.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
+            refreshCustomerNames();
+        return QGroupBox::eventFilter(watched, event);
+    }
 {
     if (watched == edtDeliveryNO) {
         if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)

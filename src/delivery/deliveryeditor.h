@@ -7,8 +7,10 @@ class NoteLinesModel;
 class ProductPicker;
 class QComboBox;
 class QDateEdit;
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTimeEdit;
 class QToolButton;
@@ -51,6 +53,10 @@ public:
     QPushButton* btnAdd = nullptr;
     QPushButton* btnEdit = nullptr;
     QPushButton* btnClean = nullptr;
+    // Options of the lines grid's menu: a pick fills the customer's last price; how far
+    // a price may stray from it before it is marked (Config.ini, PriceMemory).
+    QAction* mniRememberPrices = nullptr;
+    QMenu* mnuPriceWarn = nullptr;
 
     NoteLinesModel* lines() const { return m_lines; }
     // The window the number box's double click shows; made on first use when the main
@@ -62,6 +68,12 @@ public:
     void FormShow();
     void SetupGrids();
     void LoadCustomerNames();
+    // Reloads the customer list when customers changed since it was loaded (another
+    // window, an import, another workstation), keeping what is typed. Run as the box
+    // gets the focus or opens, so no timer asks the database.
+    void refreshCustomerNames();
+    // Reads the note's customer's last prices when the customer changed to a known one.
+    void updateLastPrices();
     void ResetEditor();
     // Whether the editor's current number is stored already (letter case ignored).
     bool DeliveryNOExists() const;
@@ -100,4 +112,6 @@ private:
     QString m_openedNo; // the stored note open for change
     bool m_lookingUp = false;
     CreditCheck m_creditCheck;
+    QString m_customerSignature; // of the customer list as loaded
+    QString m_lastPricesFor;     // the customer whose last prices are shown
 };

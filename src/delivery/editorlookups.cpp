@@ -1,6 +1,7 @@
 #include "delivery/editorlookups.h"
 
 #include "core/adohelper.h"
+#include "core/dbengine.h"
 
 #include <QSqlQuery>
 
@@ -37,6 +38,28 @@ bool FindCustomer(const QString& text, CustomerInfo* customer)
     customer->phone = query.value(2).toString();
     customer->address = query.value(3).toString();
     return true;
+}
+
+} // namespace MyHelper
+
+namespace MyHelper {
+
+QString CustomerListSignature()
+{
+    // On a server every row written carries its transaction in xmin; the sum moves with
+    // each insert or change, the count with each delete. SQLite: data_version moves when
+    // another connection commits, total_changes with this connection's own writes.
+    const QString sql = DbEngine::IsServer()
+                            ? QStringLiteral("select coalesce(sum(xmin::text::bigint), 0)::text, count(*), max(ID), 0"
+                                             " from tb_Customer")
+                            : QStringLiteral("select total_changes(), count(*), max(ID),"
+                                             " (select data_version from pragma_data_version()) from tb_Customer");
+    QSqlQuery probe;
+    if (!ADOHelper::GetQuery(probe, sql) || !probe.isValid())
+        return QString();
+    return QStringList{probe.value(0).toString(), probe.value(1).toString(), probe.value(2).toString(),
+                       probe.value(3).toString()}
+        .join(QLatin1Char('/'));
 }
 
 } // namespace MyHelper

@@ -92,3 +92,15 @@ bool LinesDelegate::eventFilter(QObject* watched, QEvent* event)
     }
     return QStyledItemDelegate::eventFilter(watched, event);
 }
+
+void LinesDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.data(NoteLinesModel::PriceWarningRole).toBool()) {
+        // Amber: to be noticed, not alarming; the tooltip says why.
+        const QColor amber(0xC0, 0x60, 0x00);
+        option->palette.setColor(QPalette::Text, amber);
+        option->palette.setColor(QPalette::HighlightedText, amber);
+        option->font.setBold(true);
+    }
+}

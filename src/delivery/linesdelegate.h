@@ -20,6 +20,8 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    // A price far from the customer's last one is drawn in a warm colour.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
     // Ends editing, keeping (commit) or dropping what was typed.
     void finishEditing(QWidget* editor, bool commit);

@@ -150,7 +150,7 @@ void LinesGrid::sgSelectProductClick()
     const QString unit = m_picker->currentCell(3).trimmed();
     if (name.isEmpty() || name == QStringLiteral("名称及规格"))
         return;
-    const QString price = m_picker->currentCell(4); // already two-decimal text
+    const QString price = m_picker->pickPrice(); // already two-decimal text
     const QString remark = m_picker->currentCell(5);
     const int row = currentLine();
     // An editor still open on the line would write its text back over the pick.

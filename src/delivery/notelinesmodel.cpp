@@ -81,8 +81,35 @@ QVariant NoteLinesModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole: return cell(index.row(), index.column());
     case Qt::TextAlignmentRole: return int(columnAlignment(index.column()) | Qt::AlignVCenter);
+    case Qt::ToolTipRole:
+    case PriceWarningRole: {
+        // The grid's delegate colours a marked price.
+        if (index.column() != ColPrice)
+            return QVariant();
+        const QString warning = priceWarning(index.row());
+        if (role == PriceWarningRole)
+            return !warning.isEmpty();
+        return warning.isEmpty() ? QVariant() : QVariant(warning);
+    }
     default: return QVariant();
     }
+}
+
+void NoteLinesModel::setLastPrices(const PriceMemory::Prices& prices, int warnPercent)
+{
+    m_lastPrices = prices;
+    m_warnPercent = warnPercent;
+    Q_EMIT dataChanged(index(0, ColPrice), index(kLineCount - 1, ColPrice));
+}
+
+QString NoteLinesModel::priceWarning(int row) const
+{
+    if (m_lastPrices.isEmpty() || m_warnPercent <= 0)
+        return QString();
+    const auto last = m_lastPrices.constFind(PriceMemory::Key(cell(row, ColProduct)));
+    if (last == m_lastPrices.constEnd() || !PriceMemory::Strays(cell(row, ColPrice), last->price, m_warnPercent))
+        return QString();
+    return QStringLiteral("该客户上次单价：%1（%2），相差超过 %3%").arg(last->price, last->date).arg(m_warnPercent);
 }
 
 bool NoteLinesModel::setData(const QModelIndex& index, const QVariant& value, int role)

@@ -1,4 +1,6 @@
 #pragma once
+#include "delivery/pricememory.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QVector>
@@ -29,6 +31,16 @@ public:
     void clearLine(int row);
     void clearAll();
 
+    // The note's customer's last prices (PriceMemory) and how far a line's price may
+    // stray from its product's last price before the price cell is marked
+    // (PriceWarningRole; the grid gives it a warm colour) with the last price as its
+    // tooltip.
+    void setLastPrices(const PriceMemory::Prices& prices, int warnPercent);
+    const PriceMemory::Prices& lastPrices() const { return m_lastPrices; }
+    // The tooltip of a marked price cell; empty when the line's price is not marked.
+    QString priceWarning(int row) const;
+    static constexpr int PriceWarningRole = Qt::UserRole + 1; // bool
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -42,6 +54,8 @@ Q_SIGNALS:
 
 private:
     std::array<std::array<QString, ColumnCount>, kLineCount> m_cells;
+    PriceMemory::Prices m_lastPrices;
+    int m_warnPercent = 0;
 };
 
 namespace MyHelper {

@@ -29,7 +29,9 @@ void ProductPicker::setupColumns()
                          {QStringLiteral("名称及规格"), 300, Qt::AlignLeft},
                          {QStringLiteral("单位"), 70, Qt::AlignHCenter},
                          {QStringLiteral("单价"), 100, Qt::AlignRight, true},
-                         {QStringLiteral("明细备注"), 100, Qt::AlignHCenter}});
+                         {QStringLiteral("明细备注"), 100, Qt::AlignHCenter},
+                         {QStringLiteral("上次单价"), 90, Qt::AlignRight, true},
+                         {QStringLiteral("上次日期"), 90, Qt::AlignHCenter}});
     GlobalHelper::SetupListGrid(this, m_model);
     // The order is the search's (newest first); a title click must not reorder it.
     setSortingEnabled(false);
@@ -42,7 +44,15 @@ void ProductPicker::setupColumns()
 void ProductPicker::FillProductPicker(const QString& text)
 {
     m_text = text;
-    m_model->setRows(m_catalog.search(text));
+    QVector<QStringList> rows = m_catalog.search(text);
+    if (!m_lastPrices.isEmpty()) {
+        for (QStringList& row : rows) {
+            const auto last = m_lastPrices.constFind(PriceMemory::Key(row.value(1)));
+            if (last != m_lastPrices.constEnd())
+                row << last->price << last->date;
+        }
+    }
+    m_model->setRows(rows);
     if (m_model->rowCount() > 0) {
         setCurrentIndex(m_model->index(0, 2));
         scrollToTop();
@@ -56,4 +66,12 @@ QString ProductPicker::currentCell(int column) const
 {
     const QModelIndex current = currentIndex();
     return current.isValid() ? m_model->cell(current.row(), column) : QString();
+}
+
+void ProductPicker::setLastPrices(const PriceMemory::Prices& prices) { m_lastPrices = prices; }
+
+QString ProductPicker::pickPrice() const
+{
+    const QString last = currentCell(6);
+    return !last.isEmpty() && PriceMemory::RememberPrices() ? last : currentCell(4);
 }
