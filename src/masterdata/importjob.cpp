@@ -359,8 +359,8 @@ QString ImportJob::failureSummary() const
             where << QStringLiteral("……");
         if (!lines.isEmpty())
             lines << QString();
-        lines << QStringLiteral("注意：这个 .xls 工作簿有 %1 个公式单元格（%2），公式在 .xls 中读出为空，"
-                                "这些单元格按空白导入。如需导入公式的结果，请在 Excel 中把工作簿另存为 .xlsx 后再导入。")
+        lines << QStringLiteral("注意：这个 .xls 工作簿有 %1 个公式单元格（%2）没有保存计算结果，"
+                                "这些单元格按空白导入。如需导入公式的结果，请在 Excel 中打开工作簿、保存后再导入。")
                      .arg(m_formulaCells.size())
                      .arg(where.join(QStringLiteral("、")));
     }

@@ -78,8 +78,8 @@ public:
     const QVector<Failure>& failures() const { return m_failures; }
 
     // What the user needs to know after the import: the failed rows (the first 50 with
-    // their reasons, then how many more) and the formula cells of an .xls, which read
-    // as empty. Empty when there is nothing to tell.
+    // their reasons, then how many more) and the formula cells of an .xls that keep no
+    // saved result and so read as empty. Empty when there is nothing to tell.
     QString failureSummary() const;
 
 private:

@@ -158,7 +158,19 @@ Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
         }
         switch (result) {
         case XlsImport::Result::Ok:
-            sheet->formulaPositions = XlsFormulas::FirstSheetFormulaCells(bytes);
+            // libfreexl reads formula cells as empty: their saved results come from
+            // the workbook's records, as every other format gives them.
+            for (const XlsFormulas::Cell& formula : XlsFormulas::FirstSheetFormulaCells(bytes)) {
+                if (!formula.hasValue)
+                    sheet->formulaPositions.append({formula.row, formula.column});
+                else if (sheet->cell(formula.row, formula.column).isEmpty())
+                    sheet->setCell(formula.row, formula.column, formula.value);
+                if (!sheet->exceededLimit.isEmpty()) {
+                    const QString limit = sheet->exceededLimit;
+                    sheet->clear();
+                    return tooLarge(path, limit, message);
+                }
+            }
             sheet->formulaCells = int(sheet->formulaPositions.size());
             return Status::Ok;
         case XlsImport::Result::Password:

@@ -23,7 +23,8 @@ public:
     QString cell(int row, int column) const;
 
     Kind kind = Kind::None;
-    // Cells of an .xls workbook's first sheet that hold a formula: they read as empty.
+    // Cells of an .xls workbook's first sheet that hold a formula without a saved
+    // result (the others read as their result): they read as empty.
     int formulaCells = 0;
     QVector<QPair<int, int>> formulaPositions; // (row, column) from 0
     // The limit (WorkbookLimits) a cell or part of the file passed, in words; the

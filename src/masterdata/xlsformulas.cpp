@@ -1,6 +1,12 @@
 #include "masterdata/xlsformulas.h"
 
+#include "masterdata/workbooksheet.h"
+
+#include <QStringDecoder>
+
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include <vector>
 
@@ -16,6 +22,11 @@ quint16 u16(const QByteArray& b, qsizetype at)
     if (at < 0 || at + 2 > b.size())
         return 0;
     return quint16(quint8(b[at]) | quint8(b[at + 1]) << 8);
+}
+
+quint8 u8(const QByteArray& b, qsizetype at)
+{
+    return at >= 0 && at < b.size() ? quint8(b[at]) : 0;
 }
 
 quint32 u32(const QByteArray& b, qsizetype at)
@@ -133,23 +144,99 @@ private:
     bool m_valid = false;
 };
 
+// The value of a STRING record (with the CONTINUE records after it) at `at`: BIFF8
+// keeps each piece's characters as one byte or two, said by a flag byte before it;
+// BIFF5 keeps bytes of the workbook's code page.
+QString stringRecord(const QByteArray& book, qsizetype at, bool biff8, QStringDecoder* codePage)
+{
+    const quint16 length = u16(book, at + 2);
+    qsizetype data = at + 4;
+    qsizetype end = data + length;
+    const int count = u16(book, data);
+    data += 2;
+    if (!biff8) {
+        const QByteArray bytes = book.mid(data, qMin<qsizetype>(count, end - data));
+        return codePage && codePage->isValid() ? codePage->decode(bytes) : QString::fromLatin1(bytes);
+    }
+    QString text;
+    text.reserve(count);
+    bool wide = false;
+    bool flagNext = true; // a flag byte starts the record's data and every CONTINUE
+    while (text.size() < count) {
+        if (data >= end) {
+            // The rest is in a CONTINUE record right after this one.
+            if (u16(book, end) != 0x003C)
+                break;
+            data = end + 4;
+            end = data + u16(book, end + 2);
+            flagNext = true;
+            continue;
+        }
+        if (flagNext) {
+            wide = u8(book, data) & 0x01;
+            ++data;
+            flagNext = false;
+            continue;
+        }
+        if (wide) {
+            if (data + 2 > end || data + 2 > book.size())
+                break;
+            text.append(QChar(u16(book, data)));
+            data += 2;
+        } else {
+            if (data >= book.size())
+                break;
+            text.append(QChar(u8(book, data)));
+            ++data;
+        }
+    }
+    return text;
+}
+
+QString errorText(int code)
+{
+    switch (code) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    case 0x2A: return QStringLiteral("#N/A");
+    default: return QStringLiteral("#N/A");
+    }
+}
+
+double littleEndianDouble(const QByteArray& b, qsizetype at)
+{
+    const quint64 bits = quint64(u32(b, at)) | quint64(u32(b, at + 4)) << 32;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 } // namespace
 
 namespace XlsFormulas {
 
-QVector<QPair<int, int>> FirstSheetFormulaCells(const QByteArray& file)
+QVector<Cell> FirstSheetFormulaCells(const QByteArray& file)
 {
-    QVector<QPair<int, int>> cells;
+    QVector<Cell> cells;
     const CompoundFile compound(file);
     QByteArray book = compound.stream(QStringLiteral("Workbook"));
     if (book.isEmpty())
         book = compound.stream(QStringLiteral("Book"));
-    // The first BOUNDSHEET record tells where the first worksheet's records begin.
+    // The workbook's BOF says BIFF8 (0x0600) or older; CODEPAGE how older ones keep
+    // text; the first BOUNDSHEET where the first worksheet's records begin.
+    const bool biff8 = u16(book, 0) == 0x0809 && u16(book, 4) == 0x0600;
+    int codePage = 1252;
     qsizetype at = 0;
     qsizetype sheetStart = -1;
     while (at + 4 <= book.size()) {
         const quint16 type = u16(book, at);
         const quint16 length = u16(book, at + 2);
+        if (type == 0x0042 && length >= 2)
+            codePage = u16(book, at + 4);
         if (type == 0x0085) {
             sheetStart = u32(book, at + 4);
             break;
@@ -160,11 +247,44 @@ QVector<QPair<int, int>> FirstSheetFormulaCells(const QByteArray& file)
     }
     if (sheetStart <= 0 || sheetStart >= book.size())
         return cells;
+    QStringDecoder decoder(codePage == 936 ? QByteArray("GB18030") : "windows-" + QByteArray::number(codePage));
+    qsizetype pendingText = -1; // the formula cell whose text result comes in a STRING record
     for (at = sheetStart; at + 4 <= book.size();) {
         const quint16 type = u16(book, at);
         const quint16 length = u16(book, at + 2);
-        if (type == 0x0006 && length >= 4)
-            cells.append({u16(book, at + 4), u16(book, at + 6)});
+        if (type == 0x0006 && length >= 14) {
+            Cell cell;
+            cell.row = u16(book, at + 4);
+            cell.column = u16(book, at + 6);
+            const qsizetype result = at + 10;
+            pendingText = -1;
+            if (u16(book, result + 6) != 0xFFFF) {
+                const double number = littleEndianDouble(book, result);
+                cell.value = WorkbookSheet::NumberText(number);
+                cell.hasValue = std::isfinite(number);
+            } else {
+                switch (u8(book, result)) {
+                case 0: pendingText = cells.size(); break; // the text follows
+                case 1:
+                    cell.value = u8(book, result + 2) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+                    cell.hasValue = true;
+                    break;
+                case 2:
+                    cell.value = errorText(u8(book, result + 2));
+                    cell.hasValue = true;
+                    break;
+                default: break; // 3: an empty text, or nothing saved
+                }
+            }
+            cells.append(cell);
+        } else if (type == 0x0207 && pendingText >= 0) {
+            cells[pendingText].value = stringRecord(book, at, biff8, &decoder);
+            cells[pendingText].hasValue = true;
+            pendingText = -1;
+        } else if (type != 0x04BC && type != 0x0221 && type != 0x0236 && type != 0x003C) {
+            // Only a shared or array formula's records may stand between a formula and its text.
+            pendingText = -1;
+        }
         if (type == 0x000A)
             break;
         at += 4 + length;

@@ -1,13 +1,27 @@
 #pragma once
 #include <QByteArray>
-#include <QPair>
+#include <QString>
 #include <QVector>
 
-// libfreexl gives formula cells of an .xls as empty. To tell the user so, this walks the
-// workbook's own records: the compound file, its "Workbook" stream, and the FORMULA
-// records of the first worksheet.
+// libfreexl gives formula cells of an .xls as empty. Their values are in the workbook
+// all the same: every FORMULA record keeps the result the formula had when the file
+// was saved. This walks the workbook's own records (the compound file, its "Workbook"
+// stream, the first worksheet) for them.
 namespace XlsFormulas {
-// (row, column) of every formula cell of the first worksheet, counted from 0; empty
-// when there is none or the file cannot be walked.
-QVector<QPair<int, int>> FirstSheetFormulaCells(const QByteArray& file);
-}
+
+struct Cell {
+    int row = 0;    // from 0
+    int column = 0; // from 0
+    // The saved result as the other formats give it: a number as plain decimal text,
+    // text as it stands, TRUE / FALSE, an error as Excel writes it (#DIV/0!).
+    QString value;
+    // False when the file keeps no result (written by a program that does not compute
+    // formulas, or a text result whose record is missing): the cell reads as empty.
+    bool hasValue = false;
+};
+
+// Every formula cell of the first worksheet; empty when there is none or the file
+// cannot be walked.
+QVector<Cell> FirstSheetFormulaCells(const QByteArray& file);
+
+} // namespace XlsFormulas

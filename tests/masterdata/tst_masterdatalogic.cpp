@@ -90,6 +90,9 @@ private Q_SLOTS:
     void runnerCancelledStoresNothing();
     void failureSummaryListsFiftyRows();
     void xlsFormulaCellsAreNamedInTheSummary();
+    void xlsFormulaCellsGiveTheirSavedResult_data();
+    void xlsFormulaCellsGiveTheirSavedResult();
+    void xlsFormulaPriceImports();
 };
 
 void TestMasterDataLogic::parsePrice_data()
@@ -909,6 +912,89 @@ void TestMasterDataLogic::xlsFormulaCellsAreNamedInTheSummary()
     QVERIFY(runImport(plain, kFixtureDir + QStringLiteral("/products.xls"), &message));
     QCOMPARE(plain.repeated(), 3);
     QCOMPARE(plain.failureSummary(), QString());
+}
+
+void TestMasterDataLogic::xlsFormulaCellsGiveTheirSavedResult_data()
+{
+    // The records after the title row's cells: a formula with its saved result (and
+    // the STRING record of a text result), and the text the reader must give.
+    QTest::addColumn<QVector<XlsRecord>>("records");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("unsaved"); // formula cells left without a result
+    const int r = 1, c = 3;
+    QTest::newRow("=10/4") << QVector<XlsRecord>{xlsFormula(r, c, xlsNumberResult(2.5))} << "2.5" << 0;
+    QTest::newRow("=1/3") << QVector<XlsRecord>{xlsFormula(r, c, xlsNumberResult(1.0 / 3))} << "0.333333333333333" << 0;
+    QTest::newRow("=1E3") << QVector<XlsRecord>{xlsFormula(r, c, xlsNumberResult(1000))} << "1000" << 0;
+    QTest::newRow("negative") << QVector<XlsRecord>{xlsFormula(r, c, xlsNumberResult(-0.25))} << "-0.25" << 0;
+    QTest::newRow("text") << QVector<XlsRecord>{xlsFormula(r, c, xlsSpecialResult(0)), xlsString(QStringLiteral("螺丝 M6"))}
+                          << "螺丝 M6" << 0;
+    // A shared formula's record may stand between the formula and its text.
+    QTest::newRow("text after a shared formula")
+        << QVector<XlsRecord>{xlsFormula(r, c, xlsSpecialResult(0)), XlsRecord{0x04BC, QByteArray(10, '\0')},
+                              xlsString(QStringLiteral("乙"))}
+        << "乙" << 0;
+    // A long text goes on in a CONTINUE record, which starts with a flag of its own:
+    // here the rest is kept one byte a character.
+    {
+        XlsRecord string = xlsString(QStringLiteral("甲乙"));
+        string.data[0] = 5; // five characters in all
+        QTest::newRow("text continued")
+            << QVector<XlsRecord>{xlsFormula(r, c, xlsSpecialResult(0)), string, XlsRecord{0x003C, QByteArray("\x00" "abc", 4)}}
+            << "甲乙abc" << 0;
+    }
+    QTest::newRow("TRUE") << QVector<XlsRecord>{xlsFormula(r, c, xlsSpecialResult(1, 1))} << "TRUE" << 0;
+    QTest::newRow("FALSE") << QVector<XlsRecord>{xlsFormula(r, c, xlsSpecialResult(1, 0))} << "FALSE" << 0;
+    QTest::newRow("#DIV/0!") << QVector<XlsRecord>{xlsFormula(r, c, xlsSpecialResult(2, 0x07))} << "#DIV/0!" << 0;
+    QTest::newRow("#N/A") << QVector<XlsRecord>{xlsFormula(r, c, xlsSpecialResult(2, 0x2A))} << "#N/A" << 0;
+    // What a program writes that computes nothing: no result, named to the user.
+    QTest::newRow("nothing saved") << QVector<XlsRecord>{xlsFormula(r, c, xlsSpecialResult(3))} << "" << 1;
+    QTest::newRow("text record missing")
+        << QVector<XlsRecord>{xlsFormula(r, c, xlsSpecialResult(0)), xlsNumber(r, 4, 7)} << "" << 1;
+}
+
+void TestMasterDataLogic::xlsFormulaCellsGiveTheirSavedResult()
+{
+    QFETCH(QVector<XlsRecord>, records);
+    QFETCH(QString, expected);
+    QFETCH(int, unsaved);
+    QVector<XlsRecord> cells = {xlsLabel(0, 0, 0), xlsLabel(1, 1, 1)};
+    cells += records;
+    const QString file = path(QStringLiteral("formula-result.xls"));
+    QVERIFY(writeBytes(file, xlsBytes({QStringLiteral("单价"), QStringLiteral("公式")}, cells, 2, 5)));
+    WorkbookSheet sheet;
+    QString message;
+    QCOMPARE(WorkbookReader::Read(file, &sheet, &message), WorkbookReader::Status::Ok);
+    QCOMPARE(sheet.cell(0, 0), QStringLiteral("单价"));
+    QCOMPARE(sheet.cell(1, 1), QStringLiteral("公式"));
+    QCOMPARE(sheet.cell(1, 3), expected);
+    QCOMPARE(sheet.formulaCells, unsaved);
+}
+
+void TestMasterDataLogic::xlsFormulaPriceImports()
+{
+    // A price =10/4 in an .xls failed its row as empty.
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    const QString file = path(QStringLiteral("formula-price.xls"));
+    const QStringList strings = {QStringLiteral("产品名称"), QStringLiteral("单价"), QStringLiteral("公式螺丝"),
+                                 QStringLiteral("公式名称")};
+    QVERIFY(writeBytes(file, xlsBytes(strings,
+                                      {xlsLabel(0, 1, 0), xlsLabel(0, 3, 1), xlsLabel(1, 1, 2),
+                                       xlsFormula(1, 3, xlsNumberResult(2.5)),
+                                       xlsFormula(2, 1, xlsSpecialResult(0)), xlsString(QStringLiteral("公式名称")),
+                                       xlsNumber(2, 3, 4)},
+                                      3, 5)));
+    ImportJob job(ImportJob::Kind::Products);
+    QString message;
+    QVERIFY2(runImport(job, file, &message), qPrintable(message));
+    QCOMPARE(job.saved(), 2);
+    QCOMPARE(job.failed(), 0);
+    QCOMPARE(job.failureSummary(), QString());
+    QCOMPARE(ADOHelper::GetList("select Price from tb_Product where Name = ?", {QStringLiteral("公式螺丝")}).value(0).toDouble(),
+             2.5);
+    QCOMPARE(ADOHelper::GetList("select Price from tb_Product where Name = ?", {QStringLiteral("公式名称")}).value(0).toDouble(),
+             4.0);
 }
 
 QTEST_GUILESS_MAIN(TestMasterDataLogic)

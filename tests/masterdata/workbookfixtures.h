@@ -7,6 +7,8 @@
 #include <xlsxwriter.h>
 #include <zlib.h>
 
+#include <cstring>
+
 // Small workbooks written by the tests themselves. A row is a list of cells: a double
 // becomes a number cell, a string a text cell, an invalid QVariant no cell at all.
 namespace WorkbookFixtures {
@@ -113,6 +115,127 @@ inline QByteArray encryptedWorkbookBytes()
     }
     bytes.append(QByteArray(512 - 256, '\0'));
     return bytes;
+}
+
+// An .xls made by hand: the records of a BIFF8 workbook with one sheet, in a compound
+// file, for what no program writes on demand (formula cells with their saved results).
+// A record is its type and its data; the sheet's cells are given as records.
+struct XlsRecord {
+    quint16 type;
+    QByteArray data;
+};
+
+inline QByteArray xlsRecordBytes(const XlsRecord& r)
+{
+    QByteArray b;
+    b.append(char(r.type & 0xFF)).append(char(r.type >> 8));
+    b.append(char(r.data.size() & 0xFF)).append(char(r.data.size() >> 8));
+    return b + r.data;
+}
+
+inline QByteArray le16(quint32 v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); }
+inline QByteArray le32(quint32 v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+inline QByteArray leDouble(double d)
+{
+    quint64 bits;
+    std::memcpy(&bits, &d, 8);
+    return le32(quint32(bits & 0xFFFFFFFF)) + le32(quint32(bits >> 32));
+}
+
+// A BIFF8 text: character count, then the characters as UTF-16 (flag 1).
+inline QByteArray xlsText(const QString& text, int countBytes = 2)
+{
+    QByteArray b = countBytes == 1 ? QByteArray(1, char(text.size())) : le16(quint32(text.size()));
+    b.append('\x01');
+    for (QChar c : text)
+        b += le16(c.unicode());
+    return b;
+}
+
+// Cells of the sheet. NUMBER, a text through the shared strings (LABELSST), and FORMULA
+// with its saved result: a number; or text, boolean or error as BIFF8 marks them.
+inline XlsRecord xlsNumber(int row, int column, double value)
+{
+    return {0x0203, le16(row) + le16(column) + le16(15) + leDouble(value)};
+}
+inline XlsRecord xlsLabel(int row, int column, int sharedString)
+{
+    return {0x00FD, le16(row) + le16(column) + le16(15) + le32(sharedString)};
+}
+// result: the 8 bytes of the saved value; the formula itself is a constant 1 (tInt).
+inline XlsRecord xlsFormula(int row, int column, const QByteArray& result)
+{
+    return {0x0006, le16(row) + le16(column) + le16(15) + result + le16(0) + le32(0) + le16(3) + QByteArray("\x1E\x01\x00", 3)};
+}
+inline QByteArray xlsNumberResult(double value) { return leDouble(value); }
+// kind: 0 text (a STRING record follows), 1 boolean, 2 error, 3 empty text.
+inline QByteArray xlsSpecialResult(int kind, int value = 0)
+{
+    return QByteArray(1, char(kind)) + QByteArray(1, '\0') + QByteArray(1, char(value)) + QByteArray(3, '\0') + le16(0xFFFF);
+}
+inline XlsRecord xlsString(const QString& text) { return {0x0207, xlsText(text)}; }
+
+inline QByteArray xlsBytes(const QStringList& sharedStrings, const QVector<XlsRecord>& cells, int rows, int columns)
+{
+    auto bof = [](int kind) { return XlsRecord{0x0809, le16(0x0600) + le16(kind) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(0x0206)}; };
+    QByteArray sst = le32(quint32(sharedStrings.size())) + le32(quint32(sharedStrings.size()));
+    for (const QString& t : sharedStrings)
+        sst += xlsText(t);
+    // Sixteen cell formats (XF records): index 15 is the first a cell may use.
+    QByteArray globals = xlsRecordBytes(bof(0x0005)) + xlsRecordBytes({0x0042, le16(1200)});
+    globals += xlsRecordBytes({0x0031, le16(200) + le16(0) + le16(0x7FFF) + le16(400) + le16(0) + QByteArray(4, '\0')
+                                           + xlsText(QStringLiteral("Arial"), 1)});
+    for (int i = 0; i < 16; ++i)
+        globals += xlsRecordBytes({0x00E0, le16(0) + le16(0) + le16(i < 15 ? 0xFFF5 : 0x0001) + QByteArray(14, '\0')});
+    const QByteArray sheetName = xlsText(QStringLiteral("Sheet1"), 1);
+    const int boundSheetSize = 4 + 4 + 2 + sheetName.size();
+    const QByteArray tail = xlsRecordBytes({0x00FC, sst}) + xlsRecordBytes({0x000A, {}});
+    const quint32 sheetStart = quint32(globals.size() + boundSheetSize + tail.size());
+    globals += xlsRecordBytes({0x0085, le32(sheetStart) + le16(0) + sheetName}) + tail;
+    QByteArray sheet = xlsRecordBytes(bof(0x0010));
+    sheet += xlsRecordBytes({0x0200, le32(0) + le32(rows) + le16(0) + le16(columns) + le16(0)});
+    for (const XlsRecord& r : cells)
+        sheet += xlsRecordBytes(r);
+    sheet += xlsRecordBytes({0x000A, {}});
+    QByteArray stream = globals + sheet;
+    // Streams under 4096 bytes belong in the mini stream; a larger one needs none.
+    const int streamSize = qMax(4096, int((stream.size() + 511) / 512 * 512));
+    stream.append(QByteArray(streamSize - stream.size(), '\0'));
+
+    const int streamSectors = streamSize / 512;
+    QByteArray header("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    header += QByteArray(16, '\0') + le16(0x003E) + le16(0x0003) + le16(0xFFFE) + le16(9) + le16(6) + QByteArray(6, '\0');
+    header += le32(0) + le32(1) + le32(1) + le32(0) + le32(4096) + le32(0xFFFFFFFE) + le32(0) + le32(0xFFFFFFFE) + le32(0);
+    header += le32(0);
+    for (int i = 1; i < 109; ++i)
+        header += le32(0xFFFFFFFF);
+    // Sector 0 the table of sectors, 1 the directory, 2… the stream.
+    QByteArray fat = le32(0xFFFFFFFD) + le32(0xFFFFFFFE);
+    for (int i = 0; i < streamSectors; ++i)
+        fat += le32(i + 1 < streamSectors ? quint32(3 + i) : 0xFFFFFFFE);
+    fat.append(QByteArray(512 - fat.size(), '\xFF'));
+    auto entry = [](const QString& name, int type, quint32 child, quint32 start, quint32 size) {
+        QByteArray e;
+        for (QChar c : name)
+            e += le16(c.unicode());
+        e += le16(0);
+        e.append(QByteArray(64 - e.size(), '\0'));
+        e += le16(quint32(2 * (name.size() + 1)));
+        e.append(char(type)).append(char(1));
+        e += le32(0xFFFFFFFF) + le32(0xFFFFFFFF) + le32(child);
+        e.append(QByteArray(16 + 4 + 16, '\0'));
+        e += le32(start) + le32(size) + le32(0);
+        return e;
+    };
+    QByteArray directory = entry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0)
+                           + entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 2, quint32(streamSize));
+    for (int i = 0; i < 2; ++i) {
+        QByteArray empty(128, '\0');
+        for (int k = 0; k < 12; ++k)
+            empty[0x44 + k] = '\xFF';
+        directory += empty;
+    }
+    return header + fat + directory + stream;
 }
 
 // One part of a zip made by hand. declaredSize < 0: the true size; otherwise the size
