@@ -108,6 +108,7 @@ QStringList CustomersWithActivity(const QDate& from, const QDate& to)
 {
     const QString first = dayStart(from), last = dayEnd(to);
     return ADOHelper::GetList(QStringLiteral("select CustomerName from tb_DeliveryMain where DeliveryDate between ? and ?"
+                                             " and Voided = 0"
                                              " union select CustomerName from tb_Receipt where ReceiptDate between ? and ?"),
                               {first, last, first, last});
 }
@@ -240,7 +241,9 @@ QVector<Receipt> ListReceipts(const QDate& from, const QDate& to, const QString&
 bool Balances(const QDate& upTo, QVector<Balance>* balances)
 {
     balances->clear();
-    const QString noteUpTo = upTo.isValid() ? QStringLiteral(" where DeliveryDate <= ?") : QString();
+    // Voided notes are owed by nobody.
+    const QString noteUpTo = upTo.isValid() ? QStringLiteral(" where Voided = 0 and DeliveryDate <= ?")
+                                            : QStringLiteral(" where Voided = 0");
     const QString receiptUpTo = upTo.isValid() ? QStringLiteral(" where ReceiptDate <= ?") : QString();
     // One pass over each table's customer index, grouped by customer (no sort); the
     // customer rows add their limit and the customers without any movement.
@@ -290,7 +293,7 @@ bool BalanceOf(const QString& customer, const QDateTime& before, qint64* fen)
         params << before.toString(kStamp);
     QSqlQuery query;
     if (!ADOHelper::GetQuery(query,
-                             QStringLiteral("select (select coalesce(sum(%1), 0) from tb_DeliveryMain where CustomerName = ?%2),"
+                             QStringLiteral("select (select coalesce(sum(%1), 0) from tb_DeliveryMain where CustomerName = ? and Voided = 0%2),"
                                             " (select coalesce(sum(%3), 0) from tb_Receipt where CustomerName = ?%4)")
                                  .arg(noteFen(), bounded ? QStringLiteral(" and DeliveryDate < ?") : QString(), receiptFen(),
                                       bounded ? QStringLiteral(" and ReceiptDate < ?") : QString()),
@@ -344,7 +347,8 @@ QString CreditWarning(const QString& customer, qint64 noteFen, const QString& re
         return QString();
     if (!replacing.isEmpty()) {
         const QStringList stored = ADOHelper::GetList(
-            QStringLiteral("select TotalMoney from tb_DeliveryMain where DeliveryNO = ? and CustomerName = ?"), {replacing, name});
+            QStringLiteral("select TotalMoney from tb_DeliveryMain where DeliveryNO = ? and CustomerName = ? and Voided = 0"),
+            {replacing, name});
         if (!stored.isEmpty())
             balance -= storedFen(stored.first());
     }
@@ -395,7 +399,8 @@ bool MakeStatement(const QString& customer, const QDate& from, const QDate& to, 
     QSqlQuery receipts;
     if (!ADOHelper::GetQuery(notes,
                              QStringLiteral("select DeliveryDate, DeliveryNO, TotalMoney, Remark, ID from tb_DeliveryMain"
-                                            " where CustomerName = ? and DeliveryDate >= ? and DeliveryDate <= ?"),
+                                            " where CustomerName = ? and DeliveryDate >= ? and DeliveryDate <= ?"
+                                            " and Voided = 0"),
                              {name, dayStart(from), dayEnd(to)})
         || !ADOHelper::GetQuery(receipts,
                                 QStringLiteral("select ReceiptDate, PayMethod, Amount, Remark, ID from tb_Receipt"
