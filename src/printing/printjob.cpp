@@ -3,6 +3,7 @@
 #include "core/adohelper.h"
 #include "core/datapaths.h"
 #include "core/inihelper.h"
+#include "core/notelog.h"
 #include "core/searchfilehelper.h"
 #include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"
@@ -125,6 +126,37 @@ void StampContinuationPages(Report::PreparedReport& copy, const Report::Template
     }
 }
 
+bool IsVoidedNote(const Report::DataSets& data)
+{
+    const Report::DataSet* main = data.find(QStringLiteral("frxDsMain"));
+    return main && main->rowCount() > 0 && main->value(0, QStringLiteral("Voided")).toInt() != 0;
+}
+
+void StampVoidMark(Report::PreparedReport& pages)
+{
+    for (Report::PreparedPage& page : pages.pages) {
+        // Two characters about a third of the shorter side high, across the middle.
+        const double em = qMin(page.size.width(), page.size.height()) * 0.34;
+        Report::ReportObject mark;
+        mark.kind = Report::ObjectKind::Text;
+        mark.name = kVoidMarkName;
+        mark.text = QStringLiteral("作废");
+        mark.fontFamily = QStringLiteral("宋体");
+        mark.fontSize = em / 25.4 * 72;
+        mark.bold = true;
+        mark.hAlign = Report::HAlign::Center;
+        mark.vAlign = Report::VAlign::Center;
+        mark.wordWrap = false;
+        mark.rotation = 30;
+        mark.color = QColor(220, 0, 0, 110);
+        mark.width = em * 2.6;
+        mark.height = em * 1.4;
+        mark.x = (page.size.width() - mark.width) / 2;
+        mark.y = (page.size.height() - mark.height) / 2;
+        page.items.append(mark);
+    }
+}
+
 Report::PreparedReport PrepareCopies(Report::Template& report, const Report::DataSets& data,
                                      const CopySettings& settings)
 {
@@ -142,6 +174,8 @@ Report::PreparedReport PrepareCopies(Report::Template& report, const Report::Dat
         for (Report::PreparedPage& page : pages.pages)
             page.copy = copy;
         StampContinuationPages(pages, report, NoteNumberOf(data), labels.at(copy));
+        if (IsVoidedNote(data))
+            StampVoidMark(pages);
         prepared.append(pages);
     }
     return prepared;
@@ -195,7 +229,10 @@ bool ExportDeliveryPdf(const QString& deliveryNo, const QString& templateName, c
             *error = QStringLiteral("读取送货单失败：%1").arg(deliveryNo);
         return false;
     }
-    return Report::WritePdf(pdfFile, prepared.report, prepared.title, error);
+    if (!Report::WritePdf(pdfFile, prepared.report, prepared.title, error))
+        return false;
+    NoteLog::RecordExport(deliveryNo, QStringLiteral("PDF：%1").arg(QDir::toNativeSeparators(pdfFile)));
+    return true;
 }
 
 int ReportCommandError(const QString& message)

@@ -38,6 +38,12 @@ QString NoteNumberOf(const Report::DataSets& data);
 void StampContinuationPages(Report::PreparedReport& copy, const Report::Template& report, const QString& number,
                             const QString& label);
 
+// A voided note prints marked: a large "作废" across every page of every copy, drawn
+// over the note in a translucent red so every figure stays readable.
+bool IsVoidedNote(const Report::DataSets& data);
+void StampVoidMark(Report::PreparedReport& pages);
+inline const QString kVoidMarkName = QStringLiteral("VoidMark");
+
 struct PreparedDelivery {
     Report::PreparedReport report; // one set: the labelled copies in paper order
     int copyCount = 1;             // how many times the set is printed
@@ -54,7 +60,7 @@ bool LoadNoteForPrinting(const QString& deliveryNo, const QString& templateName,
 bool PrepareDelivery(const QString& deliveryNo, const QString& templateName, PreparedDelivery* result, QString* error);
 
 // Writes the pages "预览送货单" shows (one set) to a PDF file. Unlike the window, it
-// refuses a note number that is not stored.
+// refuses a note number that is not stored. A written file is logged as an export.
 bool ExportDeliveryPdf(const QString& deliveryNo, const QString& templateName, const QString& pdfFile, QString* error);
 
 // piaobao --export-pdf NOTE_NO --out FILE.pdf [--template NAME]: writes the note's

@@ -3,6 +3,7 @@
 #include "core/adohelper.h"
 #include "core/datapaths.h"
 #include "core/inihelper.h"
+#include "core/notelog.h"
 #include "printing/printjob.h"
 #include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"
@@ -143,6 +144,11 @@ bool SendToFolder(const SendRequest& request, SendResult* result, QString* error
         written << file;
         result->pdf = file;
     }
+    NoteLog::RecordExport(request.deliveryNo, QStringLiteral("第%1联图片 %2 张%3：%4")
+                                                  .arg(request.copy)
+                                                  .arg(result->pictures.size())
+                                                  .arg(request.pdf ? QStringLiteral("及PDF") : QString(),
+                                                       QDir::toNativeSeparators(folder.absolutePath())));
     return true;
 }
 

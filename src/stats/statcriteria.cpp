@@ -45,8 +45,8 @@ QString StatCriteria::whereClause(QVariantList& params, const QString& alias, bo
         terms << p + QStringLiteral("CreateRealName = ?");
         params << maker;
     }
-    if (terms.isEmpty())
-        return QString();
+    // A voided note keeps its number but no longer counts.
+    terms << p + QStringLiteral("Voided = 0");
     return QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
 }
 

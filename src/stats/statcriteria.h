@@ -23,7 +23,7 @@ struct StatCriteria {
     bool limitsMaker() const { return useMaker && !maker.isEmpty(); }
 
     // " where …" over the columns of tb_DeliveryMain (optionally prefixed by an alias),
-    // or empty when nothing limits; the values are appended to params in order.
+    // always leaving voided notes out; the values are appended to params in order.
     // `dateIndex` false keeps SQLite from the date index ("+DeliveryDate"), for a range
     // so wide that reading every note in order is faster than following the index.
     QString whereClause(QVariantList& params, const QString& alias = QString(), bool dateIndex = true) const;

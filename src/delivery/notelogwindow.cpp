@@ -1,0 +1,51 @@
+#include "delivery/notelogwindow.h"
+
+#include "core/listtablemodel.h"
+#include "core/notelog.h"
+#include "delivery/notelist.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+NoteLogWindow::NoteLogWindow(const QString& deliveryNo, QWidget* parent)
+    : QDialog(parent), m_deliveryNo(deliveryNo)
+{
+    setObjectName(QStringLiteral("NoteLogWindow"));
+    setWindowTitle(QStringLiteral("操作记录 - 送货单 %1").arg(deliveryNo));
+    resize(640, 360);
+    lblNote = new QLabel(this);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    sgLog = new QTableView(this);
+    sgLog->setObjectName(QStringLiteral("sgLog"));
+    m_model = new ListTableModel(this);
+    m_model->setColumns({{QStringLiteral("序号"), 50, Qt::AlignHCenter},
+                         {QStringLiteral("时间"), 150, Qt::AlignHCenter},
+                         {QStringLiteral("操作"), 60, Qt::AlignHCenter},
+                         {QStringLiteral("说明"), 240, Qt::AlignLeft},
+                         {QStringLiteral("操作人员"), 90, Qt::AlignLeft}});
+    GlobalHelper::SetupListGrid(sgLog, m_model, 26);
+    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblNote, 1);
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(sgLog, 1);
+    layout->addLayout(buttons);
+    LoadLog();
+}
+
+void NoteLogWindow::LoadLog()
+{
+    QVector<QStringList> rows;
+    for (const NoteLog::Entry& e : NoteLog::EntriesOf(m_deliveryNo))
+        rows.append({NoteList::DisplayDate(e.when), e.action, e.detail, e.operatorName});
+    m_model->setRows(rows);
+    lblNote->setText(rows.isEmpty() ? QStringLiteral("这张送货单还没有操作记录。")
+                                    : QStringLiteral("共 %1 条记录").arg(rows.size()));
+}
