@@ -13,4 +13,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libsimpleini-dev liborcus-dev libfreexl-dev libxlsxwriter-dev libsodium-dev libsqlite3-dev zlib1g-dev \
   fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk fonts-liberation \
   poppler-utils postgresql xvfb xauth imagemagick xdg-utils \
+  dpkg-dev desktop-file-utils appstream \
   clang libclang-rt-14-dev >/dev/null

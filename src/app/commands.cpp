@@ -5,6 +5,7 @@
 #include "core/datapaths.h"
 #include "core/schema.h"
 #include "delivery/noteimport.h"
+#include "delivery/numbergaps.h"
 #include "maintenance/databasecopy.h"
 #include "masterdata/importrunner.h"
 #include "printing/printjob.h"
@@ -96,7 +97,8 @@ void AddOptions(QCommandLineParser& parser, const Options& o)
 {
     parser.setApplicationDescription(QStringLiteral("沃岚票宝自由版 — 送货单"));
     parser.addOptions({o.help, o.version, o.data, o.exportPdf, o.exportPng, o.exportStatement, o.from, o.to, o.out,
-                       o.templateName, o.dpi, o.copy, o.newNote, o.user, o.upload, o.importCustomers, o.importProducts});
+                       o.templateName, o.dpi, o.copy, o.newNote, o.user, o.upload, o.importCustomers, o.importProducts,
+                       o.numberGaps});
 }
 
 bool IsHeadless(int argc, char* argv[])
@@ -126,10 +128,10 @@ int Run(const QCommandLineParser& parser, const Options& o, const QString& dataF
     const int commands = int(parser.isSet(o.exportPdf)) + int(parser.isSet(o.exportPng))
                          + int(parser.isSet(o.exportStatement)) + int(parser.isSet(o.newNote))
                          + int(parser.isSet(o.upload)) + int(parser.isSet(o.importCustomers))
-                         + int(parser.isSet(o.importProducts));
+                         + int(parser.isSet(o.importProducts)) + int(parser.isSet(o.numberGaps));
     if (commands != 1)
         return UsageError(QStringLiteral("一次只能执行一个命令：--export-pdf、--export-png、--export-statement、--new-note、--upload-to-server、"
-                                         "--import-customers 或 --import-products。"));
+                                         "--import-customers、--import-products 或 --number-gaps。"));
     // No window may open: data-layer failures are written out, not shown.
     ADOHelper::SetErrorReporter([](const QString& report) { refuse(report); });
     if (parser.isSet(o.upload)) {
@@ -156,6 +158,8 @@ int Run(const QCommandLineParser& parser, const Options& o, const QString& dataF
     if (parser.isSet(o.exportStatement))
         return Receivables::RunExportStatementCommand(parser.value(o.exportStatement), parser.value(o.from), parser.value(o.to),
                                                       parser.value(o.out));
+    if (parser.isSet(o.numberGaps))
+        return NumberGaps::RunCommand(parser.value(o.from), parser.value(o.to));
     if (parser.isSet(o.importCustomers))
         return importWorkbook(ImportJob::Kind::Customers, parser.value(o.importCustomers));
     if (parser.isSet(o.importProducts))

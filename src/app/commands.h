@@ -28,8 +28,8 @@ struct Options {
                                        QStringLiteral("把客户对账单导出为工作簿（需 --from、--to、--out FILE.xlsx） / "
                                                       "write a customer's statement of account"),
                                        QStringLiteral("CUSTOMER")};
-    QCommandLineOption from{QStringLiteral("from"), QStringLiteral("对账起始日期 / first day"), QStringLiteral("yyyy-MM-dd")};
-    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("对账截止日期 / last day"), QStringLiteral("yyyy-MM-dd")};
+    QCommandLineOption from{QStringLiteral("from"), QStringLiteral("起始日期（对账单、单号缺号） / first day"), QStringLiteral("yyyy-MM-dd")};
+    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("截止日期（对账单、单号缺号） / last day"), QStringLiteral("yyyy-MM-dd")};
     QCommandLineOption dpi{QStringLiteral("dpi"), QStringLiteral("PNG 图片的分辨率（默认 150） / PNG resolution"),
                            QStringLiteral("N")};
     QCommandLineOption copy{QStringLiteral("copy"),
@@ -40,6 +40,9 @@ struct Options {
     QCommandLineOption newNote{QStringLiteral("new-note"),
                                QStringLiteral("从 JSON 文件保存一张新送货单，输出其单号 / store a new note from JSON, print its number"),
                                QStringLiteral("FILE.json")};
+    QCommandLineOption numberGaps{QStringLiteral("number-gaps"),
+                                  QStringLiteral("列出 --from 至 --to 送货日期内送货单号的缺号，每行一个 / "
+                                                 "list the note numbers missing between --from and --to")};
     QCommandLineOption user{QStringLiteral("user"),
                             QStringLiteral("开单人的用户名（默认 admin） / the account that writes the note"),
                             QStringLiteral("NAME")};

@@ -1,3 +1,4 @@
+#include "app/appicon.h"
 #include "app/appsetup.h"
 #include "app/commands.h"
 #include "app/tfrmmain.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("piaobao"));
     QApplication::setApplicationVersion(QStringLiteral("V20160524"));
+    AppIcon::Install();
     AppSetup::InstallLanguageAndFonts(app);
 
     QCommandLineParser parser;
@@ -29,7 +31,7 @@ int main(int argc, char* argv[])
     if (!parser.parse(QApplication::arguments()))
         return Commands::UsageError(parser.errorText());
     if (parser.isSet(options.help)) {
-        std::fputs(parser.helpText().toUtf8().constData(), stdout);
+        std::fputs(Commands::HelpText(parser).toUtf8().constData(), stdout);
         return 0;
     }
     if (parser.isSet(options.version)) {

@@ -114,6 +114,8 @@ void TfrmMain::buildMenus()
     mniStat->setObjectName(QStringLiteral("mniStat"));
     for (const char* caption : {"单据统计", "销量统计"})
         mniStat->addAction(QString::fromUtf8(caption));
+    mniStat->addSeparator();
+    mniStat->addAction(QStringLiteral("单号缺号"));
     routeMenu(mniStat, &TfrmMain::mniStatClick);
 
     // Receivables: what customers owe, received money and monthly statements.
@@ -311,6 +313,8 @@ void TfrmMain::mniStatClick(QAction* item)
         showWindow(frmStatDelivery);
     else if (caption == QStringLiteral("销量统计"))
         showWindow(frmStatSale);
+    else if (caption == QStringLiteral("单号缺号"))
+        page->list()->mniNumberGapsClick();
 }
 
 void TfrmMain::mniAccountsClick(QAction* item)

@@ -8,19 +8,22 @@
 #include "core/inihelper.h"
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
+#include "core/notelog.h"
+#include "delivery/notelogwindow.h"
 #include "delivery/notestore.h"
+#include "delivery/numbergapswindow.h"
 #include "delivery/templatecombobox.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -42,9 +45,6 @@ DeliveryList::DeliveryList(QWidget* parent)
     cbListFilter->setObjectName(QStringLiteral("cbListFilter"));
     cbListFilter->addItems(NoteList::RangeNames());
     cbListFilter->setCurrentIndex(0);
-    lbl4 = new QLabel(QStringLiteral("打印模板："), this);
-    lbl4->setObjectName(QStringLiteral("lbl4"));
-    cbTemplate = new TemplateComboBox(this);
     deListFrom = new QDateEdit(this);
     deListFrom->setObjectName(QStringLiteral("deListFrom"));
     lblListTo = new QLabel(QStringLiteral("至"), this);
@@ -69,6 +69,9 @@ DeliveryList::DeliveryList(QWidget* parent)
     tmrSearch->setObjectName(QStringLiteral("tmrSearch"));
     tmrSearch->setSingleShot(true);
     tmrSearch->setInterval(150);
+    lbl4 = new QLabel(QStringLiteral("打印模板："), this);
+    lbl4->setObjectName(QStringLiteral("lbl4"));
+    cbTemplate = new TemplateComboBox(this);
     cbTemplate->setObjectName(QStringLiteral("cbTemplate"));
     cbTemplate->setMinimumWidth(180);
     btnPrintDelivery = new QPushButton(QStringLiteral("打印送货单"), this);
@@ -95,9 +98,26 @@ DeliveryList::DeliveryList(QWidget* parent)
     mniEditDelivery->setObjectName(QStringLiteral("mniEditDelivery"));
     mniDeleteDelivery = pmList->addAction(QStringLiteral("删除选中收据(&D)"));
     mniDeleteDelivery->setObjectName(QStringLiteral("mniDeleteDelivery"));
+    mniVoidDelivery = pmList->addAction(QStringLiteral("作废选中收据"));
+    mniVoidDelivery->setObjectName(QStringLiteral("mniVoidDelivery"));
+    mniRestoreDelivery = pmList->addAction(QStringLiteral("恢复作废收据"));
+    mniRestoreDelivery->setObjectName(QStringLiteral("mniRestoreDelivery"));
     pmList->addSeparator();
     mniDeleteAllDelivery = pmList->addAction(QStringLiteral("删除所有收据(&C)"));
     mniDeleteAllDelivery->setObjectName(QStringLiteral("mniDeleteAllDelivery"));
+    pmList->addSeparator();
+    mniNoteLog = pmList->addAction(QStringLiteral("操作记录…"));
+    mniNoteLog->setObjectName(QStringLiteral("mniNoteLog"));
+    mniNumberGaps = pmList->addAction(QStringLiteral("单号缺号…"));
+    mniNumberGaps->setObjectName(QStringLiteral("mniNumberGaps"));
+    // Void or restore, whichever the current note allows.
+    connect(pmList, &QMenu::aboutToShow, this, [this] {
+        const bool listed = GlobalHelper::CurrentRow(sgList) >= 0;
+        const bool voided = currentIsVoided();
+        mniVoidDelivery->setEnabled(listed && !voided);
+        mniRestoreDelivery->setEnabled(listed && voided);
+        mniNoteLog->setEnabled(listed);
+    });
     sgList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(sgList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pmList->popup(sgList->viewport()->mapToGlobal(at)); });
@@ -105,6 +125,12 @@ DeliveryList::DeliveryList(QWidget* parent)
     auto* bar = new QHBoxLayout;
     bar->addWidget(lbl16);
     bar->addWidget(cbListFilter);
+    bar->addWidget(deListFrom);
+    bar->addWidget(lblListTo);
+    bar->addWidget(deListTo);
+    bar->addSpacing(12);
+    bar->addWidget(lblSearch);
+    bar->addWidget(edtSearch, 1);
     bar->addStretch(1);
     bar->addWidget(lbl4);
     bar->addWidget(cbTemplate);
@@ -125,12 +151,6 @@ DeliveryList::DeliveryList(QWidget* parent)
         lblBalance->setText(m_balanceLine && current.isValid() ? m_balanceLine(m_model->cell(current.row(), 4)) : QString());
     });
     // A title click puts the notes in another order: the list stays where it was, on
-    bar->addWidget(deListFrom);
-    bar->addWidget(lblListTo);
-    bar->addWidget(deListTo);
-    bar->addSpacing(12);
-    bar->addWidget(lblSearch);
-    bar->addWidget(edtSearch, 1);
     // the same row position, rather than jumping back to the top.
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_keptRow = GlobalHelper::CurrentRow(sgList);
@@ -142,6 +162,11 @@ DeliveryList::DeliveryList(QWidget* parent)
         sgList->verticalScrollBar()->setValue(m_keptScroll);
     });
     connect(cbListFilter, &QComboBox::currentIndexChanged, this, &DeliveryList::cbListFilterChange);
+    connect(deListFrom, &QDateEdit::dateChanged, this, &DeliveryList::deListDateChange);
+    connect(deListTo, &QDateEdit::dateChanged, this, &DeliveryList::deListDateChange);
+    connect(edtSearch, &QLineEdit::textChanged, this, &DeliveryList::edtSearchChange);
+    connect(tmrSearch, &QTimer::timeout, this, &DeliveryList::LoadDeliveryList);
+    showCustomDates();
     connect(cbTemplate, &TemplateComboBox::dropDown, this, &DeliveryList::cbTemplateDropDown);
     connect(cbTemplate, &QComboBox::activated, this, &DeliveryList::cbTemplateChange);
     connect(sgList, &QTableView::doubleClicked, this, &DeliveryList::sgListDblClick);
@@ -154,6 +179,10 @@ DeliveryList::DeliveryList(QWidget* parent)
     connect(mniEditDelivery, &QAction::triggered, this, &DeliveryList::mniEditDeliveryClick);
     connect(mniDeleteDelivery, &QAction::triggered, this, &DeliveryList::mniDeleteDeliveryClick);
     connect(mniDeleteAllDelivery, &QAction::triggered, this, &DeliveryList::mniDeleteAllDeliveryClick);
+    connect(mniVoidDelivery, &QAction::triggered, this, &DeliveryList::mniVoidDeliveryClick);
+    connect(mniRestoreDelivery, &QAction::triggered, this, &DeliveryList::mniRestoreDeliveryClick);
+    connect(mniNoteLog, &QAction::triggered, this, &DeliveryList::mniNoteLogClick);
+    connect(mniNumberGaps, &QAction::triggered, this, &DeliveryList::mniNumberGapsClick);
 }
 
 void DeliveryList::SetupGrid()
@@ -162,11 +191,6 @@ void DeliveryList::SetupGrid()
                          {QStringLiteral("送货单号"), 130, Qt::AlignHCenter},
                          {QStringLiteral("送货日期"), 130, Qt::AlignHCenter},
                          {QStringLiteral("总金额"), 90, Qt::AlignRight, true},
-    connect(deListFrom, &QDateEdit::dateChanged, this, &DeliveryList::deListDateChange);
-    connect(deListTo, &QDateEdit::dateChanged, this, &DeliveryList::deListDateChange);
-    connect(edtSearch, &QLineEdit::textChanged, this, &DeliveryList::edtSearchChange);
-    connect(tmrSearch, &QTimer::timeout, this, &DeliveryList::LoadDeliveryList);
-    showCustomDates();
                          {QStringLiteral("客户名称"), 200, Qt::AlignLeft},
                          {QStringLiteral("联 系 人"), 80, Qt::AlignHCenter},
                          {QStringLiteral("客户电话"), 100, Qt::AlignLeft},
@@ -190,6 +214,19 @@ void DeliveryList::FormShow()
         const QSignalBlocker quiet(cbListFilter);
         cbListFilter->setCurrentIndex(range);
     }
+    {
+        // The custom days as last chosen; at first this month up to today.
+        const QDate today = Clock::Now().date();
+        QDate from = QDate::fromString(IniHelper::ReadString(kMain, QStringLiteral("DeliveryListFrom"), QString()),
+                                       QStringLiteral("yyyy-MM-dd"));
+        QDate to = QDate::fromString(IniHelper::ReadString(kMain, QStringLiteral("DeliveryListTo"), QString()),
+                                     QStringLiteral("yyyy-MM-dd"));
+        const QSignalBlocker quietFrom(deListFrom);
+        const QSignalBlocker quietTo(deListTo);
+        deListFrom->setDate(from.isValid() ? from : QDate(today.year(), today.month(), 1));
+        deListTo->setDate(to.isValid() ? to : today);
+    }
+    showCustomDates();
     const int templateIndex = IniHelper::ReadInteger(kMain, QStringLiteral("DeliveryTemplateIndex"), 0);
     if (templateIndex >= 0 && templateIndex < cbTemplate->count())
         cbTemplate->setCurrentIndex(templateIndex);
@@ -197,6 +234,14 @@ void DeliveryList::FormShow()
 }
 
 void DeliveryList::setCountCaption(int count) { setTitle(QStringLiteral("送货单总数: ") + QString::number(count)); }
+
+void DeliveryList::showCustomDates()
+{
+    const bool custom = cbListFilter->currentIndex() == NoteList::CustomNotes;
+    deListFrom->setVisible(custom);
+    lblListTo->setVisible(custom);
+    deListTo->setVisible(custom);
+}
 
 void DeliveryList::LoadDeliveryList()
 {
@@ -221,19 +266,6 @@ void DeliveryList::finishLoading() {}
 QString DeliveryList::currentDeliveryNO() const
 {
     const int row = GlobalHelper::CurrentRow(sgList);
-    {
-        // The custom days as last chosen; at first this month up to today.
-        const QDate today = Clock::Now().date();
-        QDate from = QDate::fromString(IniHelper::ReadString(kMain, QStringLiteral("DeliveryListFrom"), QString()),
-                                       QStringLiteral("yyyy-MM-dd"));
-        QDate to = QDate::fromString(IniHelper::ReadString(kMain, QStringLiteral("DeliveryListTo"), QString()),
-                                     QStringLiteral("yyyy-MM-dd"));
-        const QSignalBlocker quietFrom(deListFrom);
-        const QSignalBlocker quietTo(deListTo);
-        deListFrom->setDate(from.isValid() ? from : QDate(today.year(), today.month(), 1));
-        deListTo->setDate(to.isValid() ? to : today);
-    }
-    showCustomDates();
     return row >= 0 ? m_model->cell(row, 1) : QString();
 }
 
@@ -242,14 +274,6 @@ QStringList DeliveryList::currentRowCells() const
     const int row = GlobalHelper::CurrentRow(sgList);
     QStringList cells;
     if (row < 0)
-void DeliveryList::showCustomDates()
-{
-    const bool custom = cbListFilter->currentIndex() == NoteList::CustomNotes;
-    deListFrom->setVisible(custom);
-    lblListTo->setVisible(custom);
-    deListTo->setVisible(custom);
-}
-
         return cells;
     for (int c = 1; c < m_model->columnCount(); ++c)
         cells << m_model->cell(row, c);
@@ -258,9 +282,20 @@ void DeliveryList::showCustomDates()
 
 void DeliveryList::cbListFilterChange(int index)
 {
+    showCustomDates();
     LoadDeliveryList();
     IniHelper::WriteInteger(kMain, QStringLiteral("DeliveryListFilter"), index);
 }
+
+void DeliveryList::deListDateChange()
+{
+    IniHelper::WriteString(kMain, QStringLiteral("DeliveryListFrom"), deListFrom->date().toString(QStringLiteral("yyyy-MM-dd")));
+    IniHelper::WriteString(kMain, QStringLiteral("DeliveryListTo"), deListTo->date().toString(QStringLiteral("yyyy-MM-dd")));
+    if (cbListFilter->currentIndex() == NoteList::CustomNotes)
+        LoadDeliveryList();
+}
+
+void DeliveryList::edtSearchChange() { tmrSearch->start(); }
 
 void DeliveryList::cbTemplateDropDown() { MyHelper::BindTemplateComboBox(cbTemplate); }
 
@@ -279,24 +314,17 @@ void DeliveryList::sgListDblClick()
     const QStringList cells = currentRowCells();
     if (cells.isEmpty())
         return;
+    if (currentIsVoided()) {
+        GlobalHelper::ShowInfo(NoteStore::VoidedNoEditMessage(cells.value(0)));
+        return;
+    }
     Q_EMIT openNoteRequested(cells);
 }
 
-    showCustomDates();
 void DeliveryList::mniEditDeliveryClick() { sgListDblClick(); }
 
 void DeliveryList::mniDeleteDeliveryClick()
 {
-void DeliveryList::deListDateChange()
-{
-    IniHelper::WriteString(kMain, QStringLiteral("DeliveryListFrom"), deListFrom->date().toString(QStringLiteral("yyyy-MM-dd")));
-    IniHelper::WriteString(kMain, QStringLiteral("DeliveryListTo"), deListTo->date().toString(QStringLiteral("yyyy-MM-dd")));
-    if (cbListFilter->currentIndex() == NoteList::CustomNotes)
-        LoadDeliveryList();
-}
-
-void DeliveryList::edtSearchChange() { tmrSearch->start(); }
-
     QString refusal;
     if (!NoteStore::MayDeleteNotes(MyHelper::CurrentPower, &refusal)) {
         GlobalHelper::ShowInfo(refusal);
@@ -304,6 +332,20 @@ void DeliveryList::edtSearchChange() { tmrSearch->start(); }
     }
     const QString number = currentDeliveryNO();
     if (GlobalHelper::CurrentRow(sgList) < 0)
+        return;
+    if (!NoteStore::MayDeletePrinted({number}, MyHelper::CurrentPower, &refusal)) {
+        GlobalHelper::ShowInfo(refusal);
+        return;
+    }
+    // A printed note is evidence: say so, and point to voiding, before it goes.
+    const int prints = NoteLog::PrintCount(number);
+    const QString question =
+        prints > 0 ? QStringLiteral("送货单 %1 已经打印过 %2 次，删除后不能恢复！\r\r建议改用“作废选中收据”：单号和明细保留，"
+                                    "不再计入统计和客户余额。\r\r仍要删除吗？")
+                         .arg(number)
+                         .arg(prints)
+                   : QStringLiteral("确定删除送货单 %1 吗？删除后不能恢复！").arg(number);
+    if (!GlobalHelper::ShowConfirm(question, true))
         return;
     QString error;
     if (!NoteStore::DeleteNotes({number}, MyHelper::CurrentPower, &error))
@@ -326,6 +368,76 @@ void DeliveryList::mniDeleteAllDeliveryClick()
     if (!NoteStore::DeleteNotes(numbers, MyHelper::CurrentPower, &error))
         GlobalHelper::ShowInfo(error);
     LoadDeliveryList();
+}
+
+bool DeliveryList::currentIsVoided() const
+{
+    const int row = GlobalHelper::CurrentRow(sgList);
+    return row >= 0 && m_model->isVoided(row);
+}
+
+void DeliveryList::reloadKeepingRow()
+{
+    const int row = GlobalHelper::CurrentRow(sgList);
+    const int scroll = sgList->verticalScrollBar()->value();
+    LoadDeliveryList();
+    if (row >= 0 && row < m_model->rowCount())
+        sgList->setCurrentIndex(m_model->index(row, 1));
+    sgList->verticalScrollBar()->setValue(scroll);
+}
+
+void DeliveryList::mniVoidDeliveryClick()
+{
+    QString refusal;
+    if (!NoteStore::MayVoidNotes(MyHelper::CurrentPower, &refusal)) {
+        GlobalHelper::ShowInfo(refusal);
+        return;
+    }
+    const QString number = currentDeliveryNO();
+    if (GlobalHelper::CurrentRow(sgList) < 0)
+        return;
+    if (!GlobalHelper::ShowConfirm(QStringLiteral("作废送货单 %1 吗？\r\r作废后单号和明细保留，列表中显示为删除线，"
+                                                  "不再计入统计和客户余额，打印时带“作废”字样。管理员可以恢复。")
+                                       .arg(number),
+                                   true))
+        return;
+    QString error;
+    if (!NoteStore::VoidNote(number, MyHelper::CurrentPower, &error))
+        GlobalHelper::ShowInfo(error);
+    reloadKeepingRow();
+}
+
+void DeliveryList::mniRestoreDeliveryClick()
+{
+    QString refusal;
+    if (!NoteStore::MayRestoreNotes(MyHelper::CurrentPower, &refusal)) {
+        GlobalHelper::ShowInfo(refusal);
+        return;
+    }
+    const QString number = currentDeliveryNO();
+    if (GlobalHelper::CurrentRow(sgList) < 0)
+        return;
+    QString error;
+    if (!NoteStore::RestoreNote(number, MyHelper::CurrentPower, &error))
+        GlobalHelper::ShowInfo(error);
+    reloadKeepingRow();
+}
+
+void DeliveryList::mniNoteLogClick()
+{
+    const QString number = currentDeliveryNO();
+    if (GlobalHelper::CurrentRow(sgList) < 0)
+        return;
+    auto* window = new NoteLogWindow(number, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+void DeliveryList::mniNumberGapsClick()
+{
+    auto* window = new NumberGapsWindow(this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
 }
 
 void DeliveryList::btnPrintDeliveryClick() { Q_EMIT printRequested(currentDeliveryNO(), cbTemplate->currentText(), true); }

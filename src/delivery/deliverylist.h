@@ -47,6 +47,11 @@ public:
     QAction* mniEditDelivery = nullptr;
     QAction* mniDeleteDelivery = nullptr;
     QAction* mniDeleteAllDelivery = nullptr;
+    // A voided note stays listed, struck through; administrators void and restore.
+    QAction* mniVoidDelivery = nullptr;
+    QAction* mniRestoreDelivery = nullptr;
+    QAction* mniNoteLog = nullptr;
+    QAction* mniNumberGaps = nullptr;
 
     NoteListModel* model() const { return m_model; }
     // The status line under the list: the balance of the current row's customer, when
@@ -75,14 +80,18 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void cbListFilterChange(int index);
+    void deListDateChange();
+    void edtSearchChange();
     void cbTemplateDropDown();
     void cbTemplateChange(int index);
     void sgListDblClick();
     void mniEditDeliveryClick();
     void mniDeleteDeliveryClick();
-    void deListDateChange();
-    void edtSearchChange();
     void mniDeleteAllDeliveryClick();
+    void mniVoidDeliveryClick();
+    void mniRestoreDeliveryClick();
+    void mniNoteLogClick();
+    void mniNumberGapsClick();
     void btnPrintDeliveryClick();
     void mniPrintDeliveryClick();
     void mniPreviewDeliveryClick();
@@ -91,11 +100,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showCustomDates();
     void setCountCaption(int count);
+    bool currentIsVoided() const;
+    // After a void or restore: the list read again, on the same row.
+    void reloadKeepingRow();
 
     NoteListModel* m_model = nullptr;
     int m_keptRow = -1;
     int m_keptScroll = 0;
     std::function<QString(const QString& customer)> m_balanceLine;
 };
-    void showCustomDates();

@@ -210,7 +210,8 @@ bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFr
     QSqlDatabase server = ADOHelper::Database();
     if (!exec(server, lockAllText(), error))
         return false;
-    QStringList tables = Schema::TableNames();
+    // Receipts and the note log go with the notes they belong to.
+    QStringList tables = Schema::TableNames() << Schema::kReceiptTable << Schema::kNoteLogTable;
     const bool fileHasScheme = Schema::PresentTables(source.db()).contains(Schema::kSettingTable, Qt::CaseInsensitive)
                                && scalar(source.db(), QStringLiteral("select count(*) from tb_Setting")) > 0;
     if (fileHasScheme)
@@ -236,7 +237,7 @@ bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFr
             }
         }
     }
-    QStringList withIds = Schema::TableNames();
+    QStringList withIds = Schema::TableNames() << Schema::kReceiptTable << Schema::kNoteLogTable;
     withIds.removeAll(QStringLiteral("tb_PrintSetting"));
     return DbEngine::ResetIdentities(server, withIds, error);
 }
@@ -245,7 +246,10 @@ bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFr
 
 namespace DatabaseCopy {
 
-QStringList AllTables() { return Schema::TableNames() << Schema::kSettingTable << Schema::kReceiptTable; }
+QStringList AllTables()
+{
+    return Schema::TableNames() << Schema::kSettingTable << Schema::kReceiptTable << Schema::kNoteLogTable;
+}
 
 bool CopyRows(const QSqlDatabase& from, const QSqlDatabase& to, const QStringList& tables, Counts* counts,
               QString* error)

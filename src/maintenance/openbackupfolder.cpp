@@ -1,5 +1,7 @@
 #include "maintenance/openbackupfolder.h"
 
+#include "core/datapaths.h"
+#include "core/dbengine.h"
 #include "core/globalhelper.h"
 #include "core/myhelper.h"
 
@@ -14,6 +16,17 @@ void OpenBackupFolder()
         GlobalHelper::shell().openFolder(folder);
     else
         GlobalHelper::ShowInfo(QStringLiteral("尚未备份，目录不存在！"));
+}
+
+void OpenDataFolder()
+{
+    const QString folder = DataPaths::DataFolder();
+    QString text = QStringLiteral("数据目录：\r%1").arg(QDir::toNativeSeparators(folder));
+    if (DbEngine::ConfiguredKind() == DbEngine::kPostgresql)
+        text += QStringLiteral("\r\r单据保存在数据库服务器 %1 上；这个目录存放配置文件和打印模板。")
+                    .arg(DbEngine::Describe(DbEngine::ReadServerSettings()));
+    GlobalHelper::ShowInfo(text);
+    GlobalHelper::shell().openFolder(folder);
 }
 
 } // namespace Maintenance

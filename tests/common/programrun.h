@@ -1,5 +1,6 @@
 #pragma once
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -10,11 +11,17 @@ struct ProgramRun {
     QString out, err;
 };
 
-inline ProgramRun RunProgram(const QStringList& arguments)
+// The same for a given copy of the program in a given environment: an installed
+// layout, a user's home, a session without a display.
+inline ProgramRun RunProgramAt(const QString& program, const QStringList& arguments,
+                               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
-    process.start(QStringLiteral(PIAOBAO_EXE), arguments);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
+
+inline ProgramRun RunProgram(const QStringList& arguments) { return RunProgramAt(QStringLiteral(PIAOBAO_EXE), arguments); }

@@ -667,9 +667,15 @@ private Q_SLOTS:
         l->cbListFilter->setCurrentIndex(NoteList::TodayNotes);
         QCOMPARE(l->title(), QStringLiteral("送货单总数: 3"));
         QCOMPARE(IniHelper::ReadInteger(kMain, "DeliveryListFilter", -1), 1);
-        // Deleting the current row asks nothing.
+        // Deleting the current row asks first; 否 keeps it.
+        m_shell->confirmAnswers = {false, true};
+        l->mniDeleteDelivery->trigger();
+        QCOMPARE(m_shell->confirms.value(0), QStringLiteral("确定删除送货单 T3 吗？删除后不能恢复！"));
+        QCOMPARE(m_shell->confirmDefaultsNo.value(0), true);
+        QCOMPARE(listedNumbers(l).size(), 3);
         l->mniDeleteDelivery->trigger();
         QCOMPARE(listedNumbers(l), (QStringList{"T2", "T1"}));
+        m_shell->confirms.clear();
         QCOMPARE(scalar("select count(*) from tb_DeliveryDetail where DeliveryNO='T3'").toInt(), 0);
 
         m_shell->confirmAnswers = {false, true};
