@@ -12,6 +12,7 @@
 #include "printing/sendnote.h"
 #include "receivables/receivables.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
 #include <cstring>
@@ -115,6 +116,29 @@ bool IsHeadless(int argc, char* argv[])
         return true;
     }
     return false;
+}
+
+QString HelpText(const QCommandLineParser& parser)
+{
+    // Qt's own headings come out in one language; ours are in both, like the options.
+    // The option lines are Qt's, so every option added to the parser is listed.
+    const QStringList qtLines = parser.helpText().split(QLatin1Char('\n'));
+    int first = 0;
+    while (first < qtLines.size() && !qtLines.at(first).trimmed().startsWith(QLatin1Char('-')))
+        ++first;
+    QString text = QStringLiteral(
+        "票宝 %1 — 送货单 / delivery notes\n\n"
+        "用法 / Usage: piaobao [--data DIR] [命令 / command] [选项 / options]\n"
+        "  不带命令时打开窗口；命令不需要显示器，结果写到标准输出，提示写到标准错误。\n"
+        "  Without a command the windows open; a command needs no display, writes its result on stdout\n"
+        "  and its message on stderr.\n"
+        "  退出码 / exit code: 0 完成 / done, 1 拒绝 / refused, 2 用法错误 / wrong usage\n\n"
+        "选项 / Options:\n")
+                       .arg(QCoreApplication::applicationVersion());
+    text += qtLines.mid(first).join(QLatin1Char('\n'));
+    if (!text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    return text;
 }
 
 int UsageError(const QString& message)

@@ -13,7 +13,10 @@ struct Options {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示帮助 / show this help")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("显示版本 / show the version")};
     QCommandLineOption data{QStringLiteral("data"),
-                            QStringLiteral("数据目录（默认：程序旁的 Data 目录） / the Data folder"), QStringLiteral("DIR")};
+                            QStringLiteral("数据目录（默认：程序旁可写的 Data 目录，否则 ~/.local/share/piaobao/Data） / "
+                                           "the Data folder (default: Data beside the program when writable, "
+                                           "else ~/.local/share/piaobao/Data)"),
+                            QStringLiteral("DIR")};
     QCommandLineOption exportPdf{QStringLiteral("export-pdf"),
                                  QStringLiteral("把送货单导出为 PDF 后退出（需 --out） / write a stored note as PDF"),
                                  QStringLiteral("NOTE_NO")};
@@ -65,5 +68,7 @@ bool IsHeadless(int argc, char* argv[]);
 // Runs the command the arguments name; the exit code.
 int Run(const QCommandLineParser& parser, const Options& options, const QString& dataFolder);
 int UsageError(const QString& message);
+// What --help prints: bilingual headings, then every option the parser holds.
+QString HelpText(const QCommandLineParser& parser);
 
 } // namespace Commands

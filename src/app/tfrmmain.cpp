@@ -5,12 +5,14 @@
 #include "receivables/receivableswindows.h"
 #include "maintenance/tfrmdatabaseconnection.h"
 
+#include "core/datapaths.h"
 #include "core/globalhelper.h"
 #include "core/inihelper.h"
 #include "core/myhelper.h"
 #include "core/secondarywindow.h"
 #include "delivery/deliverypage.h"
 #include "delivery/tfrmdeliveryno.h"
+#include "maintenance/openbackupfolder.h"
 #include "maintenance/skinmenu.h"
 #include "maintenance/tfrmdatabasebackup.h"
 #include "maintenance/tfrmdatabaserestore.h"
@@ -42,16 +44,6 @@
 
 namespace {
 const QString kMain = QStringLiteral("Main");
-const QString kDefaultBackupFolderName = QStringLiteral("沃岚票宝自由版（备份目录）");
-
-QString defaultBackupFolder()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("D:\\") + kDefaultBackupFolderName;
-#else
-    return QDir::home().filePath(kDefaultBackupFolderName);
-#endif
-}
 }
 
 TfrmMain::TfrmMain(QWidget* parent)
@@ -132,6 +124,7 @@ void TfrmMain::buildMenus()
     mniHelper = mm1->addMenu(QStringLiteral("帮助"));
     mniHelper->setObjectName(QStringLiteral("mniHelper"));
     mniHelper->addAction(QStringLiteral("帮助"));
+    mniHelper->addAction(QStringLiteral("数据目录"));
     mniHelper->addSeparator();
     mniHelper->addAction(QStringLiteral("沃岚软件官网"));
     routeMenu(mniHelper, &TfrmMain::mniHelperClick);
@@ -209,7 +202,7 @@ void TfrmMain::FormShow()
     QWidget* corner = mm1->cornerWidget(Qt::TopRightCorner);
     corner->adjustSize();
     mm1->setCornerWidget(corner, Qt::TopRightCorner);
-    MyHelper::BackupFolder = IniHelper::ReadString(kMain, QStringLiteral("DatabaseBackupPath"), defaultBackupFolder());
+    MyHelper::BackupFolder = IniHelper::ReadString(kMain, QStringLiteral("DatabaseBackupPath"), DataPaths::DefaultBackupFolder());
     page->FormShow();
 }
 
@@ -335,6 +328,8 @@ void TfrmMain::mniHelperClick(QAction* item)
     const QString caption = item->text();
     if (caption == QStringLiteral("帮助")) {
         showWindow(frmHelp);
+    } else if (caption == QStringLiteral("数据目录")) {
+        Maintenance::OpenDataFolder();
     } else if (caption == QStringLiteral("沃岚软件官网")) {
         const QString address = IniHelper::ReadString(kMain, QStringLiteral("HomePage"),
                                                       QStringLiteral("https://www.example.com/"));

@@ -68,7 +68,7 @@ private Q_SLOTS:
                  (QStringList{"客户信息", "产品信息", "产品单位", "送货单号", "备注信息", "-", "批量导入客户信息",
                               "批量导入产品信息"}));
         QCOMPARE(captions(main.mniStat->actions()), (QStringList{"单据统计", "销量统计", "-", "单号缺号"}));
-        QCOMPARE(captions(main.mniHelper->actions()), (QStringList{"帮助", "-", "沃岚软件官网"}));
+        QCOMPARE(captions(main.mniHelper->actions()), (QStringList{"帮助", "数据目录", "-", "沃岚软件官网"}));
         QCOMPARE(main.mniSkin->actions().first()->text(), QStringLiteral("美化界面"));
         QCOMPARE(main.mniSkin->actions().size(), 12);
 
