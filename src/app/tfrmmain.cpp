@@ -6,6 +6,7 @@
 #include "maintenance/tfrmdatabaseconnection.h"
 
 #include "core/datapaths.h"
+#include "core/adohelper.h"
 #include "core/globalhelper.h"
 #include "core/inihelper.h"
 #include "core/myhelper.h"
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
 
@@ -204,6 +206,28 @@ void TfrmMain::FormShow()
     mm1->setCornerWidget(corner, Qt::TopRightCorner);
     MyHelper::BackupFolder = IniHelper::ReadString(kMain, QStringLiteral("DatabaseBackupPath"), DataPaths::DefaultBackupFolder());
     page->FormShow();
+    if (ADOHelper::DataOnNetworkShare())
+        showNetworkShareNotice();
+}
+
+void TfrmMain::showNetworkShareNotice()
+{
+    lblNetworkShare = new QLabel(QStringLiteral("数据文件在网络共享上：多台电脑同时使用时，建议改用数据库服务器模式"
+                                                "　<a href=\"connection\">数据库连接设置</a>"),
+                                 this);
+    lblNetworkShare->setObjectName(QStringLiteral("lblNetworkShare"));
+    lblNetworkShare->setTextFormat(Qt::RichText);
+    lblNetworkShare->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // The link goes where the menu entry goes, with its rule for administrators.
+    connect(lblNetworkShare, &QLabel::linkActivated, this, [this] {
+        for (QAction* action : mniSystem->actions())
+            if (action->text() == QStringLiteral("数据库连接"))
+                mniSystemClick(action);
+    });
+    // Made while the window is being shown: shown by hand.
+    statusBar()->addWidget(lblNetworkShare, 1);
+    statusBar()->show();
+    lblNetworkShare->show();
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event)

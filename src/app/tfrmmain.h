@@ -54,6 +54,9 @@ public:
     QMenu* mniHelper = nullptr;
     DeliveryPage* page = nullptr;
     SkinMenu* skinMenu = nullptr;
+    // In the status line once per start, when the Data folder lies on a network share:
+    // the hint to the server mode, with a link to the connection settings.
+    QLabel* lblNetworkShare = nullptr;
 
     TfrmBaseForm* frmBaseForm = nullptr;
     TfrmProduct* frmProduct = nullptr;
@@ -98,6 +101,7 @@ private:
     void buildMenus();
     void routeMenu(QMenu* menu, void (TfrmMain::*handler)(QAction*));
     static void showWindow(QWidget* window);
+    void showNetworkShareNotice();
 
     bool m_shown = false;
 };

@@ -2,6 +2,8 @@
 
 #include "core/datapaths.h"
 #include "core/inihelper.h"
+#include "core/instancelock.h"
+#include "core/networkfilesystem.h"
 
 #include <QDebug>
 #include <QDir>
@@ -39,7 +41,19 @@ FileIdentity identityOf(const QString& path)
 struct OpenedFile {
     QString path;
     FileIdentity identity;
+    bool onNetwork = false;
 };
+
+// Set in tb_Setting by the first copy that opens the database from a network share.
+// The copy on the computer that holds the share sees a local disk; without this it
+// would switch the file back to write-ahead logging under the feet of the others.
+const QString kRollbackJournalSetting = QStringLiteral("RollbackJournal");
+
+QString pragmaText(const QSqlDatabase& db, const QString& pragma)
+{
+    QSqlQuery query(db);
+    return query.exec(pragma) && query.next() ? query.value(0).toString().toLower() : QString();
+}
 
 OpenedFile& openedFile()
 {
@@ -200,14 +214,17 @@ bool Open(const QString& databaseFile)
     db.setDatabaseName(databaseFile);
     // Another copy of the program may hold the write lock for a moment; wait for it.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
-    openedFile() = {QFileInfo(databaseFile).absoluteFilePath(), identityOf(databaseFile)};
+    openedFile() = {QFileInfo(databaseFile).absoluteFilePath(), identityOf(databaseFile),
+                    NetworkFileSystem::IsOnNetwork(databaseFile)};
     if (!db.open()) {
         ReportError(QStringLiteral("GetQuery"), sqlErrorClass(db.lastError()), sqlErrorMessage(db.lastError()));
         return false;
     }
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
-    pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // NORMAL is safe with the write-ahead log only; ChooseJournalMode settles it.
+    pragma.exec(openedFile().onNetwork ? QStringLiteral("PRAGMA synchronous = FULL")
+                                       : QStringLiteral("PRAGMA synchronous = NORMAL"));
     pragma.exec(QStringLiteral("PRAGMA cache_size = -32768"));
     return true;
 }
@@ -256,11 +273,58 @@ QString ReplacedFileMessage()
                           "请关闭程序后重新打开。");
 }
 
-bool EnableWriteAheadLog()
+bool DataOnNetworkShare() { return IsOpen() && !DbEngine::IsServer() && openedFile().onNetwork; }
+
+JournalMode ChooseJournalMode()
 {
-    QSqlQuery pragma(Database());
-    return pragma.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && pragma.next()
-           && pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    QSqlDatabase db = Database();
+    if (!db.isOpen() || DbEngine::KindOf(db) != DbEngine::Kind::SQLite)
+        return JournalMode::None;
+    const bool network = openedFile().onNetwork;
+    bool marked = false;
+    {
+        QSqlQuery setting(db);
+        setting.prepare(QStringLiteral("select Value from tb_Setting where Name = ?"));
+        setting.addBindValue(kRollbackJournalSetting);
+        marked = setting.exec() && setting.next() && setting.value(0).toString() == QLatin1String("1");
+    }
+    if (network && !marked) {
+        QSqlQuery mark(db);
+        if (mark.prepare(QStringLiteral("insert into tb_Setting(Name, Value) values(?, '1')"
+                                        " on conflict (Name) do update set Value = '1'"))) {
+            mark.addBindValue(kRollbackJournalSetting);
+            mark.exec();
+        }
+    }
+    QSqlQuery pragma(db);
+    if (!network && !marked) {
+        const bool wal = pragmaText(db, QStringLiteral("PRAGMA journal_mode = WAL")) == QLatin1String("wal");
+        pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        return wal ? JournalMode::WriteAheadLog : JournalMode::RollbackJournal;
+    }
+    // The rollback journal: every commit waits for the disk, or a power cut may leave
+    // the file broken.
+    pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    if (pragmaText(db, QStringLiteral("PRAGMA journal_mode")) != QLatin1String("wal")) {
+        pragmaText(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+        return JournalMode::RollbackJournal;
+    }
+    // A database in write-ahead mode goes back only while no other copy has it open:
+    // one that does would go on using the log beside the file. SQLite cannot tell
+    // across computers; the registration on the Data folder can. A restore holds it
+    // alone already.
+    InstanceLock& registration = InstanceLock::Process();
+    const bool heldAlone = registration.isExclusive();
+    if (!heldAlone && !registration.tryExclusive())
+        return JournalMode::WriteAheadLogKept;
+    // Everything in the log goes into the file first, then the log is given up. (The
+    // checkpoint answers with a row: read through a query of its own, which is gone
+    // before the switch, or it would hold the read that makes the switch fail.)
+    pragmaText(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const bool switched = pragmaText(db, QStringLiteral("PRAGMA journal_mode = DELETE")) == QLatin1String("delete");
+    if (!heldAlone)
+        registration.releaseExclusive();
+    return switched ? JournalMode::RollbackJournal : JournalMode::WriteAheadLogKept;
 }
 
 void Close()

@@ -45,10 +45,18 @@ bool OpenClone(const QString& name, QString* error);
 // any more, so every write refuses then. Always true on a server.
 bool DatabaseFileIsOurs();
 QString ReplacedFileMessage();
-// Switches a database of ours to write-ahead logging: a saved note then waits for no
-// disk flush and readers never block the writer. It changes the file's header, so it
-// is never done to a file not yet known to be ours.
-bool EnableWriteAheadLog();
+// The journal of the embedded database. Write-ahead logging on a local disk: a saved
+// note then waits for no disk flush and readers never block the writer. On a network
+// share (or once the database has been used from one) the rollback journal with
+// synchronous=FULL, the mode SQLite supports there: the log needs memory shared by
+// every process that uses it, which two computers cannot share. A database in
+// write-ahead mode is switched back (after a checkpoint) only while no other copy has
+// it open; until then it stays as it is (WriteAheadLogKept). It changes the file's
+// header, so it is never done to a file not yet known to be ours.
+enum class JournalMode { None, WriteAheadLog, RollbackJournal, WriteAheadLogKept };
+JournalMode ChooseJournalMode();
+// The open database file lies on a network file system (see NetworkFileSystem).
+bool DataOnNetworkShare();
 bool IsOpen();
 QSqlDatabase Database();
 

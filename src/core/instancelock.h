@@ -21,6 +21,7 @@ public:
     void releaseExclusive();
     void release();
     bool isHeld() const { return m_fd >= 0; }
+    bool isExclusive() const { return m_exclusive; }
 
     // The lock of this process, taken at start.
     static InstanceLock& Process();

@@ -421,7 +421,7 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
             return fail(QStringLiteral("无法创建数据库：%1").arg(why));
         }
         EnsureUniqueNumbers();
-        ADOHelper::EnableWriteAheadLog();
+        ADOHelper::ChooseJournalMode();
         return true;
     }
     // Another program's SQLite file holds none of our tables: refuse it. A database of
@@ -449,7 +449,7 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
     if (!CreateTables(&why))
         return fail(QStringLiteral("无法更新数据库：%1").arg(why));
     noteDuplicates();
-    ADOHelper::EnableWriteAheadLog();
+    ADOHelper::ChooseJournalMode();
     return true;
 }
 

@@ -230,6 +230,10 @@ Outcome Restore(const QString& backupFile)
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(dbFile + QLatin1String(suffix));
     ADOHelper::Open(dbFile);
+    // The restored file brings the journal of the copy it was made from: it gets the
+    // one this folder needs (the rollback journal on a network share), while the
+    // registration is still ours alone.
+    ADOHelper::ChooseJournalMode();
     out.ok = true;
     return out;
 }

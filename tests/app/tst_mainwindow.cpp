@@ -5,6 +5,7 @@
 #include "core/datapaths.h"
 #include "core/inihelper.h"
 #include "core/myhelper.h"
+#include "core/networkfilesystem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +13,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -124,6 +127,55 @@ private Q_SLOTS:
         QCOMPARE(shell.calculatorStarts, 1);
         QVERIFY(shell.infos.last().contains(QStringLiteral("计算器")));
         QVERIFY(shell.errors.isEmpty());
+    }
+
+    void networkShareIsToldInTheStatusLine_data()
+    {
+        QTest::addColumn<bool>("network");
+        QTest::newRow("local disk") << false;
+        QTest::newRow("network share") << true;
+    }
+
+    void networkShareIsToldInTheStatusLine()
+    {
+        QFETCH(bool, network);
+        NetworkFileSystem::SetOverride(network ? 1 : 0);
+        QString error;
+        const bool prepared = AppSetup::PrepareDataFolder(m_dir.filePath("Data"), &error);
+        NetworkFileSystem::SetOverride(-1);
+        QVERIFY2(prepared, qPrintable(error));
+        FakeShell shell;
+        TfrmMain main;
+        main.CreateWindows();
+        main.show();
+        if (!network) {
+            QVERIFY(!main.lblNetworkShare);
+            return;
+        }
+        // A line, not a box.
+        QVERIFY(main.lblNetworkShare);
+        QVERIFY(main.lblNetworkShare->isVisible());
+        QVERIFY(shell.infos.isEmpty());
+        QVERIFY(main.lblNetworkShare->text().startsWith(
+            QStringLiteral("数据文件在网络共享上：多台电脑同时使用时，建议改用数据库服务器模式")));
+        // Once per start: showing the window again adds nothing.
+        main.hide();
+        main.show();
+        QCOMPARE(main.statusBar()->findChildren<QLabel*>(QStringLiteral("lblNetworkShare")).size(), 1);
+
+        // The link goes where 数据库连接 goes, with the same rule for administrators.
+        emit main.lblNetworkShare->linkActivated(QStringLiteral("connection"));
+        QCOMPARE(shell.infos.last(), QStringLiteral("只有管理员才能修改数据库连接！"));
+        MyHelper::CurrentPower = QStringLiteral("管理员");
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        emit main.lblNetworkShare->linkActivated(QStringLiteral("connection"));
+        QCOMPARE(opened, QStringLiteral("TfrmDatabaseConnection"));
     }
 
     void windowStateIsRememberedButNotWhenMinimised()

@@ -60,8 +60,35 @@ class TestWorkstations : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void copiesWritingAtOnceNeverShareANumber_data()
+    {
+        QTest::addColumn<bool>("networkShare");
+        QTest::newRow("local disk") << false;
+        // The Data folder as a shared folder of another computer: rollback journal and
+        // the file system's locks instead of the write-ahead log.
+        QTest::newRow("network share") << true;
+    }
+
     void copiesWritingAtOnceNeverShareANumber()
     {
+        QFETCH(bool, networkShare);
+        if (networkShare && TestEngine::IsServer())
+            QSKIP("a server database does not lie in the Data folder");
+        // Told through the environment, so the copies started below hear it too.
+        struct Pretend {
+            bool on;
+            explicit Pretend(bool network)
+                : on(network)
+            {
+                if (on)
+                    qputenv("PIAOBAO_NETWORK_FS", "1");
+            }
+            ~Pretend()
+            {
+                if (on)
+                    qunsetenv("PIAOBAO_NETWORK_FS");
+            }
+        } pretend(networkShare);
         TestDataFolder data;
         QVERIFY(data.ok());
         QTemporaryDir files;
@@ -100,6 +127,12 @@ private Q_SLOTS:
         QCOMPARE(IniHelper::ReadString("Main", "DeliveryNOPreDate", "missing"), QStringLiteral("0"));
         if (!TestEngine::IsServer())
             QCOMPARE(IniHelper::ReadString("Main", "DeliveryNOBeginNum", "missing"), QStringLiteral("0000101"));
+        if (networkShare) {
+            // In rollback-journal mode, with no log beside the file, and sound.
+            QCOMPARE(scalar("pragma journal_mode").toString().toLower(), QStringLiteral("delete"));
+            QVERIFY(!QFile::exists(DataPaths::DatabaseFile() + QStringLiteral("-wal")));
+            QCOMPARE(scalar("pragma integrity_check").toString(), QStringLiteral("ok"));
+        }
     }
 
     void killedAtAnyMomentLosesNothing()

@@ -2,10 +2,24 @@
 #include "core/adohelper.h"
 #include "core/datapaths.h"
 #include "core/inihelper.h"
+#include "core/instancelock.h"
+#include "core/networkfilesystem.h"
 #include "core/transaction.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTest>
+
+namespace {
+QString pragma(const QString& name) { return ADOHelper::GetList(QStringLiteral("PRAGMA ") + name).value(0).toLower(); }
+
+// The file system answers as told for the life of the object.
+struct PretendFileSystem {
+    explicit PretendFileSystem(bool network) { NetworkFileSystem::SetOverride(network ? 1 : 0); }
+    ~PretendFileSystem() { NetworkFileSystem::SetOverride(-1); }
+};
+} // namespace
 
 class TestADOHelper : public QObject
 {
@@ -201,6 +215,111 @@ private Q_SLOTS:
             QVERIFY(t.commit());
         }
         QCOMPARE(ADOHelper::GetList("select Name from tb_Remark order by ID"), (QStringList{"kept"}));
+    }
+
+    void networkFuseTypes_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("network");
+        QTest::newRow("sshfs") << "fuse.sshfs" << true;
+        QTest::newRow("a share mounted by the desktop") << "fuse.gvfsd-fuse" << true;
+        QTest::newRow("rclone") << "fuse.rclone" << true;
+        QTest::newRow("NTFS disk") << "fuseblk" << false;
+        QTest::newRow("NTFS through ntfs-3g") << "fuse.ntfs-3g" << false;
+        QTest::newRow("encrypted folder") << "fuse.encfs" << false;
+        QTest::newRow("not FUSE") << "sshfs" << false;
+        QTest::newRow("nothing") << "" << false;
+    }
+
+    void networkFuseTypes()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, network);
+        QCOMPARE(NetworkFileSystem::IsNetworkFuseType(type), network);
+    }
+
+    void journalFollowsTheFileSystem_data()
+    {
+        QTest::addColumn<bool>("network");
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<QString>("synchronous"); // 1 NORMAL, 2 FULL
+        QTest::newRow("local disk") << false << "wal" << "1";
+        QTest::newRow("network share") << true << "delete" << "2";
+    }
+
+    void journalFollowsTheFileSystem()
+    {
+        if (TestEngine::IsServer())
+            QSKIP("a server database has no journal of ours");
+        QFETCH(bool, network);
+        QFETCH(QString, journal);
+        QFETCH(QString, synchronous);
+        PretendFileSystem pretend(network);
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QCOMPARE(pragma("journal_mode"), journal);
+        QCOMPARE(pragma("synchronous"), synchronous);
+        QCOMPARE(ADOHelper::DataOnNetworkShare(), network);
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {"写入"}));
+        QCOMPARE(QFile::exists(DataPaths::DatabaseFile() + "-wal"), !network);
+    }
+
+    void onceUsedFromAShareTheDatabaseKeepsTheRollbackJournal()
+    {
+        if (TestEngine::IsServer())
+            QSKIP("a server database has no journal of ours");
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        {
+            PretendFileSystem share(true);
+            ADOHelper::Open(DataPaths::DatabaseFile());
+            QCOMPARE(ADOHelper::ChooseJournalMode(), ADOHelper::JournalMode::RollbackJournal);
+        }
+        // The computer that holds the share sees its own disk: it must not switch the
+        // file back to the log while the others use it over the network.
+        PretendFileSystem local(false);
+        ADOHelper::Open(DataPaths::DatabaseFile());
+        QCOMPARE(ADOHelper::ChooseJournalMode(), ADOHelper::JournalMode::RollbackJournal);
+        QCOMPARE(pragma("journal_mode"), QStringLiteral("delete"));
+        QCOMPARE(pragma("synchronous"), QStringLiteral("2"));
+        QVERIFY(!ADOHelper::DataOnNetworkShare());
+    }
+
+    void aLoggedDatabaseGoesBackOnlyWhenNoOtherCopyHasItOpen()
+    {
+        if (TestEngine::IsServer())
+            QSKIP("a server database has no journal of ours");
+        TestDataFolder data; // on a local disk: write-ahead logging
+        QVERIFY(data.ok());
+        QCOMPARE(pragma("journal_mode"), QStringLiteral("wal"));
+        // Rows still in the log, not yet in the file.
+        QVERIFY(ADOHelper::ExecStatement("PRAGMA wal_autocheckpoint = 0"));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {QStringLiteral("备注%1").arg(i)}));
+        QVERIFY(QFileInfo(DataPaths::DatabaseFile() + "-wal").size() > 0);
+
+        // The folder is now reached over the network while another copy has it open.
+        PretendFileSystem share(true);
+        InstanceLock other;
+        QVERIFY(other.acquireShared(data.path()));
+        ADOHelper::Open(DataPaths::DatabaseFile());
+        QCOMPARE(ADOHelper::ChooseJournalMode(), ADOHelper::JournalMode::WriteAheadLogKept);
+        QCOMPARE(pragma("journal_mode"), QStringLiteral("wal"));
+        QVERIFY(InstanceLock::Process().isHeld());
+        QVERIFY(!InstanceLock::Process().isExclusive());
+
+        // Alone at the next start: checkpointed and switched, nothing lost.
+        other.release();
+        ADOHelper::Open(DataPaths::DatabaseFile());
+        QCOMPARE(ADOHelper::ChooseJournalMode(), ADOHelper::JournalMode::RollbackJournal);
+        QCOMPARE(pragma("journal_mode"), QStringLiteral("delete"));
+        QVERIFY(!QFile::exists(DataPaths::DatabaseFile() + "-wal"));
+        QCOMPARE(ADOHelper::GetList("select count(*) from tb_Remark"), QStringList{"20"});
+        // The registration is shared again: a restore elsewhere still waits for us.
+        QVERIFY(InstanceLock::Process().isHeld());
+        QVERIFY(!InstanceLock::Process().isExclusive());
+        QVERIFY(other.acquireShared(data.path()));
+        QVERIFY(!other.tryExclusive());
     }
 };
 
