@@ -5,6 +5,7 @@
 #include "core/datapaths.h"
 #include "core/schema.h"
 #include "delivery/noteimport.h"
+#include "delivery/notelist.h"
 #include "delivery/numbergaps.h"
 #include "maintenance/databasecopy.h"
 #include "masterdata/importrunner.h"
@@ -90,6 +91,20 @@ int importWorkbook(ImportJob::Kind kind, const QString& file)
     return 0;
 }
 
+// The note list's search: reads only, and takes --from and --to as its own range.
+int findNotes(const QCommandLineParser& parser, const Commands::Options& o, const QString& dataFolder)
+{
+    for (const QCommandLineOption* other : {&o.exportPdf, &o.exportPng, &o.exportStatement, &o.newNote, &o.upload,
+                                            &o.importCustomers, &o.importProducts, &o.numberGaps})
+        if (parser.isSet(*other))
+            return Commands::UsageError(QStringLiteral("--find-notes 不能与其他命令同时使用。"));
+    ADOHelper::SetErrorReporter([](const QString& report) { refuse(report); });
+    QString error;
+    if (!AppSetup::PrepareDataFolder(dataFolder, &error))
+        return refuse(QStringLiteral("程序无法启动：%1").arg(error));
+    return NoteList::RunFindCommand(parser.value(o.findNotes), parser.value(o.from), parser.value(o.to));
+}
+
 } // namespace
 
 namespace Commands {
@@ -100,6 +115,7 @@ void AddOptions(QCommandLineParser& parser, const Options& o)
     parser.addOptions({o.help, o.version, o.data, o.exportPdf, o.exportPng, o.exportStatement, o.from, o.to, o.out,
                        o.templateName, o.dpi, o.copy, o.newNote, o.user, o.upload, o.importCustomers, o.importProducts,
                        o.numberGaps});
+    parser.addOption(o.findNotes);
 }
 
 bool IsHeadless(int argc, char* argv[])
@@ -149,6 +165,8 @@ int UsageError(const QString& message)
 
 int Run(const QCommandLineParser& parser, const Options& o, const QString& dataFolder)
 {
+    if (parser.isSet(o.findNotes))
+        return findNotes(parser, o, dataFolder);
     const int commands = int(parser.isSet(o.exportPdf)) + int(parser.isSet(o.exportPng))
                          + int(parser.isSet(o.exportStatement)) + int(parser.isSet(o.newNote))
                          + int(parser.isSet(o.upload)) + int(parser.isSet(o.importCustomers))

@@ -60,6 +60,10 @@ struct Options {
                                       QStringLiteral("从工作簿导入产品，输出已保存、重复和失败的行数 / "
                                                      "import products from a workbook, print the counts"),
                                       QStringLiteral("FILE")};
+    QCommandLineOption findNotes{QStringLiteral("find-notes"),
+                                 QStringLiteral("查找送货单：单号、客户、联系人、产品、备注或金额的任意一部分，可加 --from、--to；"
+                                                "每行输出一个单号 / list the numbers of the notes that contain TEXT"),
+                                 QStringLiteral("TEXT")};
 };
 
 void AddOptions(QCommandLineParser& parser, const Options& options);

@@ -1,3 +1,4 @@
+#include "common/programrun.h"
 #include "common/testdatafolder.h"
 #include "core/myhelper.h"
 #include "core/notesearch.h"
@@ -214,6 +215,31 @@ private Q_SLOTS:
         // Back up from the far end: the page before is read from the row in view.
         QCOMPARE(model.cell(83, 1), QStringLiteral("N0000"));
         QCOMPARE(model.cell(1, 1), QStringLiteral("N0246"));
+    }
+
+    // piaobao --find-notes: the same search, for scripts.
+    void commandLine()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        for (const Sample& s : samples())
+            QVERIFY(store(s));
+        ADOHelper::Close(); // the program opens the folder itself
+        ProgramRun run = RunProgram({"--data", data.path(), "--find-notes", "1,234.5"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QStringLiteral("2405240000123\n"));
+        QVERIFY(run.err.contains(QStringLiteral("找到 1 张送货单")));
+        run = RunProgram({"--data", data.path(), "--find-notes", "2406", "--from", "2024-06-01", "--to", "2024-06-10"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QStringLiteral("2406010000456\n"));
+        run = RunProgram({"--data", data.path(), "--find-notes", "zzzz"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QString());
+        run = RunProgram({"--data", data.path(), "--find-notes", "2406", "--from", "2024-06-01"});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        run = RunProgram({"--data", data.path(), "--find-notes", "  "});
+        QCOMPARE(run.exitCode, 2);
     }
 
     void needles_data()
