@@ -307,6 +307,26 @@ private Q_SLOTS:
         QVERIFY(!MyHelper::DeliveryNOExists("D1"));
     }
 
+    // A database made before voiding and the log gets both, its notes not voided.
+    void olderDatabaseIsUpgraded()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(store("O1", "2016-05-10 08:00:00", "螺丝", "10.00"));
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("drop index ix_DeliveryMain_Customer_Money_Voided")));
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("drop table tb_NoteLog")));
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("alter table tb_DeliveryMain drop column Voided")));
+        ADOHelper::Close();
+        QString error;
+        QVERIFY2(Schema::PrepareDataFolder(data.path(), &error), qPrintable(error));
+        QVERIFY(!NoteStore::IsVoided("O1"));
+        QCOMPARE(balance(), 1000);
+        QVERIFY(TestEngine::IndexNames().contains(QStringLiteral("ix_deliverymain_customer_money_voided")));
+        QVERIFY(NoteStore::VoidNote("O1", MyHelper::kRoleAdmin, &error));
+        QCOMPARE(actions("O1"), QStringList{"作废"});
+        QCOMPARE(balance(), 0);
+    }
+
     void gaps_data()
     {
         QTest::addColumn<QStringList>("numbers");
