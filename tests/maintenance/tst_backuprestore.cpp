@@ -2,6 +2,7 @@
 #include "common/testdatafolder.h"
 #include "core/adohelper.h"
 #include "core/datapaths.h"
+#include "core/networkfilesystem.h"
 #include "core/transaction.h"
 #include "maintenance/databasebackup.h"
 #include "maintenance/databaserestore.h"
@@ -83,6 +84,8 @@ private Q_SLOTS:
     void restoreReplacesTheData();
     void restoreWithAQueryStillOpen();
     void restoreTakesTheLogBesideABackup();
+    void restoreGivesTheJournalTheFolderNeeds_data();
+    void restoreGivesTheJournalTheFolderNeeds();
     void restoreFollowsALinkedDatabase();
     void linkToADeviceIsRefusedUntouched();
 };
@@ -332,6 +335,38 @@ void TestBackupRestore::restoreWithAQueryStillOpen()
     const auto outcome = DatabaseRestore::Restore(backup.file);
     QVERIFY2(outcome.ok, qPrintable(outcome.reason));
     QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
+}
+
+void TestBackupRestore::restoreGivesTheJournalTheFolderNeeds_data()
+{
+    QTest::addColumn<bool>("network");
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("local disk") << false << "wal";
+    QTest::newRow("network share") << true << "delete";
+}
+
+void TestBackupRestore::restoreGivesTheJournalTheFolderNeeds()
+{
+    // The restored file brings the journal of wherever its backup was made; on a
+    // network share it must not come back in write-ahead mode.
+    if (TestEngine::IsServer())
+        QSKIP("about files of the embedded engine");
+    QFETCH(bool, network);
+    QFETCH(QString, journal);
+    TestDataFolder data; // made on a local disk: write-ahead logging
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    addCustomer(QStringLiteral("甲"));
+    const auto backup = DatabaseBackup::MakeBackup(data.root() + QStringLiteral("/bak"), at(2016, 5, 24, 13, 45, 9));
+    QVERIFY(backup.ok);
+    NetworkFileSystem::SetOverride(network ? 1 : 0);
+    const auto outcome = DatabaseRestore::Restore(backup.file);
+    NetworkFileSystem::SetOverride(-1);
+    QVERIFY2(outcome.ok, qPrintable(outcome.reason));
+    QCOMPARE(ADOHelper::GetList(QStringLiteral("PRAGMA journal_mode")).value(0).toLower(), journal);
+    QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
+    addCustomer(QStringLiteral("乙"));
+    QVERIFY(shell.errors.isEmpty());
 }
 
 void TestBackupRestore::restoreTakesTheLogBesideABackup()
