@@ -196,12 +196,11 @@ void DeliveryEditor::buildBottom()
     edtTotalMoney = new QLineEdit(QStringLiteral("0.00"), pnlAddBotton);
     edtTotalMoney->setObjectName(QStringLiteral("edtTotalMoney"));
     for (QLineEdit* box : {edtTotalMoneyBig, edtTotalMoney}) {
+        // Only the program writes these boxes, but the operator must read them well:
+        // read-only, not disabled, so they keep the skin's text colour (a colour fixed
+        // here would stay behind when the skin changes). Tab passes them by.
         box->setReadOnly(true);
-        box->setEnabled(false);
-        // Only the program writes these boxes, but the operator must read them well.
-        QPalette readable = box->palette();
-        readable.setColor(QPalette::Disabled, QPalette::Text, readable.color(QPalette::Active, QPalette::Text));
-        box->setPalette(readable);
+        box->setFocusPolicy(Qt::NoFocus);
         QFont bold = box->font();
         bold.setBold(true);
         box->setFont(bold);

@@ -229,6 +229,7 @@ QTableCornerButton::section { background: @headerBottom@; border: none; border-r
 QTableView, QTreeView, QListView { gridline-color: @gridLine@; selection-background-color: @highlight@; selection-color: @highlightedText@; alternate-background-color: @alternateBase@; }
 QGroupBox { border: 1px solid @frame@; border-radius: @r@px; margin-top: 12px; padding-top: 6px; }
 QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 10px; padding: 0px 4px; color: @accent@; font-weight: bold; }
+QLineEdit:read-only { background: @readOnlyField@; color: @text@; }
 QToolTip { background: @toolTip@; color: @toolTipText@; border: 1px solid @frame@; padding: 3px; }
 QStatusBar { background: @menuBarBottom@; color: @menuBarText@; }
 )";
@@ -317,6 +318,8 @@ QColor DisabledButtonText(const Colours& k)
     return mix(text, background, share);
 }
 
+QColor ReadOnlyField(const Colours& k) { return mix(k.base, k.window, 0.3); }
+
 QString StyleSheet(const Colours& k)
 {
     const QColor button = mix(k.buttonTop, k.buttonBottom, 0.5);
@@ -347,6 +350,8 @@ QString StyleSheet(const Colours& k)
         {QStringLiteral("highlightedText"), k.highlightedText.name()},
         {QStringLiteral("alternateBase"), k.alternateBase.name()},
         {QStringLiteral("accent"), k.accent.name()},
+        {QStringLiteral("readOnlyField"), ReadOnlyField(k).name()},
+        {QStringLiteral("text"), k.text.name()},
         {QStringLiteral("toolTip"), k.toolTip.name()},
         {QStringLiteral("toolTipText"), k.toolTipText.name()},
         {QStringLiteral("r"), QString::number(k.radius)},

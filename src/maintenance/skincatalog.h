@@ -41,6 +41,9 @@ QPalette Palette(const Colours& colours);
 // A disabled push button: flat, between button and window, with dimmed window text.
 QColor DisabledButton(const Colours& colours);
 QColor DisabledButtonText(const Colours& colours);
+// Fields only the program writes (totals, the note's number): a tint between field and
+// window tells them apart, their text stays the field's text.
+QColor ReadOnlyField(const Colours& colours);
 QString StyleSheet(const Colours& colours);
 
 // Settings in section Main: ActiveSkin (default true) and Skin (default "Notes Sport").

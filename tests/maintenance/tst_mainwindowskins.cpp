@@ -4,6 +4,8 @@
 #include "app/tfrmmain.h"
 #include "common/fakeshell.h"
 #include "common/testdatafolder.h"
+#include "delivery/deliveryeditor.h"
+#include "delivery/deliverypage.h"
 #include "core/clock.h"
 #include "core/inihelper.h"
 #include "core/myhelper.h"
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,6 +34,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -54,6 +59,46 @@ QStringList tickedItems(QMenu* menu)
         if (a->isChecked())
             list << a->text();
     return list;
+}
+
+double luminance(const QColor& colour)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast a field's text has as drawn: the field's colour is the commonest inside
+// its frame, the text's the pixel that stands furthest from it.
+double drawnContrast(QWidget* field, QString* colours)
+{
+    const QImage image = field->grab().toImage();
+    const int frame = qCeil(4 * image.devicePixelRatio());
+    const QRect inside = image.rect().adjusted(frame, frame, -frame, -frame);
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xff000000u];
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    double best = 1;
+    QRgb ink = background;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double ratio = contrast(QColor(it.key()), QColor(background));
+        if (ratio > best) {
+            best = ratio;
+            ink = it.key();
+        }
+    }
+    *colours = QColor(ink).name() + QStringLiteral(" on ") + QColor(background).name();
+    return best;
 }
 
 QStringList backupsIn(const QString& folder)
@@ -155,6 +200,7 @@ private Q_SLOTS:
     void everyCloseLeavesOneBackup();
     void chosenBackupFolderSurvivesARestart();
     void everySkinIsApplied();
+    void readOnlyFieldsStayReadable();
 
 private:
     std::unique_ptr<TestDataFolder> m_data;
@@ -406,6 +452,34 @@ void TestMainWindowSkins::everySkinIsApplied()
     for (int i = 0; i < looks.size(); ++i)
         for (int j = i + 1; j < looks.size(); ++j)
             QVERIFY(looks.at(i) != looks.at(j));
+}
+
+void TestMainWindowSkins::readOnlyFieldsStayReadable()
+{
+    // The note's totals, the note number and the maker are written by the program only;
+    // after every change of skin they must still read as well as any text.
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    DeliveryEditor* editor = w.page->editor();
+    editor->edtTotalMoney->setText(QStringLiteral("1306.15"));
+    editor->edtTotalMoneyBig->setText(QStringLiteral("壹仟叁佰零陆元壹角伍分"));
+    const QList<QLineEdit*> fields = {editor->edtTotalMoney, editor->edtTotalMoneyBig, editor->edtDeliveryNO,
+                                      editor->edtCreateRealName};
+    for (const QString& caption : SkinCatalog::Captions() + QStringList{QString()}) {
+        SkinLayer::Configure(!caption.isEmpty(), SkinCatalog::InternalName(caption));
+        QApplication::processEvents();
+        for (QLineEdit* field : fields) {
+            QVERIFY(field->isReadOnly());
+            QString colours;
+            const double ratio = drawnContrast(field, &colours);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1, %2: %3, contrast %4")
+                                                  .arg(caption.isEmpty() ? QStringLiteral("plain") : caption,
+                                                       field->objectName(), colours)
+                                                  .arg(ratio, 0, 'f', 2)));
+        }
+    }
+    MyHelper::SkipExitBackup = true;
 }
 
 QTEST_MAIN(TestMainWindowSkins)

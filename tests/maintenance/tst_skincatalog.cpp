@@ -2,6 +2,7 @@
 #include "common/testdatafolder.h"
 #include "maintenance/skincatalog.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void findsOnlyInternalNames();
     void textIsReadable_data();
     void textIsReadable();
+    void readOnlyFieldsAreReadable_data();
+    void readOnlyFieldsAreReadable();
     void selectionStandsOut_data();
     void selectionStandsOut();
     void everySkinLooksItsOwn();
@@ -122,6 +125,30 @@ void TestSkinCatalog::textIsReadable()
     const double disabledButton = contrast(SkinCatalog::DisabledButtonText(k), SkinCatalog::DisabledButton(k));
     QVERIFY2(disabledButton >= 2.5 && disabledButton < contrast(k.buttonText, k.buttonBottom),
              qPrintable(QString::number(disabledButton)));
+}
+
+void TestSkinCatalog::readOnlyFieldsAreReadable_data() { textIsReadable_data(); }
+
+void TestSkinCatalog::readOnlyFieldsAreReadable()
+{
+    // The colours the style sheet gives a read-only field (the note's totals), read
+    // back from the sheet itself.
+    QFETCH(QString, skin);
+    const SkinCatalog::Colours k = coloursOf(skin);
+    const QString sheet = SkinCatalog::StyleSheet(k);
+    const QRegularExpression rule(QStringLiteral(R"(QLineEdit:read-only\s*\{([^}]*)\})"));
+    const QRegularExpressionMatch found = rule.match(sheet);
+    QVERIFY2(found.hasMatch(), "no rule for read-only fields");
+    const QString body = found.captured(1);
+    const QRegularExpressionMatch background =
+        QRegularExpression(QStringLiteral(R"((?:^|[;\s])background:\s*(#[0-9a-f]{6}))")).match(body);
+    const QRegularExpressionMatch text = QRegularExpression(QStringLiteral(R"((?:^|[;\s])color:\s*(#[0-9a-f]{6}))")).match(body);
+    QVERIFY2(background.hasMatch() && text.hasMatch(), qPrintable(body));
+    const QColor field(background.captured(1)), ink(text.captured(1));
+    const double ratio = contrast(ink, field);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2 has contrast %3").arg(ink.name(), field.name()).arg(ratio, 0, 'f', 2)));
+    // Told apart from the fields the operator types into.
+    QVERIFY2(field != k.base, qPrintable(field.name()));
 }
 
 void TestSkinCatalog::selectionStandsOut_data() { textIsReadable_data(); }
