@@ -57,6 +57,13 @@ QString ResultLine(bool ok, const QDateTime& when)
     return (ok ? QStringLiteral("提示：备份数据成功 ") : QStringLiteral("提示：备份数据失败 ")) + TimeOfDay(when);
 }
 
+QString ResultLine(const Outcome& outcome, const QDateTime& when)
+{
+    if (outcome.alreadyExists)
+        return QStringLiteral("提示：这一秒的备份已经存在 ") + TimeOfDay(when);
+    return ResultLine(outcome.ok, when);
+}
+
 Outcome MakeBackup(const QString& folder, const QDateTime& when)
 {
     Outcome out;
@@ -75,8 +82,11 @@ Outcome MakeBackup(const QString& folder, const QDateTime& when)
     const QDir dir(folder);
     const QString target = dir.absoluteFilePath(FileName(when));
     const QFileInfo targetInfo(target);
-    if (targetInfo.exists() || targetInfo.isSymLink())
-        return fail(QStringLiteral("同名备份文件已存在：%1").arg(QDir::toNativeSeparators(target)));
+    if (targetInfo.exists() || targetInfo.isSymLink()) {
+        out.alreadyExists = true;
+        out.file = target;
+        return fail(QStringLiteral("这一秒的备份已经存在：%1").arg(QDir::toNativeSeparators(target)));
+    }
 
     const QString temp = reserveTempFile(dir, FileName(when));
     if (temp.isEmpty())
@@ -114,6 +124,11 @@ Outcome MakeBackup(const QString& folder, const QDateTime& when)
     QFile snapshot(temp);
     if (!snapshot.rename(target)) {
         QFile::remove(temp);
+        if (QFileInfo::exists(target)) {
+            out.alreadyExists = true;
+            out.file = target;
+            return fail(QStringLiteral("这一秒的备份已经存在：%1").arg(QDir::toNativeSeparators(target)));
+        }
         return fail(QStringLiteral("无法保存备份文件：%1").arg(QDir::toNativeSeparators(target)));
     }
     out.ok = true;

@@ -14,7 +14,10 @@ QString TimeOfDay(const QDateTime& when);
 
 struct Outcome {
     bool ok = false;
-    QString file;   // the backup written, when ok
+    // Not ok because this second's backup is there already (a second press of 备份
+    // within the second): nothing went wrong, only nothing new was written.
+    bool alreadyExists = false;
+    QString file;   // the backup written, when ok; the one already there, when alreadyExists
     QString reason; // why not, in Chinese, when not ok
 };
 
@@ -24,5 +27,7 @@ Outcome MakeBackup(const QString& folder, const QDateTime& when);
 
 // "提示：备份数据成功 13:45:09" or "提示：备份数据失败 13:45:09".
 QString ResultLine(bool ok, const QDateTime& when);
+// As above, and "提示：这一秒的备份已经存在 13:45:09" when this second's backup was there.
+QString ResultLine(const Outcome& outcome, const QDateTime& when);
 
 } // namespace DatabaseBackup

@@ -35,9 +35,9 @@ bool TfrmDatabaseBackup::Backup(bool silent)
     const DatabaseBackup::Outcome outcome = DatabaseBackup::MakeBackup(MyHelper::BackupFolder, now);
     if (!silent)
         QApplication::restoreOverrideCursor();
-    lblMsg->setText(DatabaseBackup::ResultLine(outcome.ok, now));
+    lblMsg->setText(DatabaseBackup::ResultLine(outcome, now));
     // The line keeps its given wording; the reason is there for whoever looks closer.
-    lblMsg->setToolTip(outcome.ok ? QDir::toNativeSeparators(outcome.file) : outcome.reason);
+    lblMsg->setToolTip(outcome.ok || outcome.alreadyExists ? QDir::toNativeSeparators(outcome.file) : outcome.reason);
     return outcome.ok;
 }
 

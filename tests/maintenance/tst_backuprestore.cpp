@@ -159,9 +159,14 @@ void TestBackupRestore::secondBackupInTheSameSecondFails()
     QVERIFY(first.ok);
     const QByteArray firstBytes = fileHash(first.file);
     addCustomer(QStringLiteral("后来的客户"));
+    QVERIFY(!first.alreadyExists);
     const auto second = DatabaseBackup::MakeBackup(folder, when);
     QVERIFY(!second.ok);
+    QVERIFY(second.alreadyExists);
+    QCOMPARE(second.file, first.file);
     QVERIFY(!second.reason.isEmpty());
+    QCOMPARE(DatabaseBackup::ResultLine(first, when), QStringLiteral("提示：备份数据成功 09:05:03"));
+    QCOMPARE(DatabaseBackup::ResultLine(second, when), QStringLiteral("提示：这一秒的备份已经存在 09:05:03"));
     QCOMPARE(filesIn(folder), QStringList{QStringLiteral("Data_2016_03_01_09：05：03.bak")});
     QCOMPARE(fileHash(first.file), firstBytes); // never overwritten
     QVERIFY(DatabaseBackup::MakeBackup(folder, when.addSecs(1)).ok);

@@ -87,8 +87,10 @@ void TestMaintenanceWindows::backupButtonTwiceInOneSecond()
     QTest::mouseClick(w.btnBackup, Qt::LeftButton);
     QCOMPARE(w.lblMsg->text(), QStringLiteral("提示：备份数据成功 09:05:03"));
     QVERIFY(QFile::exists(s.backupFolder + QStringLiteral("/Data_2016_03_01_09：05：03.bak")));
+    // The second press is no failure: this second's backup is there already.
     QTest::mouseClick(w.btnBackup, Qt::LeftButton);
-    QCOMPARE(w.lblMsg->text(), QStringLiteral("提示：备份数据失败 09:05:03"));
+    QCOMPARE(w.lblMsg->text(), QStringLiteral("提示：这一秒的备份已经存在 09:05:03"));
+    QVERIFY(w.lblMsg->toolTip().endsWith(QStringLiteral("Data_2016_03_01_09：05：03.bak")));
     QCOMPARE(QDir(s.backupFolder).entryList(QDir::Files | QDir::Hidden).size(), 1);
     QVERIFY(s.shell.infos.isEmpty());
     QVERIFY(s.shell.errors.isEmpty());
