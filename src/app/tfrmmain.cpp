@@ -46,6 +46,30 @@
 
 namespace {
 const QString kMain = QStringLiteral("Main");
+
+// The publisher's address is the HomePage setting. None is built in: an address of our
+// own invention could lead anywhere. Only web addresses are opened, never a file or a
+// program a setting might name.
+void openHomePage()
+{
+    const QString text = IniHelper::ReadString(kMain, QStringLiteral("HomePage"), QString()).trimmed();
+    const QUrl address = QUrl::fromUserInput(text); // "www.example.com" → http://www.example.com
+    const bool web = address.isValid() && !address.host().isEmpty()
+                     && (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"));
+    const QString where = QStringLiteral("请在 %1 的 [Main] 中填写 HomePage=网址（以 http:// 或 https:// 开头）。")
+                              .arg(QDir::toNativeSeparators(DataPaths::ConfigFile()));
+    if (text.isEmpty()) {
+        GlobalHelper::ShowInfo(QStringLiteral("尚未设置软件官网地址。\r\r") + where);
+        return;
+    }
+    if (!web) {
+        GlobalHelper::ShowInfo(QStringLiteral("软件官网地址无效：%1\r\r").arg(text) + where);
+        return;
+    }
+    if (!GlobalHelper::shell().openUrl(address))
+        GlobalHelper::ShowInfo(QStringLiteral("无法打开网页：%1\r\r没有找到可以打开它的浏览器，请把这个地址复制到浏览器中打开。")
+                                   .arg(address.toString()));
+}
 }
 
 TfrmMain::TfrmMain(QWidget* parent)
@@ -355,8 +379,6 @@ void TfrmMain::mniHelperClick(QAction* item)
     } else if (caption == QStringLiteral("数据目录")) {
         Maintenance::OpenDataFolder();
     } else if (caption == QStringLiteral("沃岚软件官网")) {
-        const QString address = IniHelper::ReadString(kMain, QStringLiteral("HomePage"),
-                                                      QStringLiteral("https://www.example.com/"));
-        GlobalHelper::shell().openUrl(QUrl(address));
+        openHomePage();
     }
 }

@@ -111,9 +111,7 @@ private Q_SLOTS:
         main.mniTemplate->trigger();
         QVERIFY(((QWidget*)main.frmTemplate)->isVisible());
 
-        // The publisher's address and a missing backup folder.
-        findAction(main.mniHelper, "沃岚软件官网")->trigger();
-        QCOMPARE(shell.openedUrls.size(), 1);
+        // A missing backup folder.
         MyHelper::BackupFolder = m_dir.filePath("no-backups-yet");
         findAction(main.mniSystem, "打开备份目录")->trigger();
         QCOMPARE(shell.infos.last(), QStringLiteral("尚未备份，目录不存在！"));
@@ -127,6 +125,45 @@ private Q_SLOTS:
         QCOMPARE(shell.calculatorStarts, 1);
         QVERIFY(shell.infos.last().contains(QStringLiteral("计算器")));
         QVERIFY(shell.errors.isEmpty());
+    }
+
+    // The publisher's address comes from HomePage; what cannot be opened is said.
+    void homePage_data()
+    {
+        QTest::addColumn<QString>("setting"); // "-": no HomePage key
+        QTest::addColumn<bool>("browser");    // whether the desktop manages to open an address
+        QTest::addColumn<QString>("opened");  // the address handed to the desktop
+        QTest::addColumn<QString>("message"); // how the message shown begins
+        QTest::newRow("not set") << "-" << true << "" << QStringLiteral("尚未设置软件官网地址。");
+        QTest::newRow("opens") << "https://www.example.com/piaobao" << true << "https://www.example.com/piaobao" << "";
+        QTest::newRow("without scheme") << " www.example.com " << true << "http://www.example.com" << "";
+        QTest::newRow("no browser") << "https://www.example.com/" << false << "https://www.example.com/"
+                                    << QStringLiteral("无法打开网页：https://www.example.com/");
+        QTest::newRow("a file") << "file:///etc/passwd" << true << "" << QStringLiteral("软件官网地址无效：file:///etc/passwd");
+        QTest::newRow("a program") << "/usr/bin/xterm" << true << "" << QStringLiteral("软件官网地址无效：/usr/bin/xterm");
+    }
+
+    void homePage()
+    {
+        QFETCH(QString, setting);
+        QFETCH(bool, browser);
+        QFETCH(QString, opened);
+        QFETCH(QString, message);
+        if (setting != QLatin1String("-"))
+            IniHelper::WriteString(QStringLiteral("Main"), QStringLiteral("HomePage"), setting);
+        FakeShell shell;
+        shell.urlOpens = browser;
+        TfrmMain main;
+        findAction(main.mniHelper, "沃岚软件官网")->trigger();
+        QCOMPARE(shell.openedUrls, opened.isEmpty() ? QStringList() : QStringList{opened});
+        if (message.isEmpty()) {
+            QVERIFY(shell.infos.isEmpty());
+        } else {
+            QCOMPARE(shell.infos.size(), 1);
+            QVERIFY2(shell.infos.first().startsWith(message), qPrintable(shell.infos.first()));
+            // Where to set it, or what to do instead.
+            QVERIFY(shell.infos.first().contains(browser ? QStringLiteral("HomePage") : QStringLiteral("浏览器")));
+        }
     }
 
     void networkShareIsToldInTheStatusLine_data()

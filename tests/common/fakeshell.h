@@ -52,7 +52,7 @@ public:
     bool openUrl(const QUrl& url) override
     {
         openedUrls << url.toString();
-        return true;
+        return urlOpens;
     }
     bool startCalculator() override
     {
@@ -67,5 +67,6 @@ public:
     QStringList fileAnswers, folderAnswers;
     int calculatorStarts = 0;
     bool calculatorAvailable = true;
+    bool urlOpens = true; // false: no browser took the address
     int quits = 0;
 };
