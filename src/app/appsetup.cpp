@@ -50,6 +50,11 @@ void InstallLanguageAndFonts(QApplication& app)
         QFont font(ui);
         font.setPointSize(10);
         QApplication::setFont(font);
+        // Emoji typed into names (💡) draw in colour in grids and fields, all alike;
+        // left to the system's fallback some came out monochrome and some as boxes.
+        const QString emoji = firstInstalled({QStringLiteral("Noto Color Emoji")});
+        if (!emoji.isEmpty())
+            QFont::insertSubstitution(ui, emoji);
     }
     GlobalHelper::InstallErrorReporter();
 }

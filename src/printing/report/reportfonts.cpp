@@ -14,6 +14,12 @@ QString FirstInstalledFamily(const QStringList& families)
     return QString();
 }
 
+QString SymbolFallbackFamily()
+{
+    static const QString family = FirstInstalledFamily({QStringLiteral("Symbola")});
+    return family;
+}
+
 void InstallFontSubstitutions()
 {
     const QString song = FirstInstalledFamily({QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW")});

@@ -10,4 +10,8 @@ namespace Report {
 void InstallFontSubstitutions();
 // The first of the families that is installed, or an empty text.
 QString FirstInstalledFamily(const QStringList& families);
+// A face with outlines for emoji and symbols the template's font lacks (Symbola), or
+// an empty text. Printers and PDFs leave out the glyphs of colour-bitmap emoji fonts,
+// which the window font falls back on.
+QString SymbolFallbackFamily();
 }

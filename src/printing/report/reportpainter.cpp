@@ -1,8 +1,10 @@
 #include "printing/report/reportpainter.h"
 
+#include "printing/report/reportfonts.h"
 #include "printing/report/textfit.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
@@ -201,7 +203,15 @@ void paintPicture(QPainter& painter, const ReportObject& o, double scale)
 
 QFont ReportFont(const QString& family, double pointSize, bool bold, bool italic, bool underline)
 {
-    QFont font(family.startsWith(QLatin1Char('@')) ? family.mid(1) : family);
+    const QString requested = family.startsWith(QLatin1Char('@')) ? family.mid(1) : family;
+    QFont font(requested);
+    // What the face lacks (💡) comes from a face with outlines before any colour emoji
+    // font, so paper and PDF show it too. Only behind an installed face: a missing one
+    // would make the symbol face the text's face.
+    const QString symbols = SymbolFallbackFamily();
+    const QString face = QFont::substitute(requested);
+    if (!symbols.isEmpty() && QFontDatabase::hasFamily(face))
+        font.setFamilies({face, symbols});
     font.setPixelSize(qMax(1, qRound(pointSize * kReferenceDpi / 72.0)));
     font.setBold(bold);
     font.setItalic(italic);
