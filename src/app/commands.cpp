@@ -9,6 +9,7 @@
 #include "delivery/numbergaps.h"
 #include "maintenance/databasecopy.h"
 #include "masterdata/importrunner.h"
+#include "printing/printdelivery.h"
 #include "printing/printjob.h"
 #include "printing/sendnote.h"
 #include "receivables/receivables.h"
@@ -113,7 +114,7 @@ void AddOptions(QCommandLineParser& parser, const Options& o)
 {
     parser.setApplicationDescription(QStringLiteral("沃岚票宝自由版 — 送货单"));
     parser.addOptions({o.help, o.version, o.data, o.exportPdf, o.exportPng, o.exportStatement, o.from, o.to, o.out,
-                       o.templateName, o.dpi, o.copy, o.newNote, o.user, o.upload, o.importCustomers, o.importProducts,
+                       o.templateName, o.dpi, o.copy, o.print, o.printer, o.newNote, o.user, o.upload, o.importCustomers, o.importProducts,
                        o.numberGaps});
     parser.addOption(o.findNotes);
 }
@@ -168,11 +169,11 @@ int Run(const QCommandLineParser& parser, const Options& o, const QString& dataF
     if (parser.isSet(o.findNotes))
         return findNotes(parser, o, dataFolder);
     const int commands = int(parser.isSet(o.exportPdf)) + int(parser.isSet(o.exportPng))
-                         + int(parser.isSet(o.exportStatement)) + int(parser.isSet(o.newNote))
+                         + int(parser.isSet(o.exportStatement)) + int(parser.isSet(o.print)) + int(parser.isSet(o.newNote))
                          + int(parser.isSet(o.upload)) + int(parser.isSet(o.importCustomers))
                          + int(parser.isSet(o.importProducts)) + int(parser.isSet(o.numberGaps));
     if (commands != 1)
-        return UsageError(QStringLiteral("一次只能执行一个命令：--export-pdf、--export-png、--export-statement、--new-note、--upload-to-server、"
+        return UsageError(QStringLiteral("一次只能执行一个命令：--export-pdf、--export-png、--export-statement、--print、--new-note、--upload-to-server、"
                                          "--import-customers、--import-products 或 --number-gaps。"));
     // No window may open: data-layer failures are written out, not shown.
     ADOHelper::SetErrorReporter([](const QString& report) { refuse(report); });
@@ -197,6 +198,8 @@ int Run(const QCommandLineParser& parser, const Options& o, const QString& dataF
         return Printing::RunExportPngCommand(parser.value(o.exportPng), parser.value(o.out), parser.value(o.templateName),
                                              parser.value(o.dpi), parser.value(o.copy));
     }
+    if (parser.isSet(o.print))
+        return Printing::RunPrintCommand(parser.value(o.print), parser.value(o.templateName), parser.value(o.printer));
     if (parser.isSet(o.exportStatement))
         return Receivables::RunExportStatementCommand(parser.value(o.exportStatement), parser.value(o.from), parser.value(o.to),
                                                       parser.value(o.out));

@@ -43,6 +43,14 @@ struct Options {
     QCommandLineOption newNote{QStringLiteral("new-note"),
                                QStringLiteral("从 JSON 文件保存一张新送货单，输出其单号 / store a new note from JSON, print its number"),
                                QStringLiteral("FILE.json")};
+    QCommandLineOption print{QStringLiteral("print"),
+                             QStringLiteral("按打印设置（份数、联、方向）把送货单送到打印机，不显示窗口；打印机接受作业才算成功 / "
+                                            "print a stored note with the print settings, no window"),
+                             QStringLiteral("NOTE_NO")};
+    QCommandLineOption printer{QStringLiteral("printer"),
+                               QStringLiteral("--print 用的打印机（默认：该模板上次用的打印机，否则默认打印机） / "
+                                              "the printer for --print"),
+                               QStringLiteral("NAME")};
     QCommandLineOption numberGaps{QStringLiteral("number-gaps"),
                                   QStringLiteral("列出 --from 至 --to 送货日期内送货单号的缺号，每行一个 / "
                                                  "list the note numbers missing between --from and --to")};

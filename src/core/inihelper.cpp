@@ -188,4 +188,21 @@ bool WriteBool(const QString& section, const QString& key, bool value, const QSt
     return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"), fileName);
 }
 
+QString KeyFor(const QString& name)
+{
+    QString key;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('=') || c == QLatin1Char('[') || c == QLatin1Char(']')
+            || c == QLatin1Char(';') || c == QLatin1Char('#') || c.unicode() < 0x20)
+            key += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            key += c;
+    }
+    if (key.startsWith(QLatin1Char(' ')))
+        key.replace(0, 1, QStringLiteral("%20"));
+    if (key.endsWith(QLatin1Char(' ')))
+        key.replace(key.size() - 1, 1, QStringLiteral("%20"));
+    return key;
+}
+
 } // namespace IniHelper

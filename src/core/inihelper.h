@@ -27,4 +27,9 @@ bool WriteBool(const QString& section, const QString& key, bool value,
 bool ParseBoolText(const QString& text, bool* ok);
 
 QString ResolveFile(const QString& fileName);
+
+// A name from outside (a printer's, a template's) as a key: the characters an INI line
+// gives a meaning to, control characters and blanks at either end become %XX, so any
+// name reads back as the same key.
+QString KeyFor(const QString& name);
 }

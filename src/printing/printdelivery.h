@@ -1,4 +1,6 @@
 #pragma once
+#include "printing/report/reportprinter.h"
+
 #include <QString>
 
 class QWidget;
@@ -7,4 +9,19 @@ namespace Printing {
 // Prints (preview false) or previews (true) a stored note through a template of the
 // template folder, in its labelled copies.
 void PrintDelivery(QWidget* parent, const QString& deliveryNo, const QString& templateName, bool preview);
-}
+
+// Prints prepared pages of a template on paper: on `printerName`, else on the printer
+// remembered for the template (when it is still installed), else the default. With a
+// parent through the print dialog, the printer preselected there, and the printer
+// chosen is remembered for the template once its queue took the job; without one
+// straight to the printer, remembering nothing. The window and --print both print
+// through here.
+Report::PrintOutcome PrintPrepared(QWidget* parent, const Report::PreparedReport& report, int copyCount,
+                                   const QString& title, const QString& templateName,
+                                   const QString& printerName = QString());
+
+// piaobao --print NOTE_NO [--template NAME] [--printer NAME]: the note with the print
+// settings, no window. Exit code 0 when the queue took the job, 1 with the reason on
+// stderr when not.
+int RunPrintCommand(const QString& deliveryNo, const QString& templateName, const QString& printerName);
+} // namespace Printing

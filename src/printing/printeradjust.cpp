@@ -11,22 +11,9 @@ namespace {
 
 const QString kSection = QStringLiteral("PrinterAdjust");
 
-// A printer name as a key: the characters an INI line gives a meaning to are escaped.
 QString keyFor(const QString& printerName, const char* what)
 {
-    QString key;
-    for (const QChar c : printerName) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('=') || c == QLatin1Char('[') || c == QLatin1Char(']')
-            || c == QLatin1Char(';') || c == QLatin1Char('#') || c.unicode() < 0x20)
-            key += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
-        else
-            key += c;
-    }
-    if (key.startsWith(QLatin1Char(' ')))
-        key.replace(0, 1, QStringLiteral("%20"));
-    if (key.endsWith(QLatin1Char(' ')))
-        key.replace(key.size() - 1, 1, QStringLiteral("%20"));
-    return key + QLatin1Char('.') + QLatin1String(what);
+    return IniHelper::KeyFor(printerName) + QLatin1Char('.') + QLatin1String(what);
 }
 
 double readNumber(const QString& key, double fallback)

@@ -88,6 +88,24 @@ void SaveCopySettings(const CopySettings& s)
     IniHelper::WriteString(kMain, QStringLiteral("Lian3"), s.lian3);
 }
 
+namespace {
+const QString kTemplatePrinter = QStringLiteral("TemplatePrinter");
+}
+
+QString RememberedPrinter(const QString& templateName)
+{
+    if (templateName.isEmpty())
+        return QString();
+    return IniHelper::ReadString(kTemplatePrinter, IniHelper::KeyFor(templateName), QString());
+}
+
+bool RememberPrinter(const QString& templateName, const QString& printerName)
+{
+    if (templateName.isEmpty())
+        return false;
+    return IniHelper::WriteString(kTemplatePrinter, IniHelper::KeyFor(templateName), printerName);
+}
+
 QString TrimText(const QString& text)
 {
     int begin = 0;

@@ -45,6 +45,13 @@ CopySettings LoadCopySettings();
 // Writes the keys in a fixed order: isPortrait, PrintCopies, isLian2, isLian3, Lian1-3.
 void SaveCopySettings(const CopySettings& settings);
 
+// The printer a template was last printed on at this workstation (Config.ini, section
+// TemplatePrinter, by template name), preselected when it prints again; empty for the
+// default printer.
+QString RememberedPrinter(const QString& templateName);
+// An empty printer name forgets the choice. False when the file cannot be written.
+bool RememberPrinter(const QString& templateName, const QString& printerName);
+
 // Leading and trailing blanks and control characters removed.
 QString TrimText(const QString& text);
 

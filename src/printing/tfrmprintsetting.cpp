@@ -11,6 +11,8 @@
 #include "core/hintcountdown.h"
 
 #include "core/clock.h"
+#include "core/datapaths.h"
+#include "core/searchfilehelper.h"
 #include "core/globalhelper.h"
 #include "printing/printerpapers.h"
 #include "printing/printsettings.h"
@@ -31,6 +33,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -220,6 +224,29 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget* parent)
     connect(btnPrintCalibration, &QPushButton::clicked, this, &TfrmPrintSetting::btnPrintCalibrationClick);
     loadPrinterAdjustment(cbPrinter->currentText());
 
+    // "模板打印机"
+    auto* tsTemplatePrinter = new QWidget(pcSetting);
+    tsTemplatePrinter->setObjectName(QStringLiteral("tsTemplatePrinter"));
+    auto* templatePrinters = new QVBoxLayout(tsTemplatePrinter);
+    auto* templatePrinterHint = new QLabel(QStringLiteral("每个模板记住上次打印所用的打印机，下次打印时预先选中（只对本机有效）。"),
+                                           tsTemplatePrinter);
+    templatePrinterHint->setWordWrap(true);
+    sgTemplatePrinter = new QTableWidget(0, 2, tsTemplatePrinter);
+    sgTemplatePrinter->setObjectName(QStringLiteral("sgTemplatePrinter"));
+    sgTemplatePrinter->setHorizontalHeaderLabels({QStringLiteral("打印模板"), QStringLiteral("打印机")});
+    sgTemplatePrinter->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    sgTemplatePrinter->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    sgTemplatePrinter->verticalHeader()->setVisible(false);
+    sgTemplatePrinter->setSelectionMode(QAbstractItemView::NoSelection);
+    btnSaveTemplatePrinter = new QPushButton(QStringLiteral("保存"), tsTemplatePrinter);
+    btnSaveTemplatePrinter->setObjectName(QStringLiteral("btnSaveTemplatePrinter"));
+    templatePrinters->addWidget(templatePrinterHint);
+    templatePrinters->addWidget(sgTemplatePrinter, 1);
+    templatePrinters->addWidget(btnSaveTemplatePrinter, 0, Qt::AlignRight);
+    pcSetting->addTab(tsTemplatePrinter, QStringLiteral("模板打印机"));
+    connect(btnSaveTemplatePrinter, &QPushButton::clicked, this, &TfrmPrintSetting::btnSaveTemplatePrinterClick);
+    LoadTemplatePrinters();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcSetting);
 
@@ -405,7 +432,55 @@ void TfrmPrintSetting::btnPrintCalibrationClick()
     Report::PreparedReport report;
     report.pages << Printing::CalibrationPage(paper.isValid() ? paper : QSizeF(210, 297), printer,
                                               Printing::LoadPrinterAdjustment(printer));
-    QString error;
-    if (!Report::PrintReport(this, report, 1, QStringLiteral("打印机校准页"), &error) && !error.isEmpty())
-        GlobalHelper::ShowInfo(error);
+    // The page is for the printer chosen here: the dialog opens on it.
+    Report::PrintJob job;
+    job.title = QStringLiteral("打印机校准页");
+    job.printerName = printer;
+    const Report::PrintOutcome outcome = Report::PrintWithDialog(this, report, job);
+    if (outcome.result == Report::PrintOutcome::Result::Failed)
+        GlobalHelper::ShowInfo(outcome.error);
+}
+
+void TfrmPrintSetting::FormShow()
+{
+    // Printing changes the remembered printers while the window is hidden.
+    LoadTemplatePrinters();
+}
+
+void TfrmPrintSetting::LoadTemplatePrinters()
+{
+    const QStringList templates =
+        SearchFileHelper::SearchFiles(DataPaths::TemplateFolder(), true, QStringLiteral(".tpl"));
+    const QStringList printers = Printing::PrinterNames();
+    sgTemplatePrinter->setRowCount(0);
+    sgTemplatePrinter->setRowCount(int(templates.size()));
+    for (int row = 0; row < templates.size(); ++row) {
+        auto* name = new QTableWidgetItem(templates.at(row));
+        name->setFlags(Qt::ItemIsEnabled);
+        sgTemplatePrinter->setItem(row, 0, name);
+        auto* printer = new QComboBox(sgTemplatePrinter);
+        printer->addItem(QStringLiteral("（默认打印机）"), QString());
+        for (const QString& p : printers)
+            printer->addItem(p, p);
+        const QString remembered = Printing::RememberedPrinter(templates.at(row));
+        if (!remembered.isEmpty() && printer->findData(remembered) < 0)
+            printer->addItem(QStringLiteral("%1（未安装）").arg(remembered), remembered);
+        printer->setCurrentIndex(qMax(0, printer->findData(remembered)));
+        sgTemplatePrinter->setCellWidget(row, 1, printer);
+    }
+}
+
+void TfrmPrintSetting::btnSaveTemplatePrinterClick()
+{
+    if (!tmrAutoHideMsg->isActive())
+        tmrAutoHideMsg->start();
+    bool ok = true;
+    for (int row = 0; row < sgTemplatePrinter->rowCount(); ++row) {
+        const auto* printer = qobject_cast<QComboBox*>(sgTemplatePrinter->cellWidget(row, 1));
+        const QString templateName = sgTemplatePrinter->item(row, 0)->text();
+        const QString chosen = printer ? printer->currentData().toString() : QString();
+        if (chosen != Printing::RememberedPrinter(templateName))
+            ok = Printing::RememberPrinter(templateName, chosen) && ok;
+    }
+    showSaved(ok);
 }

@@ -10,6 +10,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableWidget;
 class HintCountdown;
 class QTimer;
 class QToolButton;
@@ -50,6 +51,10 @@ public:
     QComboBox* cbCalibrationPaper = nullptr;
     QPushButton* btnPrintCalibration = nullptr;
     QPushButton* btnSavePrinter = nullptr;
+    // "模板打印机": the printer each template was last printed on (Config.ini of this
+    // workstation), preselected when it prints again; read afresh at every showing.
+    QTableWidget* sgTemplatePrinter = nullptr;
+    QPushButton* btnSaveTemplatePrinter = nullptr;
     QTimer* tmrAutoHideMsg = nullptr;
 
     // The last logo path loaded from the database or chosen with the picker.
@@ -66,8 +71,11 @@ public Q_SLOTS:
     void loadPrinterAdjustment(const QString& printerName);
     void btnSavePrinterClick();
     void btnPrintCalibrationClick();
+    void LoadTemplatePrinters();
+    void btnSaveTemplatePrinterClick();
 
 protected:
+    void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

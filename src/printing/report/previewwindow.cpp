@@ -7,16 +7,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -285,9 +282,18 @@ void PreviewWindow::keyPressEvent(QKeyEvent* event)
 
 void PreviewWindow::actPrintClick()
 {
+    if (m_printHandler) {
+        m_printHandler();
+        return;
+    }
     QString error;
     if (!PrintReport(this, m_report, m_copyCount, m_title, &error) && !error.isEmpty())
         GlobalHelper::ShowInfo(error);
+}
+
+void PreviewWindow::setPrintHandler(std::function<void()> handler)
+{
+    m_printHandler = std::move(handler);
 }
 
 void PreviewWindow::setSendHandler(std::function<void()> handler)
@@ -300,19 +306,7 @@ void PreviewWindow::setSendHandler(std::function<void()> handler)
 
 void PreviewWindow::actExportPdfClick()
 {
-    QString name = m_title;
-    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\s]+")), QStringLiteral("_"));
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString file = GlobalHelper::shell().saveFileName(this, QStringLiteral("导出PDF"),
-                                                            QDir(folder).filePath(name + QStringLiteral(".pdf")),
-                                                            QStringLiteral("PDF 文件 (*.pdf)"));
-    if (file.isEmpty())
-        return;
-    QString error;
-    if (WritePdf(file, m_report, m_title, &error))
-        GlobalHelper::ShowInfo(QStringLiteral("已导出PDF：%1").arg(QDir::toNativeSeparators(file)));
-    else
-        GlobalHelper::ShowInfo(error);
+    ExportPdfWithPicker(this, m_report, m_title);
 }
 
 bool PreviewWindow::paintedAtCurrentZoom() const

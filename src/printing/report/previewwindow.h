@@ -38,6 +38,11 @@ public:
     bool paintedAtCurrentZoom() const;
     // Shows "发送给客户…" on the toolbar, running the handler.
     void setSendHandler(std::function<void()> handler);
+    // "打印" runs the handler instead of the plain print through the dialog (a note's
+    // print remembers its template's printer).
+    void setPrintHandler(std::function<void()> handler);
+    int copyCount() const { return m_copyCount; }
+    const QString& title() const { return m_title; }
 
 Q_SIGNALS:
     // A page was painted (at the zoom of that moment).
@@ -75,6 +80,7 @@ private:
     PreparedReport m_report;
     int m_copyCount = 1;
     QString m_title;
+    std::function<void()> m_printHandler;
     QScrollArea* m_scroll = nullptr;
     PreviewCanvas* m_canvas = nullptr;
     Zoom m_zoom = Zoom::FitWidth;

@@ -298,13 +298,18 @@ QImage RenderPage(const PreparedPage& page, double dpi)
 
 QPageLayout PageLayoutFor(const PreparedPage& page)
 {
-    const double w = page.size.width();
-    const double h = page.size.height();
-    const bool landscape = w > h;
-    const QPageSize size(landscape ? QSizeF(h, w) : QSizeF(w, h), QPageSize::Millimeter, QString(),
-                         QPageSize::ExactMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+    const QSizeF size = page.size;
+    if (size.width() > size.height()) {
+        // A standard sheet laid out wide (A4 under 横向) lies sideways in the tray: it is
+        // that sheet, landscape, and the driver turns the picture onto it.
+        const QPageSize turned(size.transposed(), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        if (turned.id() != QPageSize::Custom)
+            return QPageLayout(turned, QPageLayout::Landscape, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    }
+    // Any other paper goes out as the template defines it: a continuous form 241 mm
+    // wide and 93.1 mm long is fed 93.1 mm a note, with the text along its width.
+    return QPageLayout(QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 bool WritePdf(const QString& fileName, const PreparedReport& report, const QString& title, QString* error)

@@ -37,8 +37,9 @@ void PaintObject(QPainter& painter, const ReportObject& object, double dotsPerMm
 // The page as a white picture at `dpi` dots per inch.
 QImage RenderPage(const PreparedPage& page, double dpi);
 
-// The page's exact paper at full page (no margins); a page wider than high is a
-// landscape sheet of the turned size, so drivers feed it the right way.
+// The page's exact paper at full page (no margins), as the printer is asked for it: a
+// standard sheet laid out wide is that sheet in landscape; every other paper is its
+// own size, upright, however wide (continuous forms: 241 × 93.1 mm is 241 mm across).
 QPageLayout PageLayoutFor(const PreparedPage& page);
 
 // Writes every page to a PDF file, each at its own paper size.

@@ -5,11 +5,14 @@
 #include <QString>
 #include <functional>
 
+class QPageLayout;
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
 // Printing prepared pages on paper: the template's exact paper at full page, no driver
-// margins added; the whole set repeated for the copy count, collated.
+// margins added; the whole set repeated for the copy count, collated. A print counts
+// only when the printer's queue took the job.
 namespace Report {
 
 // Shows the print dialog for a printer already set up; true to print. Tests replace it.
@@ -20,13 +23,48 @@ void SetPrintDialogHook(PrintDialogHook hook); // an empty hook restores Qt's pr
 using PaperAdjustmentLookup = std::function<PaperAdjustment(const QString& printerName)>;
 void SetPaperAdjustmentLookup(PaperAdjustmentLookup lookup);
 
-// Asks through the print dialog (copy count preset) and prints, with the chosen
-// printer's paper adjustment when it prints on paper. False when cancelled or when the
-// printer could not be started (*error then says so).
+struct PrintJob {
+    QString title;        // the job's name in the queue
+    int copyCount = 1;    // how many times the set is printed
+    QString printerName;  // preselected in the dialog, or printed on without one; empty: the default
+};
+
+struct PrintOutcome {
+    enum class Result { Printed, Cancelled, NoPrinter, Failed };
+    Result result = Result::Cancelled;
+    QString printerName;  // the printer the job went to (empty for a file)
+    QString fileName;     // the PDF file printed to from the dialog
+    int jobId = 0;        // the queue's number for the job, 0 when not known
+    QString error;        // NoPrinter, Failed: what to tell the user
+    bool printed() const { return result == Result::Printed; }
+};
+
+// The installed printers (the print service's queues); none means nothing can print.
+QStringList InstalledPrinters();
+
+// Through the print dialog (copy count and printer preset), with the chosen printer's
+// paper adjustment when it prints on paper. No printer installed: says so and offers
+// the PDF export instead, without a dialog (outcome NoPrinter, nothing more to say).
+// Failed: error says "打印失败…" and why; the caller shows it.
+PrintOutcome PrintWithDialog(QWidget* parent, const PreparedReport& report, const PrintJob& job);
+
+// Straight to the printer (job.printerName, else the default), no window at all.
+PrintOutcome PrintWithoutDialog(const PreparedReport& report, const PrintJob& job);
+
+// PrintWithDialog for callers that only show a failure: false when nothing printed,
+// with *error the message to show (empty when cancelled or already said).
 bool PrintReport(QWidget* parent, const PreparedReport& report, int copyCount, const QString& title, QString* error);
 
 // Paints the set on a printer that is set up, `repeats` times one after the other.
 bool PaintOnPrinter(QPrinter& printer, const PreparedReport& report, int repeats,
                     const PaperAdjustment& adjustment = PaperAdjustment());
+
+// Asks for a file name and writes the pages as PDF, saying where (the preview's
+// "导出PDF"). False when cancelled or failed (the failure is shown).
+bool ExportPdfWithPicker(QWidget* parent, const PreparedReport& report, const QString& title);
+
+// The print dialog the program shows: its printer's "属性" open on `paper` (Qt would
+// show the printer's default paper there) rather than on A4.
+QPrintDialog* CreatePrintDialog(QPrinter& printer, const QPageLayout& paper, QWidget* parent);
 
 } // namespace Report
