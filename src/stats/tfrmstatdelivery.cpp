@@ -3,6 +3,7 @@
 #include "core/globalhelper.h"
 #include "core/listtablemodel.h"
 #include "stats/statchartbuilder.h"
+#include "stats/statgrid.h"
 
 #include <QGroupBox>
 #include <QItemSelectionModel>
@@ -64,6 +65,8 @@ TfrmStatDelivery::TfrmStatDelivery(QWidget* parent)
     setFiguresPage(splitterResult, sgMainModel, kMainExportKinds);
 
     InitGrids();
+    StatGrid::ShowCutTextsInToolTips(sgMain);
+    StatGrid::ShowCutTextsInToolTips(sgDetail);
     connect(sgMain, &QTableView::clicked, this, &TfrmStatDelivery::sgMainClick);
     // Moving through the notes with the keys shows their lines as a click does.
     connect(sgMain->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -88,6 +91,7 @@ void TfrmStatDelivery::startStat(const StatCriteria& criteria)
         sgDetailModel->clearRows();
         m_result = result;
         sgMainModel->setRows(result.rows);
+        StatGrid::FitColumns(sgMain);
     });
 }
 
@@ -123,4 +127,5 @@ void TfrmStatDelivery::showLines(const QString& number)
         return;
     }
     sgDetailModel->setRows(std::move(rows));
+    StatGrid::FitColumns(sgDetail);
 }

@@ -3,6 +3,9 @@
 #include "core/globalhelper.h"
 #include "core/listtablemodel.h"
 #include "stats/statchartbuilder.h"
+#include "stats/statgrid.h"
+#include "stats/stattotalrow.h"
+#include "stats/stattotals.h"
 
 #include <QLabel>
 #include <QTableView>
@@ -28,10 +31,23 @@ TfrmStatSale::TfrmStatSale(QWidget* parent)
     sg1 = new QTableView;
     sg1->setObjectName(QStringLiteral("sg1"));
     sg1Model = new ListTableModel(this);
-    setFiguresPage(sg1, sg1Model, kExportKinds);
+    sg1Total = new StatTotalRow(sg1);
+    auto* figures = new QWidget;
+    auto* figuresLayout = new QVBoxLayout(figures);
+    figuresLayout->setContentsMargins(0, 0, 0, 0);
+    figuresLayout->setSpacing(0);
+    figuresLayout->addWidget(sg1, 1);
+    figuresLayout->addWidget(sg1Total);
+    setFiguresPage(figures, sg1Model, kExportKinds);
     // The summary stays in sight under the figures and under the chart alike.
     resultLayout()->addWidget(lblSummary);
     InitGrids();
+    StatGrid::ShowCutTextsInToolTips(sg1);
+    // A failed statistic has no total.
+    connect(this, &StatWindowBase::statFinished, this, [this] {
+        if (!hasResult())
+            sg1Total->clear();
+    });
 }
 
 void TfrmStatSale::InitGrids()
@@ -46,6 +62,8 @@ void TfrmStatSale::startStat(const StatCriteria& criteria)
         m_result = result;
         // Made on the worker thread: the window only shows them.
         sg1Model->setRows(result.grid);
+        StatGrid::FitColumns(sg1);
+        sg1Total->setTexts(StatTotals::SaleTotalLine(result));
     });
 }
 

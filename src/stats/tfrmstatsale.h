@@ -2,6 +2,7 @@
 #include "stats/statwindowbase.h"
 
 class QTableView;
+class StatTotalRow;
 
 // "销量统计": what was sold on the notes that match the criteria, one row per product
 // name and unit, largest amount first, with the total; the largest products as a chart;
@@ -14,6 +15,8 @@ public:
 
     QTableView* sg1 = nullptr;
     ListTableModel* sg1Model = nullptr;
+    // The grand total under the products, in figures mode.
+    StatTotalRow* sg1Total = nullptr;
 
 protected:
     void InitGrids() override;

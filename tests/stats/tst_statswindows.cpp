@@ -4,12 +4,17 @@
 #include "core/inihelper.h"
 #include "core/listtablemodel.h"
 #include "statsfixture.h"
+#include "stats/statdecimal.h"
 #include "stats/statcriteriapanel.h"
 #include "stats/tfrmstatdelivery.h"
+#include "stats/stattotalrow.h"
+#include "stats/stattotals.h"
 #include "stats/tfrmstatsale.h"
 #include "xlsxreadback.h"
 
 #include <QAbstractSeries>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -27,7 +32,9 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QStyle>
 #include <QToolButton>
+#include <QToolTip>
 #include <QXYSeries>
 
 namespace {
@@ -64,6 +71,32 @@ void clickRow(QTableView* view, int row)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
+// Texts a grid cuts (drawn with "…"): room for the text and the cell's margins.
+QStringList cutTexts(const QTableView* view)
+{
+    QStringList cut;
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QFontMetrics metrics(view->font());
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        for (int c = 0; c < view->model()->columnCount(); ++c) {
+            const QString text = view->model()->index(r, c).data().toString();
+            if (metrics.horizontalAdvance(text) + 2 * margin > view->columnWidth(c))
+                cut << text;
+        }
+    return cut;
+}
+
+// The tool tip a cell shows when the mouse rests on it; empty for none.
+QString toolTipOf(QTableView* view, int row, int column)
+{
+    QToolTip::hideText();
+    (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+    const QPoint at = view->visualRect(view->model()->index(row, column)).center();
+    QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 void selectItem(QComboBox* combo, const QString& text)
 {
     combo->setCurrentIndex(combo->findText(text));
@@ -87,6 +120,9 @@ private Q_SLOTS:
     void showingResetsDatesAndLists();
     void deliveryStatisticAndLines();
     void salesStatistic();
+    void saleTotalLine_data();
+    void saleTotalLine();
+    void gridsShowWholeTexts();
     void chartsRedrawWithoutQuerying_data();
     void chartsRedrawWithoutQuerying();
     void exportShowsWhatTheGridShows();
@@ -198,7 +234,7 @@ void TestStatsWindows::firstShowingWithoutKeys()
     QCOMPARE(headerTitles(s.sg1Model), QStringList({"序号", "产品名称", "产品单位", "数量", "单价", "金额"}));
     QCOMPARE(columnWidths(s.sg1), QList<int>({60, 350, 100, 120, 120, 160}));
     QVERIFY(s.chkDeliveryDate->isChecked() && s.chkCreateRealName->isChecked());
-    QCOMPARE(s.stkResult->currentWidget(), s.sg1);
+    QCOMPARE(s.stkResult->currentWidget(), s.sg1->parentWidget()); // the grid over its total line
 }
 
 void TestStatsWindows::switchesAreSharedBetweenWindows()
@@ -360,8 +396,61 @@ void TestStatsWindows::salesStatistic()
                                                        {"PPR给水管", "米", "3.40", "22.66", "77.05"}}));
     QCOMPARE(s.sg1Model->cell(2, 0), QStringLiteral("3"));
     QCOMPARE(s.lblSummary->text(), QStringLiteral("共 3 种产品，总金额 300.60 元"));
+    // The grand total line under the grid: pieces and boxes do not add up.
+    QVERIFY(s.sg1Total->isVisible());
+    QCOMPARE(s.sg1Total->text(0), QStringLiteral("合计"));
+    QCOMPARE(s.sg1Total->text(1), QStringLiteral("3 种产品"));
+    QCOMPARE(s.sg1Total->text(3), QString());
+    QCOMPARE(s.sg1Total->text(5), QStringLiteral("300.60"));
     QVERIFY(s.btnStat->isEnabled());
     QVERIFY(!s.isBusy());
+    // Only the pipe's note: one unit, so the quantity adds up too.
+    s.edtDeliveryNO->setText(QStringLiteral("SH2405312359"));
+    QVERIFY(runStat(s));
+    QCOMPARE(s.sg1Total->text(2), QStringLiteral("米"));
+    QCOMPARE(s.sg1Total->text(3), QStringLiteral("0.70"));
+    QCOMPARE(s.sg1Total->text(5), QStringLiteral("0.30"));
+}
+
+void TestStatsWindows::saleTotalLine_data()
+{
+    QTest::addColumn<QVector<SaleStatRow>>("rows");
+    QTest::addColumn<QStringList>("line");
+    const qint64 q = StatDecimal::kQuantityScale;
+    QTest::newRow("nothing sold") << QVector<SaleStatRow>{} << QStringList{"合计", "0 种产品", "", "", "", "0.00"};
+    QTest::newRow("one unit adds up")
+        << QVector<SaleStatRow>{{"螺栓", "个", 10 * q + q / 10, 1331, 2}, {"螺母", "个", 5 * q, 250, 1}}
+        << QStringList{"合计", "2 种产品", "个", "15.10", "", "15.81"};
+    QTest::newRow("units do not add")
+        << QVector<SaleStatRow>{{"螺栓", "个", 10 * q, 1000, 1}, {"螺栓", "箱", 2 * q, 8910, 1}}
+        << QStringList{"合计", "2 种产品", "", "", "", "99.10"};
+}
+
+void TestStatsWindows::saleTotalLine()
+{
+    QFETCH(QVector<SaleStatRow>, rows);
+    QFETCH(QStringList, line);
+    SaleStatResult result;
+    result.rows = rows;
+    for (const SaleStatRow& r : rows)
+        result.totalFen += r.amountFen;
+    QCOMPARE(StatTotals::SaleTotalLine(result), line);
+}
+
+void TestStatsWindows::gridsShowWholeTexts()
+{
+    TfrmStatDelivery d;
+    showFresh(&d);
+    // The date and time, "2024/5/15 12:00:00", is wider than the column's given 120 pixels.
+    QVERIFY(runStat(d));
+    QCOMPARE(cutTexts(d.sgMain), QStringList());
+    clickRow(d.sgMain, 0);
+    QCOMPARE(cutTexts(d.sgDetail), QStringList());
+    // A text that fits has no tool tip; one the user narrowed its column on shows whole.
+    QCOMPARE(toolTipOf(d.sgMain, 0, 4), QString());
+    d.sgMain->setColumnWidth(4, 24);
+    QCOMPARE(toolTipOf(d.sgMain, 0, 4), QStringLiteral("乙公司"));
+    QToolTip::hideText();
 }
 
 void TestStatsWindows::chartsRedrawWithoutQuerying_data()
