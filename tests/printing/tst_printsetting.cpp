@@ -3,9 +3,11 @@
 #include "common/fakeshell.h"
 #include "common/testdatafolder.h"
 #include "core/clock.h"
+#include "core/datapaths.h"
 #include "core/inihelper.h"
 #include "printing/printeradjust.h"
 #include "printing/printsettings.h"
+#include "printing/standardtemplates.h"
 #include "printing/tfrmprintsetting.h"
 
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -335,6 +338,32 @@ private Q_SLOTS:
         QCOMPARE(window.edtOffsetY->value(), -1.2);
         QCOMPARE(window.edtScale->value(), 101.0);
         QVERIFY(window.cbCalibrationPaper->count() >= 5);
+    }
+
+    // 模板打印机: every template with the printer remembered for it, read afresh at each
+    // showing (a print changes it while the window is hidden), chosen and saved back.
+    void templatePrintersShowAndSave()
+    {
+        QVERIFY(Printing::WriteStandardTemplates(DataPaths::TemplateFolder()));
+        const QString notes = QStringLiteral("三等分（固定行数）");
+        TfrmPrintSetting window;
+        const auto printerOf = [&](const QString& templateName) -> QComboBox* {
+            for (int row = 0; row < window.sgTemplatePrinter->rowCount(); ++row)
+                if (window.sgTemplatePrinter->item(row, 0)->text() == templateName)
+                    return qobject_cast<QComboBox*>(window.sgTemplatePrinter->cellWidget(row, 1));
+            return nullptr;
+        };
+        QVERIFY(printerOf(notes));
+        QCOMPARE(printerOf(notes)->currentText(), QStringLiteral("（默认打印机）"));
+        QVERIFY(Printing::RememberPrinter(notes, QStringLiteral("EPSON LQ-630K")));
+        window.show();
+        QCOMPARE(printerOf(notes)->currentText(), QStringLiteral("EPSON LQ-630K（未安装）"));
+        QCOMPARE(printerOf(QStringLiteral("A4纸张（固定行数）"))->currentText(), QStringLiteral("（默认打印机）"));
+        printerOf(notes)->setCurrentIndex(0);
+        window.btnSaveTemplatePrinter->click();
+        QVERIFY(window.windowTitle().contains(QStringLiteral("保存成功")));
+        QVERIFY(Printing::RememberedPrinter(notes).isEmpty());
+        window.hide();
     }
 
     // The calibration page: crosses where their labels say, the ruler, and the
