@@ -1,3 +1,4 @@
+#include "common/fakeshell.h"
 #include "common/programrun.h"
 #include "common/testdatafolder.h"
 #include "core/clock.h"
@@ -5,11 +6,14 @@
 #include "core/inihelper.h"
 #include "core/myhelper.h"
 #include "core/notelog.h"
+#include "delivery/deliverylist.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notelistmodel.h"
+#include "delivery/notelogwindow.h"
 #include "delivery/notenumber.h"
 #include "delivery/notestore.h"
 #include "delivery/numbergaps.h"
+#include "delivery/numbergapswindow.h"
 #include "printing/printjob.h"
 #include "printing/printsettings.h"
 #include "printing/standardtemplates.h"
@@ -17,7 +21,11 @@
 #include "stats/statcriteria.h"
 #include "stats/statsquery.h"
 
+#include <QDateEdit>
 #include <QFont>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -305,6 +313,73 @@ private Q_SLOTS:
         QCOMPARE(error, QStringLiteral("只有管理员才能删除送货单！"));
         QVERIFY(NoteStore::DeleteNotes({"D1"}, MyHelper::kRoleAdmin, &error));
         QVERIFY(!MyHelper::DeliveryNOExists("D1"));
+    }
+
+    // The list's menu: void (asked first), the row struck through, no opening for
+    // change, restore for administrators only, the note's log in a window.
+    void listMenu()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        FakeShell shell;
+        QVERIFY(store("M1", "2016-05-10 08:00:00", "螺丝", "10.00"));
+        QVERIFY(store("M2", "2016-05-11 08:00:00", "螺母", "20.00"));
+        DeliveryList list;
+        list.resize(900, 400);
+        list.show();
+        list.FormShow();
+        list.sgList->setCurrentIndex(list.model()->index(0, 1));
+        QCOMPARE(list.currentDeliveryNO(), QStringLiteral("M2"));
+
+        MyHelper::CurrentPower = MyHelper::kRoleUser;
+        list.mniVoidDelivery->trigger();
+        QCOMPARE(shell.infos.value(0), QStringLiteral("只有管理员才能作废送货单！"));
+        MyHelper::CurrentPower = MyHelper::kRoleAdmin;
+        shell.confirmAnswers = {false, true};
+        list.mniVoidDelivery->trigger();
+        QVERIFY(!NoteStore::IsVoided("M2"));
+        list.mniVoidDelivery->trigger();
+        QVERIFY(shell.confirms.value(1).startsWith(QStringLiteral("作废送货单 M2 吗？")));
+        QVERIFY(NoteStore::IsVoided("M2"));
+        QCOMPARE(list.currentDeliveryNO(), QStringLiteral("M2"));
+        QCOMPARE(list.model()->data(list.model()->index(0, 2), Qt::FontRole).value<QFont>().strikeOut(), true);
+        Q_EMIT list.pmList->aboutToShow();
+        QVERIFY(!list.mniVoidDelivery->isEnabled());
+        QVERIFY(list.mniRestoreDelivery->isEnabled());
+
+        list.sgListDblClick();
+        QCOMPARE(shell.infos.last(), NoteStore::VoidedNoEditMessage("M2"));
+
+        MyHelper::CurrentPower = MyHelper::kRoleUser;
+        list.mniRestoreDelivery->trigger();
+        QCOMPARE(shell.infos.last(), QStringLiteral("只有管理员才能恢复作废的送货单！"));
+        QVERIFY(NoteStore::IsVoided("M2"));
+        MyHelper::CurrentPower = MyHelper::kRoleAdmin;
+        list.mniRestoreDelivery->trigger();
+        QVERIFY(!NoteStore::IsVoided("M2"));
+        Q_EMIT list.pmList->aboutToShow();
+        QVERIFY(list.mniVoidDelivery->isEnabled());
+        QVERIFY(!list.mniRestoreDelivery->isEnabled());
+
+        // Deleting a printed note names the prints in its question.
+        QVERIFY(NoteLog::RecordPrint("M2"));
+        shell.confirmAnswers = {false};
+        list.mniDeleteDelivery->trigger();
+        QVERIFY(shell.confirms.last().startsWith(QStringLiteral("送货单 M2 已经打印过 1 次，删除后不能恢复！")));
+        QVERIFY(MyHelper::DeliveryNOExists("M2"));
+
+        NoteLogWindow log(QStringLiteral("M2"));
+        QStringList shown;
+        for (int row = 0; row < log.model()->rowCount(); ++row)
+            shown << log.model()->cell(row, 2);
+        QCOMPARE(shown, (QStringList{"新建", "作废", "恢复", "打印"}));
+        QCOMPARE(log.model()->cell(0, 1), QStringLiteral("2016/5/24 09:30:00"));
+
+        NumberGapsWindow gaps;
+        gaps.deFrom->setDate(QDate(2016, 5, 1));
+        gaps.btnFindClick();
+        QCOMPARE(gaps.model()->rowCount(), 0);
+        QVERIFY(gaps.lblSummary->text().startsWith(QStringLiteral("0 张送货单")));
     }
 
     // A database made before voiding and the log gets both, its notes not voided.
