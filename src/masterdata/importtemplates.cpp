@@ -16,9 +16,15 @@ bool writeTemplate(const QString& path, const QStringList& titles, const QList<d
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Sheet1");
     lxw_format* bold = workbook_add_format(workbook);
     format_set_bold(bold);
-    for (int c = 0; c < titles.size(); ++c) {
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths.value(c, 14), nullptr);
-        worksheet_write_string(sheet, 0, lxw_col_t(c), titles.at(c).toUtf8().constData(), bold);
+    // Every write is checked: a title the library refused would leave a template
+    // without its column.
+    bool written = sheet != nullptr;
+    for (int c = 0; written && c < titles.size(); ++c)
+        written = worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), widths.value(c, 14), nullptr) == LXW_NO_ERROR
+                  && worksheet_write_string(sheet, 0, lxw_col_t(c), titles.at(c).toUtf8().constData(), bold) == LXW_NO_ERROR;
+    if (!written) {
+        lxw_workbook_free(workbook); // nothing is written before the close
+        return false;
     }
     return workbook_close(workbook) == LXW_NO_ERROR;
 }
