@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
 #include <algorithm>
@@ -134,6 +135,44 @@ int main(int argc, char* argv[])
         std::printf("  per key: median of medians %.1f ms, worst single key %.1f ms   (target <= 50 ms)\n\n",
                     BenchCommon::Median(medians), worst);
     };
+    {
+        // As the window runs it: each key only restarts the pause; the search runs off
+        // the window's thread and lands on its own. Longest the window's thread was busy
+        // in a row (the keys, then the landing) against the time until the notes show.
+        list.cbListFilter->setCurrentIndex(NoteList::AllNotes);
+        std::printf("typing into the box, search off the window's thread\n");
+        QVector<double> busy, shown;
+        for (const QString& k : keys) {
+            list.edtSearch->clear();
+            list.LoadDeliveryList();
+            QSignalSpy landed(&list, &DeliveryList::searchLanded);
+            QElapsedTimer all;
+            all.start();
+            double longest = 0;
+            for (int i = 1; i <= k.size(); ++i) { // one key at a time
+                QElapsedTimer t;
+                t.start();
+                list.edtSearch->setText(k.left(i));
+                longest = std::max(longest, ms(t));
+            }
+            list.startSearch(); // the pause is over
+            while (landed.isEmpty()) {
+                QElapsedTimer t;
+                t.start();
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                if (!landed.isEmpty()) {
+                    list.sgList->viewport()->repaint();
+                    longest = std::max(longest, ms(t));
+                }
+            }
+            busy << longest;
+            shown << ms(all);
+            std::printf("  %-14s %7d notes  window's thread busy at most %5.1f ms   shown after %6.1f ms\n",
+                        qPrintable(QStringLiteral("\"%1\"").arg(k)), list.model()->rowCount(), longest, ms(all));
+        }
+        std::printf("  worst busy %.1f ms (target <= 50 ms a key); shown after median %.1f ms\n\n",
+                    *std::max_element(busy.begin(), busy.end()), BenchCommon::Median(shown));
+    }
     typeKeys(NoteList::AllNotes, "search, 全部单据: one key (search, count, first screen painted)");
     {
         const QSignalBlocker quiet(list.deListFrom);

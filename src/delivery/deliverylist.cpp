@@ -2,12 +2,14 @@
 
 #include "delivery/notelistmodel.h"
 
+#include "core/adohelper.h"
 #include "core/clock.h"
 #include "core/combohelper.h"
 #include "core/globalhelper.h"
 #include "core/inihelper.h"
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
+#include "core/notesearch.h"
 #include "core/notelog.h"
 #include "delivery/notelogwindow.h"
 #include "delivery/notestore.h"
@@ -15,6 +17,7 @@
 #include "delivery/templatecombobox.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,8 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSqlDatabase>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -165,7 +170,7 @@ DeliveryList::DeliveryList(QWidget* parent)
     connect(deListFrom, &QDateEdit::dateChanged, this, &DeliveryList::deListDateChange);
     connect(deListTo, &QDateEdit::dateChanged, this, &DeliveryList::deListDateChange);
     connect(edtSearch, &QLineEdit::textChanged, this, &DeliveryList::edtSearchChange);
-    connect(tmrSearch, &QTimer::timeout, this, &DeliveryList::LoadDeliveryList);
+    connect(tmrSearch, &QTimer::timeout, this, &DeliveryList::startSearch);
     showCustomDates();
     connect(cbTemplate, &TemplateComboBox::dropDown, this, &DeliveryList::cbTemplateDropDown);
     connect(cbTemplate, &QComboBox::activated, this, &DeliveryList::cbTemplateChange);
@@ -243,16 +248,94 @@ void DeliveryList::showCustomDates()
     deListTo->setVisible(custom);
 }
 
-void DeliveryList::LoadDeliveryList()
+DeliveryList::~DeliveryList()
 {
-    tmrSearch->stop();
+    // A search under way ends within one pass; what it finds then goes nowhere.
+    if (m_searchThread.joinable())
+        m_searchThread.join();
+}
+
+NoteList::Filter DeliveryList::currentFilter() const
+{
     NoteList::Filter filter;
     filter.range = cbListFilter->currentIndex();
     filter.now = Clock::Now();
     filter.from = deListFrom->date();
     filter.to = deListTo->date();
     filter.search = edtSearch->text();
-    m_model->load(filter);
+    return filter;
+}
+
+void DeliveryList::startSearch()
+{
+    tmrSearch->stop();
+    const NoteList::Filter filter = currentFilter();
+    if (NoteSearch::Needles(filter.search).isEmpty()) {
+        LoadDeliveryList();
+        Q_EMIT searchLanded();
+        return;
+    }
+    if (m_searchRunning) {
+        m_searchPending = true; // run again with what is typed then
+        return;
+    }
+    m_searchRunning = true;
+    const int generation = ++m_searchGeneration;
+    NoteList::Window window = NoteList::MakeWindow(filter, m_model->window().sortColumn, m_model->window().descending);
+    QPointer<DeliveryList> self(this);
+    m_searchThread = std::thread([self, window, filter, generation]() mutable {
+        static QAtomicInt counter;
+        const QString name = QStringLiteral("piaobao-search-%1").arg(counter.fetchAndAddRelaxed(1));
+        QString error;
+        bool ok = false;
+        if (ADOHelper::OpenClone(name, &error)) {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            ok = NoteList::ReadFoundOn(db, &window, &error);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        // self is only looked at on the window's thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, window, filter, generation, ok] {
+                if (self)
+                    self->showFound(filter, window, generation, ok);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DeliveryList::showFound(const NoteList::Filter& filter, const NoteList::Window& found, int generation, bool ok)
+{
+    if (m_searchThread.joinable())
+        m_searchThread.join();
+    m_searchRunning = false;
+    if (m_searchPending) {
+        m_searchPending = false;
+        startSearch();
+        return;
+    }
+    if (generation == m_searchGeneration) {
+        const NoteList::Window& now = m_model->window();
+        if (ok && found.sortColumn == now.sortColumn && found.descending == now.descending) {
+            m_model->loadFound(filter, found);
+            setCountCaption(m_model->rowCount());
+            if (m_model->rowCount() > 0)
+                sgList->setCurrentIndex(m_model->index(0, 1));
+        } else {
+            // Another order was chosen meanwhile, or the reading failed (said by the
+            // data layer this time): the plain way.
+            LoadDeliveryList();
+        }
+    }
+    Q_EMIT searchLanded();
+}
+
+void DeliveryList::LoadDeliveryList()
+{
+    tmrSearch->stop();
+    ++m_searchGeneration;
+    m_model->load(currentFilter());
     setCountCaption(m_model->rowCount());
     if (m_model->rowCount() > 0)
         sgList->setCurrentIndex(m_model->index(0, 1));

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <thread>
 #include "delivery/notelist.h"
 
 #include <QGroupBox>
@@ -23,6 +24,7 @@ class DeliveryList : public QGroupBox
     Q_OBJECT
 public:
     explicit DeliveryList(QWidget* parent = nullptr);
+    ~DeliveryList() override;
 
     QLabel* lbl16 = nullptr;
     QComboBox* cbListFilter = nullptr;
@@ -63,6 +65,12 @@ public:
     void FormShow();
     void SetupGrid();
     void LoadDeliveryList();
+    // What typing in the search box runs when the keys pause: the search on a
+    // connection of its own, off the window's thread, so no key waits for it; the list
+    // shows what it found when it lands (searchLanded). Without a search the same as
+    // LoadDeliveryList.
+    void startSearch();
+    bool isSearching() const { return m_searchRunning; }
     // Reads what is still unread of the list at once.
     void finishLoading();
     bool isLoading() const;
@@ -99,7 +107,13 @@ public Q_SLOTS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+Q_SIGNALS:
+    // A search run by startSearch has been shown (or found stale and dropped).
+    void searchLanded();
+
 private:
+    NoteList::Filter currentFilter() const;
+    void showFound(const NoteList::Filter& filter, const NoteList::Window& found, int generation, bool ok);
     void showCustomDates();
     void setCountCaption(int count);
     bool currentIsVoided() const;
@@ -110,4 +124,8 @@ private:
     int m_keptRow = -1;
     int m_keptScroll = 0;
     std::function<QString(const QString& customer)> m_balanceLine;
+    std::thread m_searchThread;
+    bool m_searchRunning = false;
+    bool m_searchPending = false; // typed on while a search ran
+    int m_searchGeneration = 0;   // moves with every load: a search landing late is dropped
 };

@@ -4,6 +4,7 @@
 #include "core/notesearch.h"
 #include "delivery/money.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -251,6 +252,32 @@ bool ReadFound(Window* window)
         return false;
     QVector<qint64> ids;
     query.seek(QSql::BeforeFirstRow);
+    while (query.next())
+        ids.append(query.value(0).toLongLong());
+    window->ids = ids;
+    window->found = true;
+    return true;
+}
+
+bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error)
+{
+    window->found = false;
+    window->ids.clear();
+    if (window->patterns.isEmpty())
+        return true;
+    QVariantList params;
+    const QString where = whereRange(*window, &params);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool ok = query.prepare(QStringLiteral("select ID from tb_DeliveryMain where ") + where + orderBy(*window));
+    for (int i = 0; ok && i < params.size(); ++i)
+        query.bindValue(i, params.at(i));
+    if (!ok || !query.exec()) {
+        if (error)
+            *error = query.lastError().text();
+        return false;
+    }
+    QVector<qint64> ids;
     while (query.next())
         ids.append(query.value(0).toLongLong());
     window->ids = ids;

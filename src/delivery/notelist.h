@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -60,6 +61,9 @@ Window MakeWindow(const Filter& filter, int sortColumn = 0, bool descending = tr
 // Reads the notes a search window finds into window->ids, in its order (nothing to do
 // without a search). False when the read failed (reported).
 bool ReadFound(Window* window);
+// The same on a connection of its own (a search off the window's thread); *error holds
+// the database's message when it fails.
+bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error);
 // The inclusive bounds of the filter's dates; false when it has none.
 bool FilterBounds(const Filter& filter, QString* lower, QString* upper);
 // The note numbers the filter finds, newest first (the command line's --find-notes).

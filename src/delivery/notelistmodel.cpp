@@ -30,6 +30,18 @@ void NoteListModel::load(const NoteList::Filter& filter)
     endResetModel();
 }
 
+void NoteListModel::loadFound(const NoteList::Filter& filter, const NoteList::Window& found)
+{
+    beginResetModel();
+    m_filter = filter;
+    m_window = found;
+    m_pages.clear();
+    m_recent.clear();
+    m_failed = false;
+    m_total = int(found.ids.size());
+    endResetModel();
+}
+
 int NoteListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_total; }
 
 const NoteList::PageRows* NoteListModel::page(int index) const

@@ -26,6 +26,8 @@ public:
     // The same for a range with its own days and a search.
     void load(const NoteList::Filter& filter);
     const NoteList::Filter& filter() const { return m_filter; }
+    // Shows what a search read elsewhere (NoteList::ReadFoundOn) for that filter.
+    void loadFound(const NoteList::Filter& filter, const NoteList::Window& found);
     const NoteList::Window& window() const { return m_window; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -2,11 +2,16 @@
 #include "common/testdatafolder.h"
 #include "core/myhelper.h"
 #include "core/notesearch.h"
+#include "delivery/deliverylist.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notelist.h"
 #include "delivery/notelistmodel.h"
 #include "delivery/notestore.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -215,6 +220,58 @@ private Q_SLOTS:
         // Back up from the far end: the page before is read from the row in view.
         QCOMPARE(model.cell(83, 1), QStringLiteral("N0000"));
         QCOMPARE(model.cell(1, 1), QStringLiteral("N0246"));
+    }
+
+    // The box above the list: one search when typing pauses, off the window's thread;
+    // what is typed while one runs is searched right after it; the caption counts
+    // what was found; with the custom days the search stays within them.
+    void searchBox()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        for (const Sample& s : samples())
+            QVERIFY(store(s));
+        DeliveryList list;
+        list.FormShow();
+        QCOMPARE(list.model()->rowCount(), 3);
+        QSignalSpy landed(&list, &DeliveryList::searchLanded);
+        list.edtSearch->setText(QStringLiteral("2406"));
+        list.edtSearch->setText(QStringLiteral("24060"));
+        QVERIFY(landed.wait(10000));
+        QCOMPARE(landed.count(), 1); // the pause ran one search, not one per key
+        QCOMPARE(list.model()->rowCount(), 1);
+        QCOMPARE(list.model()->cell(0, 1), QStringLiteral("2406010000456"));
+        QCOMPARE(list.title(), QStringLiteral("送货单总数: 1"));
+
+        list.edtSearch->setText(QStringLiteral("王伟"));
+        list.startSearch();
+        QVERIFY(list.isSearching());
+        list.edtSearch->setText(QStringLiteral("利民"));
+        list.startSearch(); // waits for the one under way
+        QTRY_VERIFY_WITH_TIMEOUT(!list.isSearching() && list.model()->cell(0, 1) == QStringLiteral("2406150000789"), 10000);
+        QCOMPARE(list.model()->rowCount(), 1);
+
+        // A reload while a search runs wins over what the search finds later.
+        list.edtSearch->setText(QStringLiteral("王伟"));
+        list.startSearch();
+        list.edtSearch->blockSignals(true);
+        list.edtSearch->setText(QStringLiteral("佳美"));
+        list.edtSearch->blockSignals(false);
+        list.LoadDeliveryList();
+        QTRY_VERIFY_WITH_TIMEOUT(!list.isSearching(), 10000);
+        QCOMPARE(list.model()->cell(0, 1), QStringLiteral("2406010000456"));
+
+        list.cbListFilter->setCurrentIndex(NoteList::CustomNotes);
+        list.deListFrom->setDate(QDate(2024, 5, 1));
+        list.deListTo->setDate(QDate(2024, 5, 31));
+        list.edtSearch->setText(QStringLiteral("24"));
+        QTRY_VERIFY_WITH_TIMEOUT(!list.isSearching() && list.model()->rowCount() == 1, 10000);
+        QCOMPARE(list.model()->cell(0, 1), QStringLiteral("2405240000123"));
+        list.edtSearch->clear();
+        list.startSearch();
+        QCOMPARE(list.model()->rowCount(), 1); // the range alone
+        list.cbListFilter->setCurrentIndex(NoteList::AllNotes);
+        QCOMPARE(list.model()->rowCount(), 3);
     }
 
     // piaobao --find-notes: the same search, for scripts.
