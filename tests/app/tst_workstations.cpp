@@ -446,8 +446,8 @@ private Q_SLOTS:
             TestEngine::WriteServerConfig(folder, database);
             QString error;
             QVERIFY(Schema::PrepareDataFolder(folder, &error)); // a connection to put a foreign table in
-            QVERIFY(ADOHelper::ExecStatement("drop table tb_User, tb_Customer, tb_Product, tb_ProductUnit, tb_Remark,"
-                                             " tb_DeliveryMain, tb_DeliveryDetail, tb_PrintSetting, tb_Setting, tb_Receipt"));
+            // Every table of ours goes, whatever later builds added.
+            QVERIFY(ADOHelper::ExecStatement("drop table " + Schema::PresentTables(ADOHelper::Database()).join(", ")));
             QVERIFY(ADOHelper::ExecStatement("create table orders (id integer)"));
             ADOHelper::Close();
         } else {
