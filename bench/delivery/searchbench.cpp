@@ -1,6 +1,8 @@
 // Figures for the note list's search box on a large database: what one key costs
 // (the search run, the count and the first screen painted), alone and within a date
-// range, against a scan of the same search texts through SQLite's own C API.
+// range, against a scan of the same search texts through SQLite's own C API; how long
+// the window's thread is busy per key when the search runs off it; a customer's last
+// prices.
 #include "benchcommon.h"
 #include "core/adohelper.h"
 #include "core/clock.h"
@@ -9,6 +11,7 @@
 #include "delivery/deliverylist.h"
 #include "delivery/notelist.h"
 #include "delivery/notelistmodel.h"
+#include "delivery/pricememory.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -199,6 +202,31 @@ int main(int argc, char* argv[])
         t.start();
         list.sgList->viewport()->repaint();
         std::printf("jump to the middle of \"螺\" (%d notes): %.1f ms\n", list.model()->rowCount(), ms(t));
+    }
+    {
+        // Remembered prices: the one query of a customer switch, for the customers with
+        // the most notes and for one with a few.
+        QSqlQuery busiest(ADOHelper::Database());
+        busiest.exec(QStringLiteral("select CustomerName, count(*) from tb_DeliveryMain group by CustomerName"
+                                    " order by count(*) desc"));
+        QVector<QPair<QString, int>> customers;
+        while (busiest.next())
+            customers.append({busiest.value(0).toString(), busiest.value(1).toInt()});
+        std::printf("\na customer's last prices (one query when the note's customer changes)\n");
+        for (int at : {0, 1, int(customers.size()) / 2}) {
+            if (at >= customers.size())
+                continue;
+            QVector<double> times;
+            int products = 0;
+            for (int i = 0; i < runCount; ++i) {
+                QElapsedTimer t;
+                t.start();
+                products = int(PriceMemory::LastPrices(customers.at(at).first).size());
+                times << ms(t);
+            }
+            std::printf("  %6d notes, %5d products   median %6.1f ms  worst %6.1f ms\n", customers.at(at).second, products,
+                        BenchCommon::Median(times), *std::max_element(times.begin(), times.end()));
+        }
     }
     sqlite3_close(native);
     GlobalHelper::SetShell(nullptr);
