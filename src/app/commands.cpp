@@ -3,6 +3,7 @@
 #include "app/appsetup.h"
 #include "core/adohelper.h"
 #include "core/datapaths.h"
+#include "core/myhelper.h"
 #include "core/schema.h"
 #include "delivery/noteimport.h"
 #include "delivery/notelist.h"
@@ -45,6 +46,8 @@ int newNote(const QString& file, const QString& userName)
     const QString maker = NoteImport::MakerOf(userName);
     if (maker.isNull())
         return refuse(QStringLiteral("用户“%1”不存在或已失效，送货单没有保存。").arg(userName));
+    // The note's log names who made it.
+    MyHelper::CurrentRealName = maker;
     QString number, message;
     if (!NoteImport::StoreJsonNote(json, maker, &number, &message))
         return refuse(message);
