@@ -537,6 +537,14 @@ private Q_SLOTS:
         const QSizeF set = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
         QVERIFY2(qAbs(set.width() - shown.width()) < 0.1 && qAbs(set.height() - shown.height()) < 0.1,
                  qPrintable(QStringLiteral("%1 x %2").arg(set.width()).arg(set.height())));
+        if (!hasQueue(kQueue) || printer.outputFormat() != QPrinter::NativeFormat)
+            return;
+        // And the job from Qt's own dialog, 属性 confirmed, goes out on that paper.
+        const int before = Report::PrintQueue::NewestJobId(kQueue);
+        QVERIFY(Report::PaintOnPrinter(printer, prepared.report, 1));
+        const int job = Report::PrintQueue::NewestJobId(kQueue);
+        QVERIFY(job > before);
+        QCOMPARE(jobAttributes(job).media, paper.pageSize().key());
     }
 
 private:
