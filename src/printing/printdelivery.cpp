@@ -64,6 +64,8 @@ void PrintDelivery(QWidget* parent, const QString& deliveryNo, const QString& te
         auto* window = new Report::PreviewWindow(prepared.report, prepared.copyCount, prepared.title, parent);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setSendHandler([window, deliveryNo, templateName] { SendToCustomer(window, deliveryNo, templateName); });
+        QObject::connect(window, &Report::PreviewWindow::exportedPdf, window,
+                         [deliveryNo] { NoteLog::RecordExport(deliveryNo, QStringLiteral("PDF（预览窗口）")); });
         window->setPrintHandler([window, deliveryNo, templateName] {
             logOrShow(deliveryNo,
                       PrintPrepared(window, window->report(), window->copyCount(), window->title(), templateName));

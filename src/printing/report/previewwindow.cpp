@@ -306,7 +306,8 @@ void PreviewWindow::setSendHandler(std::function<void()> handler)
 
 void PreviewWindow::actExportPdfClick()
 {
-    ExportPdfWithPicker(this, m_report, m_title);
+    if (ExportPdfWithPicker(this, m_report, m_title))
+        Q_EMIT exportedPdf();
 }
 
 bool PreviewWindow::paintedAtCurrentZoom() const

@@ -47,6 +47,8 @@ public:
 Q_SIGNALS:
     // A page was painted (at the zoom of that moment).
     void pagePainted();
+    // 导出PDF wrote the pages to a file.
+    void exportedPdf();
 
 public:
     QAction* actPrint = nullptr;
