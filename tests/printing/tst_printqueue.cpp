@@ -357,6 +357,7 @@ private Q_SLOTS:
         QCOMPARE(m_shell->confirms.size(), 1);
         QVERIFY2(m_shell->confirms.first().startsWith(QStringLiteral("没有安装打印机")), qPrintable(m_shell->confirms.first()));
         QVERIFY(m_shell->confirms.first().contains(QStringLiteral("导出PDF")));
+        QVERIFY(m_shell->confirms.first().contains(QStringLiteral("打印服务没有运行")));
         QVERIFY(m_shell->infos.isEmpty());
         QVERIFY(m_shell->filters.isEmpty());
 

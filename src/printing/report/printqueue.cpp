@@ -70,6 +70,15 @@ QString SubmitRefusal(const QString& printerName, int jobsBefore, int* jobId)
     return QString();
 }
 
+bool ServiceRunning()
+{
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 3000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
 QString StateMessage(const QString& printerName)
 {
     char uri[HTTP_MAX_URI];

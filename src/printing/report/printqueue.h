@@ -17,6 +17,10 @@ int NewestJobId(const QString& printerName);
 // NewestJobId() from before the job.
 QString SubmitRefusal(const QString& printerName, int jobsBefore, int* jobId);
 
+// Whether the print service answers at all (no printers and no service: nothing of
+// the printing system is running, or it is not installed).
+bool ServiceRunning();
+
 // What the queue says about itself ("printer-state-message", e.g. why it refuses
 // jobs); empty when nothing or when it cannot be asked.
 QString StateMessage(const QString& printerName);

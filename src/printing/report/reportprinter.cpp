@@ -23,7 +23,11 @@ namespace Report {
 
 namespace {
 
-const QString kNoPrinter = QStringLiteral("没有安装打印机，无法打印。");
+QString noPrinter()
+{
+    return PrintQueue::ServiceRunning() ? QStringLiteral("没有安装打印机，无法打印。")
+                                        : QStringLiteral("没有安装打印机（打印服务没有运行），无法打印。");
+}
 
 PrintDialogHook& hookRef()
 {
@@ -233,7 +237,7 @@ PrintOutcome PrintWithDialog(QWidget* parent, const PreparedReport& report, cons
     // export the preview offers is the better way to a PDF.
     if (!hookRef() && InstalledPrinters().isEmpty()) {
         outcome.result = PrintOutcome::Result::NoPrinter;
-        if (GlobalHelper::ShowConfirm(kNoPrinter + QStringLiteral("\n可以改为导出 PDF 文件（即打印预览中的“导出PDF”）。要现在导出吗？")))
+        if (GlobalHelper::ShowConfirm(noPrinter() + QStringLiteral("\n可以改为导出 PDF 文件（即打印预览中的“导出PDF”）。要现在导出吗？")))
             ExportPdfWithPicker(parent, report, job.title);
         return outcome;
     }
@@ -252,7 +256,7 @@ PrintOutcome PrintWithoutDialog(const PreparedReport& report, const PrintJob& jo
         return failed(QStringLiteral("没有可打印的页面。"));
     const QStringList printers = InstalledPrinters();
     if (printers.isEmpty()) {
-        PrintOutcome outcome = failed(kNoPrinter);
+        PrintOutcome outcome = failed(noPrinter());
         outcome.result = PrintOutcome::Result::NoPrinter;
         return outcome;
     }
