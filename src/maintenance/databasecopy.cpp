@@ -220,10 +220,10 @@ bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFr
         return false;
     if (!DatabaseCopy::CopyRows(source.db(), server, tables, counts, error))
         return false;
-    if (!fileHasScheme && schemeFromConfig) {
     // The search texts follow the notes copied in (a file may hold none, or old ones).
     if (!exec(server, QStringLiteral("delete from tb_NoteSearch"), error) || !NoteSearch::FillMissing(server, error))
         return false;
+    if (!fileHasScheme && schemeFromConfig) {
         for (const char* key : {"DeliveryNOPreCustom", "DeliveryNOPreDate", "DeliveryNOBeginNum"}) {
             const QString name = QString::fromLatin1(key);
             QSqlQuery upsert(server);
