@@ -32,9 +32,11 @@ void logOrShow(const QString& deliveryNo, const Report::PrintOutcome& outcome)
 } // namespace
 
 Report::PrintOutcome PrintPrepared(QWidget* parent, const Report::PreparedReport& report, int copyCount,
-                                   const QString& title, const QString& templateName, const QString& printerName)
+                                   const QString& title, const QString& templateName, const QString& printerName,
+                                   std::function<void()> exportInstead)
 {
     Report::PrintJob job;
+    job.exportInstead = std::move(exportInstead);
     job.title = title;
     job.copyCount = copyCount;
     job.printerName = printerName;
@@ -68,7 +70,8 @@ void PrintDelivery(QWidget* parent, const QString& deliveryNo, const QString& te
                          [deliveryNo] { NoteLog::RecordExport(deliveryNo, QStringLiteral("PDF（预览窗口）")); });
         window->setPrintHandler([window, deliveryNo, templateName] {
             logOrShow(deliveryNo,
-                      PrintPrepared(window, window->report(), window->copyCount(), window->title(), templateName));
+                      PrintPrepared(window, window->report(), window->copyCount(), window->title(), templateName,
+                                    QString(), [window] { window->actExportPdfClick(); }));
         });
         window->show();
         window->raise();

@@ -2,6 +2,7 @@
 #include "printing/report/reportprinter.h"
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -15,10 +16,11 @@ void PrintDelivery(QWidget* parent, const QString& deliveryNo, const QString& te
 // parent through the print dialog, the printer preselected there, and the printer
 // chosen is remembered for the template once its queue took the job; without one
 // straight to the printer, remembering nothing. The window and --print both print
-// through here.
+// through here. `exportInstead`: see Report::PrintJob.
 Report::PrintOutcome PrintPrepared(QWidget* parent, const Report::PreparedReport& report, int copyCount,
                                    const QString& title, const QString& templateName,
-                                   const QString& printerName = QString());
+                                   const QString& printerName = QString(),
+                                   std::function<void()> exportInstead = {});
 
 // piaobao --print NOTE_NO [--template NAME] [--printer NAME]: the note with the print
 // settings, no window. Exit code 0 when the queue took the job, 1 with the reason on

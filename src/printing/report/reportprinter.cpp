@@ -237,7 +237,11 @@ PrintOutcome PrintWithDialog(QWidget* parent, const PreparedReport& report, cons
     // export the preview offers is the better way to a PDF.
     if (!hookRef() && InstalledPrinters().isEmpty()) {
         outcome.result = PrintOutcome::Result::NoPrinter;
-        if (GlobalHelper::ShowConfirm(noPrinter() + QStringLiteral("\n可以改为导出 PDF 文件（即打印预览中的“导出PDF”）。要现在导出吗？")))
+        if (!GlobalHelper::ShowConfirm(noPrinter() + QStringLiteral("\n可以改为导出 PDF 文件（即打印预览中的“导出PDF”）。要现在导出吗？")))
+            return outcome;
+        if (job.exportInstead)
+            job.exportInstead();
+        else
             ExportPdfWithPicker(parent, report, job.title);
         return outcome;
     }

@@ -27,6 +27,9 @@ struct PrintJob {
     QString title;        // the job's name in the queue
     int copyCount = 1;    // how many times the set is printed
     QString printerName;  // preselected in the dialog, or printed on without one; empty: the default
+    // No printer installed: the PDF export offered instead (the preview passes its own
+    // 导出PDF); empty for ExportPdfWithPicker.
+    std::function<void()> exportInstead;
 };
 
 struct PrintOutcome {
