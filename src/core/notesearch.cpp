@@ -88,13 +88,30 @@ QString ContainsPattern(const QString& needle)
     return pattern;
 }
 
+std::array<qint32, kSignatureWords> Signature(const QString& folded)
+{
+    std::array<quint32, kSignatureWords> bits{};
+    for (const QChar c : folded) {
+        // Spread neighbouring code points (digits, common ideographs) over the bits.
+        const quint32 h = (quint32(c.unicode()) * 2654435761u) >> 24;
+        bits[h >> 5] |= 1u << (h & 31);
+    }
+    std::array<qint32, kSignatureWords> words{};
+    for (int i = 0; i < kSignatureWords; ++i)
+        words[i] = qint32(bits[i]);
+    return words;
+}
+
 bool WriteFor(QSqlDatabase db, const QString& deliveryNo, const QString& text, QString* error)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("insert into tb_NoteSearch(NoteID, SearchText)"
-                                 " select max(ID), ? from tb_DeliveryMain where DeliveryNO = ?"));
+    query.prepare(QStringLiteral("insert into tb_NoteSearch(NoteID, SearchText, Sig0, Sig1, Sig2, Sig3, Sig4, Sig5, Sig6,"
+                                 " Sig7) select max(ID), ?, ?, ?, ?, ?, ?, ?, ?, ? from tb_DeliveryMain where DeliveryNO = ?"));
     query.bindValue(0, text);
-    query.bindValue(1, deliveryNo);
+    const auto signature = Signature(text);
+    for (int i = 0; i < kSignatureWords; ++i)
+        query.bindValue(1 + i, signature[i]);
+    query.bindValue(1 + kSignatureWords, deliveryNo);
     return query.exec() || fail(query, error);
 }
 
@@ -107,10 +124,27 @@ bool FillMissing(QSqlDatabase db, QString* error)
             *error = QStringLiteral("无法读取送货单。");
         return false;
     }
+    // Texts of a build that wrote no character signatures are made again, once: such a
+    // build left every signature empty, the newest text's too.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("select Sig0, Sig1, Sig2, Sig3, Sig4, Sig5, Sig6, Sig7, SearchText from tb_NoteSearch"
+                                   " order by NoteID desc limit 1")))
+        return fail(query, error);
+    bool stale = false;
+    if (query.next()) {
+        stale = !query.value(8).toString().isEmpty();
+        for (int i = 0; i < kSignatureWords; ++i)
+            stale = stale && query.value(i).toLongLong() == 0;
+    }
+    query.finish();
+    if (stale) {
+        if (!query.exec(QStringLiteral("delete from tb_NoteSearch")))
+            return fail(query, error);
+        texts = lastText = 0;
+    }
     if (notes == texts && lastNote == lastText)
         return true;
 
-    QSqlQuery query(db);
     if (!query.exec(QStringLiteral("delete from tb_NoteSearch where not exists"
                                    " (select 1 from tb_DeliveryMain m where m.ID = tb_NoteSearch.NoteID)")))
         return fail(query, error);
@@ -163,11 +197,16 @@ bool FillMissing(QSqlDatabase db, QString* error)
     lines.finish();
 
     QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("insert into tb_NoteSearch(NoteID, SearchText) values(?, ?)")))
+    if (!insert.prepare(QStringLiteral("insert into tb_NoteSearch(NoteID, SearchText, Sig0, Sig1, Sig2, Sig3, Sig4, Sig5,"
+                                       " Sig6, Sig7) values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
         return fail(insert, error);
     for (const Missing& m : missing) {
+        const QString text = Compose(m.number, m.customer, m.contact, m.remark, m.total, products.value(m.number));
+        const auto signature = Signature(text);
         insert.bindValue(0, m.id);
-        insert.bindValue(1, Compose(m.number, m.customer, m.contact, m.remark, m.total, products.value(m.number)));
+        insert.bindValue(1, text);
+        for (int i = 0; i < kSignatureWords; ++i)
+            insert.bindValue(2 + i, signature[i]);
         if (!insert.exec())
             return fail(insert, error);
     }

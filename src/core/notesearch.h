@@ -1,14 +1,16 @@
 #pragma once
 #include <QSqlDatabase>
+#include <array>
 #include <QString>
 #include <QStringList>
 
 // What the note list's search box looks through: one short text per note in
 // tb_NoteSearch (number, customer, contact, remark, total and the products of its
 // lines), written with the note. A search reads only these texts, never the lines, so
-// it scans a few megabytes however many lines the notes have. Both the stored texts
-// and what the user types are folded the same way here, so both engines find the same
-// notes with a plain, case-sensitive substring test.
+// it scans a few megabytes however many lines the notes have, and a signature of the
+// characters each text holds passes over most notes before any substring test. Both
+// the stored texts and what the user types are folded the same way here, so both
+// engines find the same notes with a plain substring test.
 namespace NoteSearch {
 
 inline const QString kTable = QStringLiteral("tb_NoteSearch");
@@ -29,12 +31,19 @@ QStringList Needles(const QString& typed);
 // (escape character '\').
 QString ContainsPattern(const QString& needle);
 
+// Which characters a text holds, as 256 bits in eight 32-bit words (Sig0 … Sig7 of
+// tb_NoteSearch). A note can contain a needle only where the needle's bits are all set
+// in the note's: a test of a few integers that spares most notes the substring test.
+constexpr int kSignatureWords = 8;
+std::array<qint32, kSignatureWords> Signature(const QString& folded);
+
 // Writes the text of the note stored last under that number (the caller's transaction).
 bool WriteFor(QSqlDatabase db, const QString& deliveryNo, const QString& text, QString* error = nullptr);
 
 // Gives every stored note that has none its text and drops texts of notes that are
-// gone: a database of an older build, or notes another program wrote. Costs two counts
-// when all is in order.
+// gone: a database of an older build, or notes another program wrote; texts written
+// without signatures are made again once. Costs a look at the newest text and two
+// counts when all is in order.
 bool FillMissing(QSqlDatabase db, QString* error);
 
 } // namespace NoteSearch

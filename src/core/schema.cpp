@@ -166,6 +166,7 @@ QVector<Table> Tables()
     auto id = [] { return Column{QStringLiteral("ID"), Column::Id}; };
     auto text = [](const char* name) { return Column{QString::fromLatin1(name), Column::Text}; };
     auto number = [](const char* name) { return Column{QString::fromLatin1(name), Column::Number}; };
+    auto integer = [](const char* name) { return Column{QString::fromLatin1(name), Column::Integer}; };
     QVector<Table> tables{
         {QStringLiteral("tb_User"), {id(), text("UserName"), text("RealName"), text("PWD"), text("Power"), text("Status")}},
         {QStringLiteral("tb_Customer"),
@@ -196,7 +197,9 @@ QVector<Table> Tables()
         {kNoteLogTable,
          {id(), text("DeliveryNO"), text("Action"), text("Detail"), text("Operator"), text("LogTime")}},
         // The text the note list's search box looks through, one row per note (NoteSearch).
-        {NoteSearch::kTable, {Column{QStringLiteral("NoteID"), Column::IntegerKey}, text("SearchText")}},
+        {NoteSearch::kTable,
+         {Column{QStringLiteral("NoteID"), Column::IntegerKey}, text("SearchText"), integer("Sig0"), integer("Sig1"),
+          integer("Sig2"), integer("Sig3"), integer("Sig4"), integer("Sig5"), integer("Sig6"), integer("Sig7")}},
     };
     return tables;
 }

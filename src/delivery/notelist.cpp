@@ -182,9 +182,18 @@ QString whereRange(const Window& w, QVariantList* params)
     if (!w.patterns.isEmpty()) {
         // One pass over the short search texts; the notes found are then read by key.
         QStringList alternatives;
-        for (const QString& pattern : w.patterns) {
-            *params << pattern;
-            alternatives << QStringLiteral("SearchText like ? escape '\\'");
+        for (int i = 0; i < w.patterns.size(); ++i) {
+            QStringList tests;
+            const QVector<int> signature = w.signatures.value(i);
+            for (int word = 0; word < signature.size(); ++word) {
+                if (signature.at(word) == 0)
+                    continue;
+                tests << QStringLiteral("(Sig%1 & ?) = ?").arg(word);
+                *params << signature.at(word) << signature.at(word);
+            }
+            tests << QStringLiteral("SearchText like ? escape '\\'");
+            *params << w.patterns.at(i);
+            alternatives << QStringLiteral("(%1)").arg(tests.join(QStringLiteral(" and ")));
         }
         conditions << QStringLiteral("ID in (select NoteID from tb_NoteSearch where %1)")
                           .arg(alternatives.join(QStringLiteral(" or ")));
@@ -232,8 +241,11 @@ Window MakeWindow(const Filter& filter, int sortColumn, bool descending)
 {
     Window w = MakeWindow(AllNotes, filter.now, sortColumn, descending);
     w.ranged = FilterBounds(filter, &w.lower, &w.upper);
-    for (const QString& needle : NoteSearch::Needles(filter.search))
+    for (const QString& needle : NoteSearch::Needles(filter.search)) {
         w.patterns << NoteSearch::ContainsPattern(needle);
+        const auto signature = NoteSearch::Signature(needle);
+        w.signatures << QVector<int>(signature.begin(), signature.end());
+    }
     return w;
 }
 

@@ -38,6 +38,9 @@ struct Window {
     // LIKE patterns of the search box (NoteSearch); a note matching any of them is
     // listed. None: every note of the range.
     QStringList patterns;
+    // The characters of each pattern's needle (NoteSearch::Signature), to pass over
+    // notes that lack one of them before the substring test.
+    QVector<QVector<int>> signatures;
     // With a search, the notes found, in the window's order: read once per search (one
     // pass over the search texts), so the count and every page after it are reads by
     // key instead of further passes.

@@ -186,6 +186,14 @@ private Q_SLOTS:
         QCOMPARE(NoteList::FindNotes(search("98,765.40")), QStringList{"OLD-1"});
         QCOMPARE(NoteList::FindNotes(search("角钢")), QStringList{changed.number});
         QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{samples().at(2).number});
+
+        // Texts written before the character signatures: made again once.
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("update tb_NoteSearch set Sig0 = 0, Sig1 = 0, Sig2 = 0, Sig3 = 0,"
+                                                        " Sig4 = 0, Sig5 = 0, Sig6 = 0, Sig7 = 0")));
+        QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{});
+        QVERIFY2(NoteSearch::FillMissing(ADOHelper::Database(), &error), qPrintable(error));
+        QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{samples().at(2).number});
+        QCOMPARE(NoteList::FindNotes(search("旧款")), QStringList{"OLD-1"});
     }
 
     // Ordered by a title, the notes found keep that order page after page.
