@@ -129,5 +129,8 @@ QVariant NoteListModel::data(const QModelIndex& index, int role) const
         font.setStrikeOut(true);
         return font;
     }
+    // Struck through says little to someone who does not know why: the tooltip says it.
+    if (index.isValid() && role == Qt::ToolTipRole && isVoided(index.row()))
+        return QStringLiteral("已作废：不计入统计和客户余额");
     return ListTableModel::data(index, role);
 }

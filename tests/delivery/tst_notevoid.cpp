@@ -156,6 +156,7 @@ private Q_SLOTS:
         QCOMPARE(list.data(list.index(0, 4), NoteListModel::VoidedRole).toBool(), true);
         QCOMPARE(list.data(list.index(0, 4), Qt::FontRole).value<QFont>().strikeOut(), true);
         QVERIFY(list.data(list.index(0, 4), Qt::ForegroundRole).isValid());
+        QCOMPARE(list.data(list.index(0, 4), Qt::ToolTipRole).toString(), QStringLiteral("已作废：不计入统计和客户余额"));
         QCOMPARE(list.data(list.index(1, 4), NoteListModel::VoidedRole).toBool(), false);
         QVERIFY(!list.data(list.index(1, 4), Qt::FontRole).isValid());
 
