@@ -305,11 +305,12 @@ void DeliveryEditor::fetchNextNumber()
 
 void DeliveryEditor::LoadCustomerNames()
 {
-    m_customerSignature = MyHelper::CustomerListSignature();
     m_lookingUp = true; // refilling is no typing: no lookup
+    m_customerSignature = MyHelper::CustomerListSignature();
     MyHelper::BindCustomerComboBox(cbCustomerName);
     m_lookingUp = false;
 }
+
 void DeliveryEditor::refreshCustomerNames()
 {
     const QString now = MyHelper::CustomerListSignature();
@@ -335,7 +336,6 @@ void DeliveryEditor::updateLastPrices()
     sgSelectProduct->setLastPrices(prices);
     m_lines->setLastPrices(prices, PriceMemory::WarnPercent());
 }
-
 
 void DeliveryEditor::imgRefreshCustomerClick() { LoadCustomerNames(); }
 
@@ -527,13 +527,13 @@ void DeliveryEditor::OpenNote(const QStringList& cells)
 }
 
 bool DeliveryEditor::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == cbCustomerName) {
         // Before the box's own handling, so the list it opens is already the new one.
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
             refreshCustomerNames();
         return QGroupBox::eventFilter(watched, event);
     }
-{
     if (watched == edtDeliveryNO) {
         if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             edtDeliveryNOClick();
