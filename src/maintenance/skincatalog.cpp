@@ -232,6 +232,7 @@ QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; lef
 QLineEdit:read-only { background: @readOnlyField@; color: @text@; }
 QToolTip { background: @toolTip@; color: @toolTipText@; border: 1px solid @frame@; padding: 3px; }
 QStatusBar { background: @menuBarBottom@; color: @menuBarText@; }
+QStatusBar QLabel { color: @menuBarText@; }
 )";
 
 } // namespace

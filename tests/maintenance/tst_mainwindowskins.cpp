@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTest>
@@ -466,6 +467,10 @@ void TestMainWindowSkins::readOnlyFieldsStayReadable()
     editor->edtTotalMoneyBig->setText(QStringLiteral("壹仟叁佰零陆元壹角伍分"));
     const QList<QLineEdit*> fields = {editor->edtTotalMoney, editor->edtTotalMoneyBig, editor->edtDeliveryNO,
                                       editor->edtCreateRealName};
+    // A notice in the status line (the network-share one) lies on the bar's own colour.
+    auto* notice = new QLabel(QStringLiteral("数据文件在网络共享上：多台电脑同时使用时，建议改用数据库服务器模式"));
+    w.statusBar()->addWidget(notice, 1);
+    w.statusBar()->show();
     for (const QString& caption : SkinCatalog::Captions() + QStringList{QString()}) {
         SkinLayer::Configure(!caption.isEmpty(), SkinCatalog::InternalName(caption));
         QApplication::processEvents();
@@ -478,6 +483,15 @@ void TestMainWindowSkins::readOnlyFieldsStayReadable()
                                                        field->objectName(), colours)
                                                   .arg(ratio, 0, 'f', 2)));
         }
+        QString colours;
+        const QImage line = w.statusBar()->grab(notice->geometry()).toImage();
+        QLabel drawn;
+        drawn.setPixmap(QPixmap::fromImage(line));
+        drawn.resize(line.size());
+        const double ratio = drawnContrast(&drawn, &colours);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1, status line: %2, contrast %3")
+                                              .arg(caption.isEmpty() ? QStringLiteral("plain") : caption, colours)
+                                              .arg(ratio, 0, 'f', 2)));
     }
     MyHelper::SkipExitBackup = true;
 }
