@@ -16,6 +16,7 @@
 #include "delivery/pricememory.h"
 #include "delivery/productpicker.h"
 #include "delivery/tfrmdeliveryno.h"
+#include "core/texttone.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -248,7 +249,7 @@ void DeliveryEditor::buildBottom()
     grid->addLayout(buttons, 1, 4, 1, 2);
     lblCreditWarning = new QLabel(pnlAddBotton);
     lblCreditWarning->setObjectName(QStringLiteral("lblCreditWarning"));
-    lblCreditWarning->setStyleSheet(QStringLiteral("color: #c62828;"));
+    TextTone::SetTone(lblCreditWarning, TextTone::Tone::Warning);
     lblCreditWarning->setVisible(false);
     grid->addWidget(lblCreditWarning, 2, 0, 1, 6);
     grid->setColumnStretch(1, 3);

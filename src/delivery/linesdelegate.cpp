@@ -2,6 +2,7 @@
 
 #include "delivery/editorlookups.h"
 #include "delivery/notelinesmodel.h"
+#include "core/texttone.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -97,10 +98,12 @@ void LinesDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIn
 {
     QStyledItemDelegate::initStyleOption(option, index);
     if (index.data(NoteLinesModel::PriceWarningRole).toBool()) {
-        // Amber: to be noticed, not alarming; the tooltip says why.
+        // Amber: to be noticed, not alarming; the tooltip says why. Shaded as far as the
+        // row's ground needs, so it reads on dark skins and on the selection too.
         const QColor amber(0xC0, 0x60, 0x00);
-        option->palette.setColor(QPalette::Text, amber);
-        option->palette.setColor(QPalette::HighlightedText, amber);
+        option->palette.setColor(QPalette::Text, TextTone::Readable(amber, option->palette.color(QPalette::Base)));
+        option->palette.setColor(QPalette::HighlightedText,
+                                 TextTone::Readable(amber, option->palette.color(QPalette::Highlight)));
         option->font.setBold(true);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/hintlabel.h"
 #include "delivery/notenumber.h"
+#include "core/texttone.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -26,7 +27,7 @@ TfrmDeliveryNO::TfrmDeliveryNO(QWidget* parent)
 
     lbl1 = new QLabel(QStringLiteral("注意: 送货单号不允许出现重复！"), this);
     lbl1->setObjectName(QStringLiteral("lbl1"));
-    lbl1->setStyleSheet(QStringLiteral("color: #c00000;"));
+    TextTone::SetTone(lbl1, TextTone::Tone::Warning);
     chkNOPreCustom = new QCheckBox(QStringLiteral("自定义前缀:"), this);
     chkNOPreCustom->setObjectName(QStringLiteral("chkNOPreCustom"));
     edtNOPreCustom = new QLineEdit(QStringLiteral("A"), this);

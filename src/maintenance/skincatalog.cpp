@@ -1,6 +1,7 @@
 #include "maintenance/skincatalog.h"
 
 #include "core/inihelper.h"
+#include "core/texttone.h"
 
 #include <QHash>
 
@@ -233,6 +234,8 @@ QLineEdit:read-only { background: @readOnlyField@; color: @text@; }
 QToolTip { background: @toolTip@; color: @toolTipText@; border: 1px solid @frame@; padding: 3px; }
 QStatusBar { background: @menuBarBottom@; color: @menuBarText@; }
 QStatusBar QLabel { color: @menuBarText@; }
+QLabel[tone="warning"] { color: @warningTone@; }
+QLabel[tone="good"] { color: @goodTone@; }
 )";
 
 } // namespace
@@ -353,6 +356,8 @@ QString StyleSheet(const Colours& k)
         {QStringLiteral("accent"), k.accent.name()},
         {QStringLiteral("readOnlyField"), ReadOnlyField(k).name()},
         {QStringLiteral("text"), k.text.name()},
+        {QStringLiteral("warningTone"), TextTone::Readable(TextTone::ToneColour(TextTone::Tone::Warning), k.window).name()},
+        {QStringLiteral("goodTone"), TextTone::Readable(TextTone::ToneColour(TextTone::Tone::Good), k.window).name()},
         {QStringLiteral("toolTip"), k.toolTip.name()},
         {QStringLiteral("toolTipText"), k.toolTipText.name()},
         {QStringLiteral("r"), QString::number(k.radius)},

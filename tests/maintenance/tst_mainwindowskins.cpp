@@ -2,6 +2,7 @@
 // window, across restarts (a restart is a new TfrmMain on the same Data folder).
 #include "app/appsetup.h"
 #include "app/tfrmmain.h"
+#include "core/texttone.h"
 #include "common/fakeshell.h"
 #include "common/testdatafolder.h"
 #include "delivery/deliveryeditor.h"
@@ -62,18 +63,6 @@ QStringList tickedItems(QMenu* menu)
     return list;
 }
 
-double luminance(const QColor& colour)
-{
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The contrast a field's text has as drawn: the field's colour is the commonest inside
 // its frame, the text's the pixel that stands furthest from it.
 double drawnContrast(QWidget* field, QString* colours)
@@ -92,7 +81,7 @@ double drawnContrast(QWidget* field, QString* colours)
     double best = 1;
     QRgb ink = background;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        const double ratio = contrast(QColor(it.key()), QColor(background));
+        const double ratio = TextTone::Contrast(QColor(it.key()), QColor(background));
         if (ratio > best) {
             best = ratio;
             ink = it.key();
@@ -471,6 +460,9 @@ void TestMainWindowSkins::readOnlyFieldsStayReadable()
     auto* notice = new QLabel(QStringLiteral("数据文件在网络共享上：多台电脑同时使用时，建议改用数据库服务器模式"));
     w.statusBar()->addWidget(notice, 1);
     w.statusBar()->show();
+    // Coloured lines (the credit warning in red) lie on the window's own ground.
+    editor->lblCreditWarning->setText(QStringLiteral("超出信用额度：余额加本单 12,000.00，额度 10,000.00"));
+    editor->lblCreditWarning->setVisible(true);
     for (const QString& caption : SkinCatalog::Captions() + QStringList{QString()}) {
         SkinLayer::Configure(!caption.isEmpty(), SkinCatalog::InternalName(caption));
         QApplication::processEvents();
@@ -483,15 +475,21 @@ void TestMainWindowSkins::readOnlyFieldsStayReadable()
                                                        field->objectName(), colours)
                                                   .arg(ratio, 0, 'f', 2)));
         }
-        QString colours;
-        const QImage line = w.statusBar()->grab(notice->geometry()).toImage();
-        QLabel drawn;
-        drawn.setPixmap(QPixmap::fromImage(line));
-        drawn.resize(line.size());
-        const double ratio = drawnContrast(&drawn, &colours);
-        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1, status line: %2, contrast %3")
-                                              .arg(caption.isEmpty() ? QStringLiteral("plain") : caption, colours)
-                                              .arg(ratio, 0, 'f', 2)));
+        for (QLabel* label : {notice, editor->lblCreditWarning}) {
+            // Drawn by the window, so the label lies on what is really behind it.
+            const QImage line = w.grab(QRect(label->mapTo(&w, QPoint(0, 0)), label->size())).toImage();
+            QLabel drawn;
+            drawn.setPixmap(QPixmap::fromImage(line));
+            drawn.resize(line.size());
+            QString colours;
+            const double ratio = drawnContrast(&drawn, &colours);
+            QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1, %2: %3, contrast %4")
+                                                  .arg(caption.isEmpty() ? QStringLiteral("plain") : caption,
+                                                       label == notice ? QStringLiteral("status line")
+                                                                       : label->objectName(),
+                                                       colours)
+                                                  .arg(ratio, 0, 'f', 2)));
+        }
     }
     MyHelper::SkipExitBackup = true;
 }

@@ -1,4 +1,5 @@
 // The ten skins: all there, all readable, each its own look.
+#include "core/texttone.h"
 #include "common/testdatafolder.h"
 #include "maintenance/skincatalog.h"
 
@@ -7,19 +8,6 @@
 #include <cmath>
 
 namespace {
-
-double luminance(const QColor& colour)
-{
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-// Contrast ratio as the accessibility guidelines define it: 1 (none) to 21.
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 double distance(const QColor& a, const QColor& b)
 {
@@ -107,7 +95,7 @@ void TestSkinCatalog::textIsReadable()
         {"tool tip", k.toolTipText, k.toolTip},
     };
     for (const Pair& p : pairs) {
-        const double ratio = contrast(p.text, p.background);
+        const double ratio = TextTone::Contrast(p.text, p.background);
         QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: %2 on %3 has contrast %4")
                                               .arg(QLatin1String(p.what), p.text.name(), p.background.name())
                                               .arg(ratio, 0, 'f', 2)));
@@ -117,13 +105,13 @@ void TestSkinCatalog::textIsReadable()
     for (auto [fg, bg, least] : {std::tuple{QPalette::WindowText, QPalette::Window, 2.5},
                                  std::tuple{QPalette::Text, QPalette::Base, 3.0},
                                  std::tuple{QPalette::ButtonText, QPalette::Button, 2.0}}) {
-        const double enabled = contrast(palette.color(QPalette::Active, fg), palette.color(QPalette::Active, bg));
-        const double disabled = contrast(palette.color(QPalette::Disabled, fg), palette.color(QPalette::Disabled, bg));
+        const double enabled = TextTone::Contrast(palette.color(QPalette::Active, fg), palette.color(QPalette::Active, bg));
+        const double disabled = TextTone::Contrast(palette.color(QPalette::Disabled, fg), palette.color(QPalette::Disabled, bg));
         QVERIFY2(disabled >= least && disabled < enabled,
                  qPrintable(QStringLiteral("disabled role %1: contrast %2").arg(int(fg)).arg(disabled)));
     }
-    const double disabledButton = contrast(SkinCatalog::DisabledButtonText(k), SkinCatalog::DisabledButton(k));
-    QVERIFY2(disabledButton >= 2.5 && disabledButton < contrast(k.buttonText, k.buttonBottom),
+    const double disabledButton = TextTone::Contrast(SkinCatalog::DisabledButtonText(k), SkinCatalog::DisabledButton(k));
+    QVERIFY2(disabledButton >= 2.5 && disabledButton < TextTone::Contrast(k.buttonText, k.buttonBottom),
              qPrintable(QString::number(disabledButton)));
 }
 
@@ -145,7 +133,7 @@ void TestSkinCatalog::readOnlyFieldsAreReadable()
     const QRegularExpressionMatch text = QRegularExpression(QStringLiteral(R"((?:^|[;\s])color:\s*(#[0-9a-f]{6}))")).match(body);
     QVERIFY2(background.hasMatch() && text.hasMatch(), qPrintable(body));
     const QColor field(background.captured(1)), ink(text.captured(1));
-    const double ratio = contrast(ink, field);
+    const double ratio = TextTone::Contrast(ink, field);
     QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2 has contrast %3").arg(ink.name(), field.name()).arg(ratio, 0, 'f', 2)));
     // Told apart from the fields the operator types into.
     QVERIFY2(field != k.base, qPrintable(field.name()));

@@ -8,6 +8,7 @@
 #include "printing/report/reportpainter.h"
 #include "printing/report/reportxml.h"
 #include "printing/report/texteditdialog.h"
+#include "core/texttone.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -428,10 +429,10 @@ void DesignerWindow::updatePreview()
     m_previewTimer->stop();
     m_problems = CheckTemplate(m_document->report(), m_data) + PlacementWarnings(m_document->report());
     if (m_problems.isEmpty()) {
-        lblProblems->setStyleSheet(QStringLiteral("color: #2e7d32;"));
+        TextTone::SetTone(lblProblems, TextTone::Tone::Good);
         lblProblems->setText(QStringLiteral("模板检查：没有发现问题。"));
     } else {
-        lblProblems->setStyleSheet(QStringLiteral("color: #c62828;"));
+        TextTone::SetTone(lblProblems, TextTone::Tone::Warning);
         lblProblems->setText(QStringLiteral("模板检查：\n") + m_problems.join(QLatin1Char('\n')));
     }
     const PreparedReport prepared = m_preparer(m_document->report());
