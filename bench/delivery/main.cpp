@@ -1,5 +1,6 @@
 // Figures for the delivery notes on a large database: the note list, the product
 // picker, saving and reopening a full note, and memory with the whole list shown.
+#include "benchshell.h"
 #include "core/adohelper.h"
 #include "core/clock.h"
 #include "core/globalhelper.h"
@@ -33,17 +34,6 @@
 #include <cstdio>
 
 namespace {
-
-// Answers every box silently so the figures are not held up.
-class QuietShell : public GlobalHelper::Shell
-{
-public:
-    void showInfo(const QString& text) override { std::fprintf(stderr, "info: %s\n", qPrintable(text)); }
-    bool showConfirm(const QString&, bool) override { return true; }
-    void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-};
-
-double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 long statusKb(const char* key)
 {

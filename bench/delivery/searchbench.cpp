@@ -3,6 +3,7 @@
 // range, against a scan of the same search texts through SQLite's own C API; how long
 // the window's thread is busy per key when the search runs off it; a customer's last
 // prices.
+#include "benchshell.h"
 #include "benchcommon.h"
 #include "core/adohelper.h"
 #include "core/clock.h"
@@ -27,20 +28,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
-
-namespace {
-
-class QuietShell : public GlobalHelper::Shell
-{
-public:
-    void showInfo(const QString& text) override { std::fprintf(stderr, "info: %s\n", qPrintable(text)); }
-    bool showConfirm(const QString&, bool) override { return true; }
-    void showError(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
-};
-
-double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
-
-} // namespace
 
 int main(int argc, char* argv[])
 {

@@ -251,24 +251,11 @@ Window MakeWindow(const Filter& filter, int sortColumn, bool descending)
 
 bool ReadFound(Window* window)
 {
-    window->found = false;
-    window->ids.clear();
-    if (window->patterns.isEmpty())
+    QString error;
+    if (ReadFoundOn(ADOHelper::Database(), window, &error))
         return true;
-    QVariantList params;
-    const QString where = whereRange(*window, &params);
-    QSqlQuery query;
-    query.setForwardOnly(true);
-    if (!ADOHelper::GetQuery(query, QStringLiteral("select ID from tb_DeliveryMain where ") + where + orderBy(*window),
-                             params))
-        return false;
-    QVector<qint64> ids;
-    query.seek(QSql::BeforeFirstRow);
-    while (query.next())
-        ids.append(query.value(0).toLongLong());
-    window->ids = ids;
-    window->found = true;
-    return true;
+    ADOHelper::ReportError(QStringLiteral("GetQuery"), QStringLiteral("ESqlStatementError"), error);
+    return false;
 }
 
 bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error)
