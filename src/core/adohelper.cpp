@@ -240,10 +240,10 @@ QString ConnectionName() { return kConnectionName; }
 
 bool OpenClone(const QString& name, QString* error)
 {
+    // A clone of a server connection keeps its options (TLS, the process's tag) and its
+    // credentials, which live in memory only.
     QSqlDatabase db = QSqlDatabase::cloneDatabase(kConnectionName, name);
-    if (db.driverName() == QLatin1String("QPSQL"))
-        db.setConnectOptions(DbEngine::ConnectOptions());
-    else
+    if (db.driverName() != QLatin1String("QPSQL"))
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     if (db.open()) {
         DbEngine::PrepareSession(db);

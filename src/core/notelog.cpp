@@ -2,6 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/clock.h"
+#include "core/dbengine.h"
 #include "core/myhelper.h"
 
 #include <QSqlError>
@@ -23,6 +24,28 @@ QVariantList printCountParams(const QString& deliveryNo)
     return {deliveryNo, kPrinted, deliveryNo, kCreated, kDeleted};
 }
 
+// On a server the log is the server's: every change of a note is logged by its trigger,
+// under the account that made it and the server's time, in the note's own transaction;
+// prints and exports, which change no row, go through a function that logs only those.
+// Nobody may write the log directly.
+bool recordOnServer(const QStringList& numbers, const QString& action, const QString& detail)
+{
+    if (action != kPrinted && action != kExported)
+        return true;
+    QSqlQuery call(ADOHelper::Database());
+    bool ok = call.prepare(QStringLiteral("select pb_log_note(array[?]::text[], ?, ?)"));
+    for (int i = 0; ok && i < numbers.size(); ++i) {
+        call.bindValue(0, numbers.at(i));
+        call.bindValue(1, action);
+        call.bindValue(2, ADOHelper::BindableValue(detail));
+        ok = call.exec();
+    }
+    if (!ok)
+        ADOHelper::ReportError(QStringLiteral("NoteLog::Record"), QStringLiteral("ESqlStatementError"),
+                               call.lastError().text());
+    return ok;
+}
+
 } // namespace
 
 QString CurrentOperator()
@@ -41,6 +64,8 @@ bool Record(const QStringList& numbers, const QString& action, const QString& de
         return true;
     if (!ADOHelper::IsOpen())
         return false;
+    if (DbEngine::IsServer())
+        return recordOnServer(numbers, action, detail);
     const QString who = CurrentOperator();
     const QString when = Clock::Now().toString(kStamp);
     QSqlQuery insert(ADOHelper::Database());

@@ -125,7 +125,11 @@ bool copyTable(const QSqlDatabase& from, const QSqlDatabase& to, const Schema::T
     for (const Schema::Column& c : table.columns) {
         QString bare = c.name;
         bare.remove(QLatin1Char('"'));
-        if (source.indexOf(bare) >= 0)
+        // A server keeps no password hashes (its accounts are login roles), and
+        // nobody but their owner may read that column there.
+        const bool serverHash = DbEngine::KindOf(from) == DbEngine::Kind::PostgreSQL
+                                && table.name == QLatin1String("tb_User") && bare == QLatin1String("PWD");
+        if (source.indexOf(bare) >= 0 && !serverHash)
             columns << c.name;
     }
     *copied = 0;
@@ -180,24 +184,53 @@ bool copyTable(const QSqlDatabase& from, const QSqlDatabase& to, const Schema::T
     return flush(to, table.name, columns, pending, &batch, error);
 }
 
-QString lockAllText()
-{
-    return QStringLiteral("lock table ") + DatabaseCopy::AllTables().join(QStringLiteral(", "))
-           + QStringLiteral(" in access exclusive mode");
-}
-
-bool emptyAll(const QSqlDatabase& db, const QStringList& tables, QString* error)
-{
-    for (const QString& table : tables)
-        if (!exec(db, QStringLiteral("delete from ") + table, error))
-            return false;
-    return true;
-}
-
 int scalar(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery query(db);
     return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+}
+
+// The accounts of an uploaded file that the server lacks become its accounts, without a
+// password: a hash made on one PC cannot become a server's verifier, so an
+// administrator sets each password in the accounts window before that person signs in.
+bool addAccounts(const QSqlDatabase& file, const QSqlDatabase& server, DatabaseCopy::Counts* counts, QString* error)
+{
+    QSqlQuery accounts(file);
+    if (!accounts.exec(QStringLiteral("select UserName, RealName, Power, Status from tb_User order by ID"))) {
+        *error = errorText(accounts);
+        return false;
+    }
+    int added = 0;
+    while (accounts.next()) {
+        QSqlQuery exists(server);
+        exists.prepare(QStringLiteral("select count(*) from tb_User where lower(UserName) = lower(?)"));
+        exists.addBindValue(accounts.value(0));
+        if (!exists.exec() || !exists.next()) {
+            *error = errorText(exists);
+            return false;
+        }
+        if (exists.value(0).toInt() > 0)
+            continue;
+        QString realName = accounts.value(1).toString().trimmed();
+        if (realName.isEmpty())
+            realName = accounts.value(0).toString();
+        QSqlQuery add(server);
+        add.prepare(QStringLiteral("select pb_add_account(?, ?, ?, ?, null)"));
+        add.addBindValue(accounts.value(0));
+        add.addBindValue(realName);
+        add.addBindValue(accounts.value(2).toString() == QStringLiteral("管理员") ? QStringLiteral("管理员")
+                                                                              : QStringLiteral("普通用户"));
+        add.addBindValue(accounts.value(3).toString() == QStringLiteral("有效") ? QStringLiteral("有效")
+                                                                            : QStringLiteral("失效"));
+        if (!add.exec()) {
+            *error = QStringLiteral("帐号“%1”：%2").arg(accounts.value(0).toString(), errorText(add));
+            return false;
+        }
+        ++added;
+    }
+    if (counts)
+        counts->append({QStringLiteral("tb_User"), added});
+    return true;
 }
 
 // Copies a file database into the program's server connection, inside its transaction.
@@ -208,16 +241,23 @@ bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFr
     if (!source.openFile(file, true, error))
         return false;
     QSqlDatabase server = ADOHelper::Database();
-    if (!exec(server, lockAllText(), error))
+    // The server empties its tables itself and checks who asks: only an administrator
+    // restores, and an upload goes only into a database without data. Meanwhile the
+    // rows copied in are not logged again as made now: their history comes along.
+    if (!exec(server, schemeFromConfig ? QStringLiteral("select pb_begin_copy()") : QStringLiteral("select pb_clear_for_restore()"),
+              error))
         return false;
-    // Receipts and the note log go with the notes they belong to.
+    // Receipts and the note log go with the notes they belong to. Accounts are login
+    // roles on a server: they stay as they are there (an upload adds the missing ones).
     QStringList tables = Schema::TableNames() << Schema::kReceiptTable << Schema::kNoteLogTable;
+    tables.removeAll(QStringLiteral("tb_User"));
     const bool fileHasScheme = Schema::PresentTables(source.db()).contains(Schema::kSettingTable, Qt::CaseInsensitive)
                                && scalar(source.db(), QStringLiteral("select count(*) from tb_Setting")) > 0;
-    if (fileHasScheme)
+    if (fileHasScheme) {
         tables << Schema::kSettingTable;
-    if (!emptyAll(server, tables, error))
-        return false;
+        if (!exec(server, QStringLiteral("delete from tb_Setting"), error))
+            return false;
+    }
     if (!DatabaseCopy::CopyRows(source.db(), server, tables, counts, error))
         return false;
     // The search texts follow the notes copied in (a file may hold none, or old ones).
@@ -237,8 +277,11 @@ bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFr
             }
         }
     }
+    if (schemeFromConfig && !addAccounts(source.db(), server, counts, error))
+        return false;
     QStringList withIds = Schema::TableNames() << Schema::kReceiptTable << Schema::kNoteLogTable;
     withIds.removeAll(QStringLiteral("tb_PrintSetting"));
+    withIds.removeAll(QStringLiteral("tb_User"));
     return DbEngine::ResetIdentities(server, withIds, error);
 }
 
@@ -315,13 +358,12 @@ bool FileToServer(const QString& file, QString* error)
 bool UploadToServer(Counts* counts, QString* error)
 {
     QSqlDatabase server = ADOHelper::Database();
+    // Accounts made on the server (by its set-up, or by hand) may be there already.
     const int notes = scalar(server, QStringLiteral("select count(*) from tb_DeliveryMain"));
-    const int accounts = scalar(server, QStringLiteral("select count(*) from tb_User"));
-    if (notes != 0 || accounts > 1) {
-        *error = QStringLiteral("数据库服务器上的数据库已有数据（送货单 %1 张，账户 %2 个），不能上传。"
+    if (notes != 0) {
+        *error = QStringLiteral("数据库服务器上的数据库已有数据（送货单 %1 张），不能上传。"
                                 "请指定一个空的数据库。")
-                     .arg(qMax(notes, 0))
-                     .arg(qMax(accounts, 0));
+                     .arg(qMax(notes, 0));
         return false;
     }
     if (!server.transaction()) {
