@@ -70,7 +70,11 @@ QStringList functionStatements(const ServerSetup::Roles& r)
     const QString clerk = literal(r.clerk);
     const QString off = literal(r.disabled);
     const QString owner = literal(r.owner);
-    const QString definer = QStringLiteral(" language plpgsql security definer set search_path = public, pg_temp as $f$ ");
+    // Functions that run with the owner's rights find only our objects and the server's
+    // own (no object an account made may stand in for one of ours), and keep their
+    // notices (a revoke of a membership not held) to themselves.
+    const QString definer = QStringLiteral(" language plpgsql security definer set search_path = public, pg_temp"
+                                           " set client_min_messages = error as $f$ ");
     QStringList s;
     s << QStringLiteral("create or replace function pb_schema_version() returns integer language sql immutable as $f$ select %1 $f$")
              .arg(ServerSetup::kVersion);
@@ -88,31 +92,51 @@ QStringList functionStatements(const ServerSetup::Roles& r)
     // Set for the transaction of an upload or a restore: the rows copied in bring their
     // own history and are not logged again as made now.
     s << QStringLiteral("create table if not exists pb_copying (xid xid8 not null)");
+    // A note changed is written anew (its old rows deleted, the new ones inserted in the
+    // same transaction); the log says 修改 for that, as the program does on one PC. A
+    // deletion is therefore logged only at commit, when it is known that no note took
+    // the number again in the same transaction.
+    s << QStringLiteral("create table if not exists pb_gone (note text not null, xid xid8 not null)");
+    s << QStringLiteral("create or replace function pb_log_row(num text, act text) returns void") + definer
+             + QStringLiteral("begin "
+                              "  insert into tb_NoteLog(DeliveryNO, Action, Detail, Operator, LogTime) "
+                              "    values (num, act, '', pb_operator(), to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS')); "
+                              "  perform pg_notify('piaobao_notes', num); "
+                              "end $f$");
     s << QStringLiteral("create or replace function pb_note_changed() returns trigger") + definer
              + QStringLiteral(
-                 "declare act text; num text; "
+                 "declare act text; "
                  "begin "
                  "  if exists (select 1 from pb_copying where xid = pg_current_xact_id()) then return null; end if; "
                  "  if tg_op = 'INSERT' then "
-                 "    act := '新建'; num := new.DeliveryNO; "
                  "    delete from pb_fresh where xid < pg_current_xact_id(); "
                  "    insert into pb_fresh(note, xid) values (lower(new.DeliveryNO), pg_current_xact_id()); "
+                 "    delete from pb_gone where note = lower(new.DeliveryNO) and xid = pg_current_xact_id(); "
+                 "    act := case when found then '修改' else '新建' end; "
+                 "    perform pb_log_row(new.DeliveryNO, act); "
                  "  elsif tg_op = 'DELETE' then "
-                 "    act := '删除'; num := old.DeliveryNO; "
+                 "    delete from pb_gone where xid < pg_current_xact_id(); "
+                 "    insert into pb_gone(note, xid) values (lower(old.DeliveryNO), pg_current_xact_id()); "
                  "  else "
-                 "    num := new.DeliveryNO; "
                  "    if new.Voided is distinct from old.Voided then "
                  "      act := case when new.Voided <> 0 then '作废' else '恢复' end; "
                  "    else act := '修改'; end if; "
+                 "    perform pb_log_row(new.DeliveryNO, act); "
                  "  end if; "
-                 "  insert into tb_NoteLog(DeliveryNO, Action, Detail, Operator, LogTime) "
-                 "    values (num, act, '', pb_operator(), to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS')); "
-                 "  perform pg_notify('piaobao_notes', num); "
                  "  return null; "
                  "end $f$");
+    s << QStringLiteral("create or replace function pb_note_deleted() returns trigger") + definer
+             + QStringLiteral("begin "
+                              "  delete from pb_gone where note = lower(old.DeliveryNO) and xid = pg_current_xact_id(); "
+                              "  if found then perform pb_log_row(old.DeliveryNO, '删除'); end if; "
+                              "  return null; "
+                              "end $f$");
     s << QStringLiteral("drop trigger if exists pb_note_changed on tb_DeliveryMain");
     s << QStringLiteral("create trigger pb_note_changed after insert or update or delete on tb_DeliveryMain"
                         " for each row execute function pb_note_changed()");
+    s << QStringLiteral("drop trigger if exists pb_note_deleted on tb_DeliveryMain");
+    s << QStringLiteral("create constraint trigger pb_note_deleted after delete on tb_DeliveryMain"
+                        " deferrable initially deferred for each row execute function pb_note_deleted()");
     s << QStringLiteral("create or replace function pb_note_part_guard() returns trigger") + definer
              + QStringLiteral(
                  "declare num text; "
@@ -194,6 +218,7 @@ QStringList functionStatements(const ServerSetup::Roles& r)
                  "end $f$")
                    .arg(admin, clerk, off);
     s << QStringLiteral("revoke all on function pb_bind_role(text, text, text, text) from public");
+    s << QStringLiteral("revoke all on function pb_log_row(text, text) from public");
     s << QStringLiteral("create or replace function pb_check_account(p_power text, p_status text) returns void"
                         " language plpgsql immutable as $f$ begin "
                         "if p_power not in ('管理员', '普通用户') then raise exception '用户权限只能是“管理员”或“普通用户”'; end if; "
@@ -275,7 +300,7 @@ QStringList functionStatements(const ServerSetup::Roles& r)
     const QString emptyData = QStringLiteral(
         "  delete from pb_copying where xid < pg_current_xact_id(); "
         "  truncate tb_Customer, tb_Product, tb_ProductUnit, tb_Remark, tb_DeliveryMain, tb_DeliveryDetail, "
-        "    tb_Receipt, tb_NoteLog, tb_NoteSearch, tb_PrintSetting, pb_fresh; "
+        "    tb_Receipt, tb_NoteLog, tb_NoteSearch, tb_PrintSetting, pb_fresh, pb_gone; "
         "  insert into pb_copying(xid) values (pg_current_xact_id()); ");
     s << QStringLiteral("create or replace function pb_clear_for_restore() returns void") + definer
              + QStringLiteral("begin "
@@ -307,7 +332,7 @@ QStringList grantStatements(const ServerSetup::Roles& r, const QStringList& tabl
     QStringList s;
     for (const QString& t : tables)
         s << QStringLiteral("revoke all on %1 from public, %2, %3").arg(t, both, ident(r.disabled));
-    s << QStringLiteral("revoke all on pb_fresh, pb_copying from public, %1").arg(both);
+    s << QStringLiteral("revoke all on pb_fresh, pb_copying, pb_gone from public, %1").arg(both);
     s << QStringLiteral("grant usage on schema public to %1").arg(both);
     for (const QString& t : tables) {
         if (t == QLatin1String("tb_user"))
@@ -554,6 +579,9 @@ bool Run(QSqlDatabase db, const QString* adminPassword, QStringList* report, QSt
         Runner one{db, &accountError};
         if (!one.exec(QStringLiteral("select pb_bind_role(?, ?, ?, null)"), {role, power, status})) {
             run.exec(QStringLiteral("rollback to savepoint account"));
+            // Without its top administrator nobody could manage this database.
+            if (role == QLatin1String("admin"))
+                return fail(QStringLiteral("帐号 admin 未能建立登录：%1").arg(accountError.section(QLatin1Char('\r'), 0, 0)));
             if (report)
                 *report << QStringLiteral("帐号“%1”未能建立登录：%2").arg(row.at(0), accountError.section(QLatin1Char('\r'), 0, 0));
             continue;

@@ -185,12 +185,6 @@ bool CollectAccount(const AccountInput& typed, bool isNew, Account* account, std
         *message = QStringLiteral("两次输入的密码不相同！");
         return false;
     }
-    // A server reached over the network takes no account without a password (it
-    // refuses an empty one at sign-in anyway).
-    if (DbEngine::IsServer() && typedPassword.isEmpty() && isNew) {
-        *message = QStringLiteral("数据库服务器上的帐号必须设置密码！");
-        return false;
-    }
     if (isNew && UserNameExists(userName)) {
         *field = Field::UserName;
         *message = QStringLiteral("用户名已存在！");
@@ -199,6 +193,12 @@ bool CollectAccount(const AccountInput& typed, bool isNew, Account* account, std
     if (isNew && RealNameExists(realName)) {
         *field = Field::RealName;
         *message = QStringLiteral("真实姓名已存在！");
+        return false;
+    }
+    // A server reached over the network takes no account without a password (it
+    // refuses an empty one at sign-in anyway).
+    if (DbEngine::IsServer() && typedPassword.isEmpty() && isNew) {
+        *message = QStringLiteral("数据库服务器上的帐号必须设置密码！");
         return false;
     }
     account->userName = userName;

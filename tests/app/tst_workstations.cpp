@@ -430,7 +430,7 @@ private Q_SLOTS:
         const TestEngine::Server s = TestEngine::ReadServer();
         const QString here = QStringLiteral("%1:%2").arg(s.host).arg(s.port);
         QTest::newRow("no such database") << here << "no_such_db" << false << "服务器上没有这个数据库";
-        QTest::newRow("another program's database") << here << "" << true << "不是本程序的数据库";
+        QTest::newRow("another program's database") << here << "" << true << "还没有为本程序建立";
     }
 
     void serverThatCannotBeUsed()
@@ -444,12 +444,12 @@ private Q_SLOTS:
         if (foreignTables) {
             database = TestEngine::CreateDatabase();
             TestEngine::WriteServerConfig(folder, database);
+            QVERIFY(TestEngine::Admin("create table orders (id integer)", nullptr, database));
+            // Its set-up refuses to take the database over.
             QString error;
-            QVERIFY(Schema::PrepareDataFolder(folder, &error)); // a connection to put a foreign table in
-            // Every table of ours goes, whatever later builds added.
-            QVERIFY(ADOHelper::ExecStatement("drop table " + Schema::PresentTables(ADOHelper::Database()).join(", ")));
-            QVERIFY(ADOHelper::ExecStatement("create table orders (id integer)"));
-            ADOHelper::Close();
+            QVERIFY(Schema::PrepareDataFolder(folder, &error));
+            QVERIFY(!TestEngine::SetUpServer(&error));
+            QVERIFY2(error.contains("不是本程序的数据库"), qPrintable(error));
         } else {
             QDir().mkpath(folder);
             QFile config(folder + "/Config.ini");
@@ -459,10 +459,14 @@ private Q_SLOTS:
                              .arg(dataSource, database)
                              .toUtf8());
         }
+        // Nobody connects before signing in; the sign-in names the problem (and the
+        // window then offers the connection settings).
         QString error;
-        bool serverProblem = false;
-        QVERIFY(!Schema::PrepareDataFolder(folder, &error, &serverProblem));
-        QVERIFY(serverProblem); // the window then offers the connection settings
+        QVERIFY(Schema::PrepareDataFolder(folder, &error));
+        QVERIFY(!ADOHelper::IsOpen());
+        bool wrongLogin = true;
+        QVERIFY(!Schema::ConnectServer("admin", TestEngine::kAdminPassword, &error, &wrongLogin));
+        QVERIFY(!wrongLogin);
         QVERIFY2(error.contains(message), qPrintable(error));
         QVERIFY(!ADOHelper::IsOpen());
         if (foreignTables) {
@@ -474,6 +478,7 @@ private Q_SLOTS:
                 peek.setHostName(s.host);
                 peek.setPort(s.port);
                 peek.setUserName(s.user);
+                peek.setPassword(s.password);
                 peek.setDatabaseName(database);
                 QVERIFY(peek.open());
                 tables = peek.tables();
@@ -511,17 +516,23 @@ private Q_SLOTS:
                                       {"0000041", "5"}));
         ADOHelper::Close();
 
+        // The server is set up first, by its administrator.
         const QString database = TestEngine::CreateDatabase();
         QVERIFY(TestEngine::WriteServerConfig(dir.filePath("Server"), database));
+        QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        QVERIFY2(TestEngine::SetUpServer(&error), qPrintable(error));
+        qputenv("PGPASSWORD", TestEngine::kAdminPassword.toUtf8());
         // The folder keeps its kind; only the server section is added.
-        for (const char* key : {"DataSource", "Database", "UserID"})
+        for (const char* key : {"DataSource", "Database"})
             IniHelper::WriteString("postgresql", key,
                                    IniHelper::ReadString("postgresql", key, QString(), dir.filePath("Server/Config.ini")),
                                    folder + "/Config.ini");
 
         ProgramRun run = RunProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QVERIFY2(run.out.contains("tb_User\t2") && run.out.contains("tb_DeliveryMain\t1")
+        // The folder's clerk joins the server's admin, without a password until an
+        // administrator sets one.
+        QVERIFY2(run.out.contains("tb_User\t1") && run.out.contains("tb_DeliveryMain\t1")
                      && run.out.contains("tb_DeliveryDetail\t1"),
                  qPrintable(run.out));
         // Twice is refused: the server holds notes now.
@@ -530,6 +541,7 @@ private Q_SLOTS:
 
         // The server now carries on from the folder's numbers.
         QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        QVERIFY(TestEngine::SignInToServer());
         QCOMPARE(scalar("select Value from tb_Setting where Name = 'DeliveryNOBeginNum'").toString(), QStringLiteral("0000042"));
         QCOMPARE(scalar("select RealName from tb_User where UserName = 'clerk'").toString(), QStringLiteral("小王"));
         ADOHelper::Close();

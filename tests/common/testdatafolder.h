@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 // The engine the tests of this run use: the embedded file, or, when PIAOBAO_TEST_PG
 // names the info file of the test cluster (tests/pgcluster.sh), a fresh PostgreSQL
@@ -133,12 +134,18 @@ inline bool SetUpServer(QString* error)
     DbEngine::ServerSettings settings = DbEngine::ReadServerSettings();
     settings.userId = s.user;
     settings.password = s.password;
-    if (!ADOHelper::OpenServer(settings, error))
-        return false;
-    QStringList report;
-    const bool ok = ServerSetup::Run(ADOHelper::Database(), &kAdminPassword, &report, error);
-    ADOHelper::Close();
-    return ok;
+    // The accounts are roles of the whole cluster, shared by the test databases:
+    // two tests that set up at the same moment may collide on one; the later tries again.
+    for (int attempt = 0;; ++attempt) {
+        if (!ADOHelper::OpenServer(settings, error))
+            return false;
+        QStringList report;
+        const bool ok = ServerSetup::Run(ADOHelper::Database(), &kAdminPassword, &report, error);
+        ADOHelper::Close();
+        if (ok || attempt == 5)
+            return ok;
+        QThread::msleep(50 + QRandomGenerator::global()->bounded(200));
+    }
 }
 
 // Signs the process in to the server as an account of the test database.

@@ -174,7 +174,7 @@ private Q_SLOTS:
     {
         TestDataFolder data;
         QVERIFY(data.ok());
-        QVERIFY(!ADOHelper::ExecUpdate("update tb_User set RealName = ? where ID = ?", {"x", 999}));
+        QVERIFY(!ADOHelper::ExecUpdate("update tb_Customer set CustomerName = ? where ID = ?", {"x", 999}));
         QVERIFY(m_errors.isEmpty());
         QVERIFY(!ADOHelper::ExecSql("update tb_Nowhere set a = 1"));
         QCOMPARE(m_errors.size(), 1);
@@ -191,7 +191,7 @@ private Q_SLOTS:
         TestDataFolder data;
         QVERIFY(data.ok());
         QSqlQuery q;
-        QVERIFY(ADOHelper::GetQuery(q, ADOHelper::Lines({" select * ", " from tb_User "})));
+        QVERIFY(ADOHelper::GetQuery(q, ADOHelper::Lines({" select ID, UserName ", " from tb_User "})));
         QVERIFY(q.isValid());
         QCOMPARE(q.value("UserName").toString(), QStringLiteral("admin"));
         QCOMPARE(ADOHelper::GetList(" select UserName from tb_User where Status = ?", {QStringLiteral("失效")}),
