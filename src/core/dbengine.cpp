@@ -2,6 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/inihelper.h"
+#include "core/serversetup.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -227,12 +228,16 @@ bool TestServer(const ServerSettings& settings, QString* report)
         const QStringList tables = db.tables(QSql::Tables);
         const bool ours = tables.contains(QStringLiteral("tb_deliverymain"), Qt::CaseInsensitive)
                           && tables.contains(QStringLiteral("tb_user"), Qt::CaseInsensitive);
-        if (ours) {
-            *report = QStringLiteral("连接成功：%1 是本程序的数据库。").arg(Describe(settings));
+        const int version = ServerSetup::InstalledVersion(db);
+        if (ours && version == ServerSetup::kVersion) {
+            *report = QStringLiteral("连接成功：%1 是本程序的数据库。").arg(DescribeWithTls(settings));
             usable = true;
+        } else if (ours) {
+            *report = QStringLiteral("连接成功：%1 是本程序的数据库，但需要用数据库所有者的帐号“建立/升级数据库”。")
+                          .arg(DescribeWithTls(settings));
         } else if (tables.isEmpty()) {
-            *report = QStringLiteral("连接成功：%1 是空数据库，程序首次启动时会在其中创建数据表。").arg(Describe(settings));
-            usable = true;
+            *report = QStringLiteral("连接成功：%1 是空数据库，请用数据库所有者的帐号“建立/升级数据库”。")
+                          .arg(DescribeWithTls(settings));
         } else {
             *report = QStringLiteral("连接成功，但 %1 不是本程序的数据库（其中已有其他数据表），请另选一个数据库。")
                           .arg(Describe(settings));

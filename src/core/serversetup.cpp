@@ -137,33 +137,40 @@ QStringList functionStatements(const ServerSetup::Roles& r)
     s << QStringLiteral("drop trigger if exists pb_note_deleted on tb_DeliveryMain");
     s << QStringLiteral("create constraint trigger pb_note_deleted after delete on tb_DeliveryMain"
                         " deferrable initially deferred for each row execute function pb_note_deleted()");
-    s << QStringLiteral("create or replace function pb_note_part_guard() returns trigger") + definer
-             + QStringLiteral(
-                 "declare num text; "
-                 "begin "
-                 "  if pb_is_admin() or current_user::text = %1 then return new; end if; "
-                 "  if tg_table_name = 'tb_deliverydetail' then num := new.DeliveryNO; "
-                 "  else select DeliveryNO into num from tb_DeliveryMain where ID = new.NoteID; end if; "
-                 "  if exists (select 1 from pb_fresh where note = lower(num) and xid = pg_current_xact_id()) "
-                 "    then return new; end if; "
-                 "  raise exception '只有管理员才能修改送货单' using errcode = '42501'; "
-                 "end $f$")
-                   .arg(owner);
+    s << QStringLiteral("create or replace function pb_fresh_note(num text) returns boolean") + definer
+             + QStringLiteral("begin return exists (select 1 from pb_fresh where note = lower(num)"
+                              " and xid = pg_current_xact_id()); end $f$");
+    // Runs as whoever writes (current_user is then the writer, or the owner inside the
+    // server's own functions and set-up).
+    s << QStringLiteral("create or replace function pb_note_part_guard() returns trigger language plpgsql as $f$ "
+                        "declare num text; "
+                        "begin "
+                        "  if current_user::text = %1 or pb_is_admin() then return new; end if; "
+                        "  if tg_table_name = 'tb_deliverydetail' then num := new.DeliveryNO; "
+                        "  else select DeliveryNO into num from tb_DeliveryMain where ID = new.NoteID; end if; "
+                        "  if num is not null and pb_fresh_note(num) then return new; end if; "
+                        "  raise exception '只有管理员才能修改送货单' using errcode = '42501'; "
+                        "end $f$")
+             .arg(owner);
     for (const char* table : {"tb_DeliveryDetail", "tb_NoteSearch"}) {
         s << QStringLiteral("drop trigger if exists pb_note_part_guard on %1").arg(QLatin1String(table));
         s << QStringLiteral("create trigger pb_note_part_guard before insert on %1 for each row"
                             " execute function pb_note_part_guard()")
                  .arg(QLatin1String(table));
     }
-    // The log only grows: not even an administrator changes or removes a row. Only the
-    // owner (a restore, run through its function) may.
+    // The log only grows, and only by the server's own hand (its triggers and
+    // functions, which run as the owner): not even an administrator writes, changes or
+    // removes a row, but for the rows an upload or a restore brings along.
+    s << QStringLiteral("create or replace function pb_copying_now() returns boolean") + definer
+             + QStringLiteral("begin return exists (select 1 from pb_copying where xid = pg_current_xact_id()); end $f$");
     s << QStringLiteral("create or replace function pb_log_guard() returns trigger language plpgsql as $f$ "
-                        "begin if current_user::text <> %1 then "
-                        "raise exception '操作记录只能追加，不能修改或删除' using errcode = '42501'; end if; "
+                        "begin "
+                        "if current_user::text <> %1 and not (tg_op = 'INSERT' and pb_copying_now()) then "
+                        "raise exception '操作记录只能由服务器追加，不能写入、修改或删除' using errcode = '42501'; end if; "
                         "if tg_level = 'ROW' then return coalesce(new, old); end if; return null; end $f$")
              .arg(owner);
     s << QStringLiteral("drop trigger if exists pb_log_guard on tb_NoteLog");
-    s << QStringLiteral("create trigger pb_log_guard before update or delete on tb_NoteLog for each row"
+    s << QStringLiteral("create trigger pb_log_guard before insert or update or delete on tb_NoteLog for each row"
                         " execute function pb_log_guard()");
     s << QStringLiteral("drop trigger if exists pb_log_guard_truncate on tb_NoteLog");
     s << QStringLiteral("create trigger pb_log_guard_truncate before truncate on tb_NoteLog for each statement"
@@ -387,6 +394,8 @@ QStringList grantStatements(const ServerSetup::Roles& r, const QStringList& tabl
     }
     // Called by the guards for whoever writes; they only answer questions.
     s << QStringLiteral("grant execute on function pb_is_admin() to public");
+    s << QStringLiteral("grant execute on function pb_copying_now() to public");
+    s << QStringLiteral("grant execute on function pb_fresh_note(text) to public");
     return s;
 }
 

@@ -404,7 +404,7 @@ private Q_SLOTS:
             return server ? TestEngine::AsSuperuser(sql) : ADOHelper::ExecStatement(sql);
         };
         QVERIFY(older(QStringLiteral("drop index ix_DeliveryMain_Customer_Money_Voided")));
-        QVERIFY(older(QStringLiteral("drop table tb_NoteLog cascade")));
+        QVERIFY(older(server ? QStringLiteral("drop table tb_NoteLog cascade") : QStringLiteral("drop table tb_NoteLog")));
         QVERIFY(older(QStringLiteral("alter table tb_DeliveryMain drop column Voided")));
         ADOHelper::Close();
         QString error;
