@@ -5,6 +5,7 @@
 #include "core/dbengine.h"
 #include "core/inihelper.h"
 #include "core/notesearch.h"
+#include "core/passwordhash.h"
 #include "core/schema.h"
 
 #include <QRandomGenerator>
@@ -285,6 +286,26 @@ bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFr
     return DbEngine::ResetIdentities(server, withIds, error);
 }
 
+// A server keeps no password hashes, so its accounts arrive in a backup without one.
+// On one PC the account admin then signs in with an empty password, as in a fresh
+// installation (whoever holds the file holds its data anyway); the others get their
+// passwords from it.
+bool openableOnOnePc(const QSqlDatabase& file, QString* error)
+{
+    const QString hash = PasswordHash::EmptyPasswordHash();
+    QSqlQuery admin(file);
+    if (hash.isEmpty() || !admin.prepare(QStringLiteral("update tb_User set PWD = ? where lower(UserName) = 'admin' and PWD = ''"))) {
+        *error = QStringLiteral("无法生成密码摘要。");
+        return false;
+    }
+    admin.addBindValue(hash);
+    if (!admin.exec()) {
+        *error = errorText(admin);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace DatabaseCopy {
@@ -327,7 +348,7 @@ bool ServerToFile(const QString& file, QString* error)
         ok = target.openFile(file, false, error) && Schema::CreateTablesOn(target.db(), error, false)
              && exec(target.db(), QStringLiteral("begin"), error)
              && CopyRows(source.db(), target.db(), AllTables(), nullptr, error)
-             && exec(target.db(), QStringLiteral("commit"), error);
+             && openableOnOnePc(target.db(), error) && exec(target.db(), QStringLiteral("commit"), error);
     }
     exec(source.db(), QStringLiteral("rollback"), nullptr);
     return ok;

@@ -8,6 +8,7 @@
 #include "core/inihelper.h"
 #include "core/instancelock.h"
 #include "core/myhelper.h"
+#include "core/passwordhash.h"
 #include "core/schema.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notestore.h"
@@ -391,8 +392,20 @@ private Q_SLOTS:
         QTemporaryDir backups;
         const DatabaseBackup::Outcome backup = DatabaseBackup::MakeBackup(backups.path(), QDateTime::currentDateTime());
         QVERIFY2(backup.ok, qPrintable(backup.reason));
-        // The backup is a file of the embedded kind that a restore on one PC accepts.
+        // The backup is a file of the embedded kind that a restore on one PC accepts,
+        // where admin signs in with an empty password (a server keeps no hashes).
         QCOMPARE(DatabaseRestore::CheckDatabaseFile(backup.file), QString());
+        {
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup-file"));
+            file.setDatabaseName(backup.file);
+            QVERIFY(file.open());
+            QSqlQuery pwd(file);
+            QVERIFY(pwd.exec(QStringLiteral("select PWD from tb_User where UserName = 'admin'")) && pwd.next());
+            QVERIFY(PasswordHash::Verify(pwd.value(0).toString(), QString()));
+            pwd = QSqlQuery();
+            file.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("backup-file"));
 
         QVERIFY(ADOHelper::ExecInsert("insert into tb_Customer(CustomerName) values(?)", {"后来的"}));
         const DatabaseRestore::Outcome restored = DatabaseRestore::Restore(backup.file);
