@@ -185,6 +185,17 @@ void TfrmLogin::FormShow()
         if (!last.isEmpty())
             cbUserName->addItem(last);
         lblConnection->setVisible(static_cast<bool>(m_openConnectionSettings));
+        // A server account always has a password of its own.
+        edtPWD->setPlaceholderText(QString());
+        edtPWD->setToolTip(QString());
+        sLabel1->setGeometry(20, 62, kPanelSize.width() - 40, 40);
+        sLabel1->setWordWrap(true);
+        sLabel1->setAlignment(Qt::AlignCenter);
+        // The first start on this PC knows no name yet: the name comes first then.
+        if (cbUserName->currentText().isEmpty()) {
+            cbUserName->setFocus();
+            return;
+        }
     } else {
         sLabel1->setText(QStringLiteral("最高管理员: admin   默认无密码"));
         lblConnection->hide();
