@@ -7,6 +7,7 @@
 
 #include "core/datapaths.h"
 #include "core/adohelper.h"
+#include "core/dbengine.h"
 #include "core/globalhelper.h"
 #include "core/inihelper.h"
 #include "core/myhelper.h"
@@ -284,7 +285,10 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 void TfrmMain::FormClose()
 {
-    if (!MyHelper::SkipExitBackup && frmDatabaseBackup)
+    // A server database is backed up on the server, by the office's schedule: a copy of
+    // it on every desktop at every close would take long, hold everyone's data and
+    // never be pruned.
+    if (!MyHelper::SkipExitBackup && frmDatabaseBackup && !DbEngine::IsServer())
         frmDatabaseBackup->Backup(true);
 }
 
