@@ -7,7 +7,9 @@
 
 #include "core/datapaths.h"
 #include "core/adohelper.h"
+#include "core/connectionwatch.h"
 #include "core/dbengine.h"
+#include "core/notechannel.h"
 #include "core/globalhelper.h"
 #include "core/inihelper.h"
 #include "core/myhelper.h"
@@ -91,6 +93,26 @@ TfrmMain::TfrmMain(QWidget* parent)
     page->list()->setBalanceLine(&Receivables::BalanceLine);
     setCentralWidget(page);
     FormCreate();
+    followOtherWorkstations();
+}
+
+void TfrmMain::followOtherWorkstations()
+{
+    // One plain line while the server connection is down, never a box: the data layer
+    // reopens it on the next statement, or as soon as the server answers again.
+    auto showConnection = [this](bool lost) {
+        if (lost)
+            statusBar()->showMessage(ConnectionWatch::LostNotice());
+        else if (statusBar()->currentMessage() == ConnectionWatch::LostNotice())
+            statusBar()->showMessage(ConnectionWatch::BackNotice(), 5000);
+    };
+    connect(&ConnectionWatch::instance(), &ConnectionWatch::lostChanged, this, showConnection);
+    if (ConnectionWatch::instance().isLost())
+        showConnection(true);
+    connect(page->editor(), &DeliveryEditor::notice, this,
+            [this](const QString& text) { statusBar()->showMessage(text, 30000); });
+    noteChannel = new NoteChannel(this);
+    connect(noteChannel, &NoteChannel::notesChanged, page->list(), &DeliveryList::followOtherWorkstations);
 }
 
 // Each menu group has one handler that acts on the caption of the clicked item.
@@ -266,6 +288,10 @@ void TfrmMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         FormResize();
+    // Coming back to the window is when notes saved meanwhile by another copy on the
+    // same database file are looked for.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && noteChannel)
+        noteChannel->checkForChanges();
 }
 
 void TfrmMain::FormResize()
