@@ -11,9 +11,6 @@
 
 namespace {
 
-// After a failed attempt, statements fail at once for this long unless the probe has
-// found the server meanwhile.
-constexpr qint64 kRetryAfterMs = 10000;
 constexpr int kProbeEveryMs = 2000;
 
 } // namespace
@@ -86,9 +83,9 @@ void ConnectionWatch::markReopened()
 
 bool ConnectionWatch::mayTryNow() const
 {
-    if (!m_lost || m_serverSeen || m_lastAttempt == 0)
-        return true;
-    return QDateTime::currentMSecsSinceEpoch() - m_lastAttempt >= kRetryAfterMs;
+    // After a failed attempt only the probe's word brings the next one: a server that
+    // does not answer at all would hold every key for the connect timeout.
+    return !m_lost || m_serverSeen || m_lastAttempt == 0;
 }
 
 void ConnectionWatch::noteFailedAttempt()

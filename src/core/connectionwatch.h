@@ -30,9 +30,9 @@ public:
     // The connection was reopened (after markLost or not): the notice comes down and
     // reopened is signalled, so listeners renew what the old session held.
     void markReopened();
-    // Whether a statement may try to reopen now: always the first time, then only when
-    // the background probe found the server again (or a while has passed), so a
-    // server that does not answer costs one connect timeout, not one per key.
+    // Whether a statement may try to reopen now: the first time, then only once the
+    // background probe found the server again, so a server that does not answer costs
+    // one connect timeout, not one per key.
     bool mayTryNow() const;
     void noteFailedAttempt();
 
