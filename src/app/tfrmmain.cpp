@@ -107,6 +107,8 @@ void TfrmMain::followOtherWorkstations()
             statusBar()->showMessage(ConnectionWatch::BackNotice(), 5000);
     };
     connect(&ConnectionWatch::instance(), &ConnectionWatch::lostChanged, this, showConnection);
+    ConnectionWatch::instance().setNoticeShown(true);
+    connect(this, &QObject::destroyed, [] { ConnectionWatch::instance().setNoticeShown(false); });
     if (ConnectionWatch::instance().isLost())
         showConnection(true);
     connect(page->editor(), &DeliveryEditor::notice, this,

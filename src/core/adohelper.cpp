@@ -104,13 +104,27 @@ bool serverReady()
     return ADOHelper::Reconnect();
 }
 
+// A read that found no server: the status line says so where there is one (a box per
+// key would pile up); a command on the command line says it on its error output.
+void reportLostRead(const QString& functionName)
+{
+    if (!ConnectionWatch::instance().noticeShown())
+        ADOHelper::ReportError(functionName, QStringLiteral("EDatabaseConnectionError"),
+                               ConnectionWatch::LostNotice());
+}
+
 // Only the file database is served; a server kind gets its text but no connection yet.
 // A server connection that is down is no error of the statement: false without a report.
 bool checkKind(const QString& functionName, const QString& kind, bool writing = false)
 {
     if (kind == ADOHelper::kAccess) {
-        if (QSqlDatabase::contains(kConnectionName) && isServerConnection())
-            return serverReady();
+        if (QSqlDatabase::contains(kConnectionName) && isServerConnection()) {
+            if (serverReady())
+                return true;
+            if (!writing)
+                reportLostRead(functionName);
+            return false;
+        }
         if (ADOHelper::IsOpen()) {
             if (!writing || ADOHelper::DatabaseFileIsOurs())
                 return true;
@@ -424,6 +438,8 @@ bool GetQuery(QSqlQuery& query, const QString& sql, const QVariantList& params, 
     const Outcome outcome = runOnSeam(query, sql, params, true, false);
     if (outcome == Outcome::Failed)
         ReportError(QStringLiteral("GetQuery"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
+    else if (outcome == Outcome::Lost)
+        reportLostRead(QStringLiteral("GetQuery"));
     if (outcome != Outcome::Done)
         return false;
     query.first();
@@ -437,6 +453,8 @@ bool ReadQuery(QSqlQuery& query, const QString& sql, const QVariantList& params)
     const Outcome outcome = runOnSeam(query, sql, params, true, true);
     if (outcome == Outcome::Failed)
         ReportError(QStringLiteral("GetQuery"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
+    else if (outcome == Outcome::Lost)
+        reportLostRead(QStringLiteral("GetQuery"));
     return outcome == Outcome::Done;
 }
 
@@ -562,6 +580,8 @@ bool Exists(const QString& table, const QString& column, const QString& value, b
     const Outcome outcome = runOnSeam(query, sql, {bound}, true, true);
     if (outcome == Outcome::Failed)
         ReportError(QStringLiteral("Exists"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
+    else if (outcome == Outcome::Lost)
+        reportLostRead(QStringLiteral("Exists"));
     return outcome == Outcome::Done && query.next();
 }
 

@@ -25,6 +25,11 @@ public:
     static bool IsConnectionLost(const QSqlError& error);
 
     bool isLost() const { return m_lost; }
+    // A window shows the notice (the main window, once it is up): reads that find no
+    // server then report nothing. Without one (sign-in, the command line) each such
+    // read is reported as any failed statement.
+    void setNoticeShown(bool shown) { m_noticeShown = shown; }
+    bool noticeShown() const { return m_noticeShown; }
     // A statement found the connection gone; the notice goes up and probing starts.
     void markLost();
     // The connection was reopened (after markLost or not): the notice comes down and
@@ -57,6 +62,7 @@ private:
     bool m_lost = false;
     bool m_serverSeen = false; // the probe reached the server since the last failed attempt
     bool m_probing = false;
+    bool m_noticeShown = false;
     qint64 m_lastAttempt = 0;
     int m_transactions = 0;
     QTimer m_probeTimer;

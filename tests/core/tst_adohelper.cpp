@@ -431,6 +431,7 @@ private Q_SLOTS:
         TestDataFolder data;
         QVERIFY(data.ok());
         QSignalSpy lost(&ConnectionWatch::instance(), &ConnectionWatch::lostChanged);
+        ConnectionWatch::instance().setNoticeShown(true); // as the main window does
         QVERIFY(ServerSession::AllowConnections(data.database(), false));
         QVERIFY(ServerSession::EndAll(data.database()));
         for (int i = 0; i < 30; ++i)
@@ -440,6 +441,12 @@ private Q_SLOTS:
         QVERIFY(ConnectionWatch::instance().isLost());
         QCOMPARE(lost.count(), 1);
         QVERIFY(!Transaction(Transaction::Write).isActive());
+        // Where no window shows the notice (the command line), a read says it failed.
+        ConnectionWatch::instance().setNoticeShown(false);
+        QVERIFY(ADOHelper::GetList("select UserName from tb_User").isEmpty());
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors.first().contains(ConnectionWatch::LostNotice()), qPrintable(m_errors.first()));
+        m_errors.clear();
 
         QVERIFY(ServerSession::AllowConnections(data.database(), true));
         QTRY_VERIFY_WITH_TIMEOUT(!ConnectionWatch::instance().isLost(), 15000);
