@@ -257,7 +257,8 @@ bool ReadFound(Window* window)
         return true;
     if (ADOHelper::ReopenAfterFailedRead(QSqlError(QString(), error)) && ReadFoundOn(ADOHelper::Database(), window, &error))
         return true;
-    if (ConnectionWatch::instance().isLost())
+    // The status line already says the server is away.
+    if (ConnectionWatch::instance().isLost() && ConnectionWatch::instance().noticeShown())
         return false;
     ADOHelper::ReportError(QStringLiteral("GetQuery"), QStringLiteral("ESqlStatementError"), error);
     return false;

@@ -6,6 +6,7 @@
 #include "core/inihelper.h"
 #include "core/instancelock.h"
 #include "core/networkfilesystem.h"
+#include "core/notelog.h"
 #include "core/transaction.h"
 
 #include <QFile>
@@ -337,6 +338,7 @@ private Q_SLOTS:
         QTest::newRow("Exists") << 3;
         QTest::newRow("ReadQuery") << 4;
         QTest::newRow("read transaction") << 5;
+        QTest::newRow("printed marks of the list") << 6;
     }
     void readsReopenAnEndedSession()
     {
@@ -345,6 +347,7 @@ private Q_SLOTS:
         QFETCH(int, way);
         TestDataFolder data;
         QVERIFY(data.ok());
+        QVERIFY(NoteLog::RecordPrint("0000002", QString()));
         QSignalSpy lost(&ConnectionWatch::instance(), &ConnectionWatch::lostChanged);
         QVERIFY(ServerSession::EndAll(data.database()));
         QString answer;
@@ -375,6 +378,7 @@ private Q_SLOTS:
             answer = ADOHelper::GetList("select UserName from tb_User").value(0);
             break;
         }
+        case 6: answer = NoteLog::PrintedAmong({"0000001", "0000002"}) == QStringList{"0000002"} ? "admin" : ""; break;
         }
         QCOMPARE(answer, QStringLiteral("admin"));
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
