@@ -16,12 +16,16 @@
 #include "delivery/deliveryeditor.h"
 #include "delivery/deliverylist.h"
 #include "delivery/deliverypage.h"
+#include "delivery/linesdelegate.h"
+#include "delivery/linesgrid.h"
+#include "delivery/notelinesmodel.h"
 #include "delivery/notelistmodel.h"
 #include "maintenance/tfrmdatabasebackup.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -57,6 +61,32 @@ bool saveNoteElsewhere(const TestDataFolder& data)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other-copy"));
     return ok;
+}
+
+// A line written through the grid, as the operator's keys would.
+void writeLine(LinesGrid* grid, const QString& product, const QString& quantity, const QString& price)
+{
+    auto type = [grid](const QString& text) {
+        for (QChar c : text) {
+            QWidget* target = grid->delegate()->openEditor();
+            const int key = c.unicode() < 128 ? QChar(c).toUpper().unicode() : int(Qt::Key_unknown);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target ? target : grid, &press);
+        }
+    };
+    auto press = [grid](Qt::Key key) {
+        QWidget* target = grid->delegate()->openEditor();
+        QTest::keyClick(target ? target : static_cast<QWidget*>(grid), key);
+    };
+    grid->goToCell(0, NoteLinesModel::ColProduct);
+    type(product);
+    grid->hidePicker();
+    press(Qt::Key_Return);
+    grid->goToCell(0, NoteLinesModel::ColQuantity);
+    type(quantity);
+    press(Qt::Key_Tab);
+    type(price);
+    press(Qt::Key_Return);
 }
 
 } // namespace
@@ -208,9 +238,23 @@ private Q_SLOTS:
         QCOMPARE(main->statusBar()->currentMessage(), ConnectionWatch::LostNotice());
         QCOMPARE(editor->cbCustomerName->currentText(), QStringLiteral("NEW CUSTOMER ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
 
+        // Saving now fails once, said in a box, and the note stays in the editor.
+        writeLine(editor->sgAdd, QStringLiteral("螺栓"), "2", "1.5");
+        QCOMPARE(editor->edtTotalMoney->text(), QStringLiteral("3.00"));
+        QTest::mouseClick(editor->btnAdd, Qt::LeftButton);
+        QCOMPARE(m_shell->infos.size(), 1);
+        QVERIFY2(m_shell->infos.first().contains(ConnectionWatch::LostNotice()), qPrintable(m_shell->infos.first()));
+        QCOMPARE(editor->lines()->cell(0, 1), QStringLiteral("螺栓"));
+        QCOMPARE(editor->cbCustomerName->currentText(), QStringLiteral("NEW CUSTOMER ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+
         QVERIFY(ServerSession::AllowConnections(m_data->database(), true));
         QTRY_COMPARE_WITH_TIMEOUT(main->statusBar()->currentMessage(), ConnectionWatch::BackNotice(), 15000);
         QCOMPARE(ADOHelper::GetList("select CustomerName from tb_Customer"), QStringList{QStringLiteral("华兴五金")});
+        // The same note saved once the server is back.
+        QTest::mouseClick(editor->btnAdd, Qt::LeftButton);
+        QCOMPARE(m_shell->infos.size(), 1);
+        QCOMPARE(ADOHelper::GetList("select CustomerName from tb_DeliveryMain"),
+                 QStringList{QStringLiteral("NEW CUSTOMER ABCDEFGHIJKLMNOPQRSTUVWXYZ")});
         QVERIFY2(m_shell->errors.isEmpty(), qPrintable(m_shell->errors.join('|')));
     }
 };
