@@ -102,9 +102,9 @@ void TfrmMain::followOtherWorkstations()
     // reopens it on the next statement, or as soon as the server answers again.
     auto showConnection = [this](bool lost) {
         if (lost)
-            statusBar()->showMessage(ConnectionWatch::LostNotice());
+            showStatus(ConnectionWatch::LostNotice(), 0);
         else if (statusBar()->currentMessage() == ConnectionWatch::LostNotice())
-            statusBar()->showMessage(ConnectionWatch::BackNotice(), 5000);
+            showStatus(ConnectionWatch::BackNotice(), 5000);
     };
     connect(&ConnectionWatch::instance(), &ConnectionWatch::lostChanged, this, showConnection);
     ConnectionWatch::instance().setNoticeShown(true);
@@ -112,9 +112,17 @@ void TfrmMain::followOtherWorkstations()
     if (ConnectionWatch::instance().isLost())
         showConnection(true);
     connect(page->editor(), &DeliveryEditor::notice, this,
-            [this](const QString& text) { statusBar()->showMessage(text, 30000); });
+            [this](const QString& text) { showStatus(text, 30000); });
     noteChannel = new NoteChannel(this);
     connect(noteChannel, &NoteChannel::notesChanged, page->list(), &DeliveryList::followOtherWorkstations);
+}
+
+void TfrmMain::showStatus(const QString& text, int timeoutMs)
+{
+    // The status line is made with its first line; made while the window is shown, it is
+    // shown by hand.
+    statusBar()->show();
+    statusBar()->showMessage(text, timeoutMs);
 }
 
 // Each menu group has one handler that acts on the caption of the clicked item.

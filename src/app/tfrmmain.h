@@ -108,6 +108,7 @@ private:
     // The status line's notices (a lost server connection, a note saved under another
     // number) and the list following notes saved elsewhere.
     void followOtherWorkstations();
+    void showStatus(const QString& text, int timeoutMs);
 
     bool m_shown = false;
 };

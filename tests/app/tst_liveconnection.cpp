@@ -203,6 +203,7 @@ private Q_SLOTS:
         // status line.
         Q_EMIT main->page->editor()->notice(QStringLiteral("单号 0000002 已被其他电脑使用，本单保存为 0000003"));
         QCOMPARE(main->statusBar()->currentMessage(), QStringLiteral("单号 0000002 已被其他电脑使用，本单保存为 0000003"));
+        QVERIFY(main->statusBar()->isVisible());
         QVERIFY2(m_shell->errors.isEmpty(), qPrintable(m_shell->errors.join('|')));
     }
 
