@@ -42,21 +42,22 @@ QStringList backupsIn(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("*.bak")}, QDir::Files, QDir::Name);
 }
 
-const char* kInsertNote = "insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, CustomerName, TotalMoney, TotalMoneyBig,"
-                          " CreateRealName, Voided) values('0000900', '2016-05-24 10:00:00', '别的电脑', 5, '伍元', '李四', 0)";
-
 // A note saved by another workstation (another session on the server, another
 // connection to the file).
-bool saveNoteElsewhere(const TestDataFolder& data)
+bool saveNoteElsewhere(const TestDataFolder& data, const QString& number = QStringLiteral("0000900"))
 {
+    const QString insert = QStringLiteral("insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, CustomerName, TotalMoney,"
+                                          " TotalMoneyBig, CreateRealName, Voided) values('%1', '2016-05-24 10:00:00',"
+                                          " '别的电脑', 5, '伍元', '李四', 0)")
+                               .arg(number);
     if (TestEngine::IsServer())
-        return ServerSession::Run(data.database(), {QString::fromUtf8(kInsertNote)});
+        return ServerSession::Run(data.database(), {insert});
     bool ok = false;
     {
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-copy"));
         other.setDatabaseName(QDir(data.path()).filePath(QStringLiteral("Data.db")));
         other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
-        ok = other.open() && QSqlQuery(other).exec(QString::fromUtf8(kInsertNote));
+        ok = other.open() && QSqlQuery(other).exec(insert);
         other.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other-copy"));
@@ -199,6 +200,15 @@ private Q_SLOTS:
         }
         QCOMPARE(list->cell(0, 1), QStringLiteral("0000900"));
         QCOMPARE(list->cell(0, 4), QStringLiteral("别的电脑"));
+        if (TestEngine::IsServer()) {
+            // A session the server ended and the program reopened listens again.
+            QVERIFY(ServerSession::EndAll(m_data->database()));
+            QCOMPARE(ADOHelper::GetList("select count(*) from tb_DeliveryMain"), QStringList{"1"});
+            QVERIFY(main->noteChannel->isListening());
+            QTest::qWait(400); // the list read once after the reopen, for what it missed
+            QVERIFY(saveNoteElsewhere(*m_data, QStringLiteral("0000901")));
+            QTRY_COMPARE_WITH_TIMEOUT(list->rowCount(), 2, 1500);
+        }
         // The window's own save is no news to it; the editor's number notice goes to the
         // status line.
         Q_EMIT main->page->editor()->notice(QStringLiteral("单号 0000002 已被其他电脑使用，本单保存为 0000003"));
