@@ -406,6 +406,7 @@ JournalMode ChooseJournalMode()
 
 void Close()
 {
+    ConnectionWatch::instance().forget();
     if (!QSqlDatabase::contains(kConnectionName))
         return;
     {

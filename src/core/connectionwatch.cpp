@@ -81,6 +81,18 @@ void ConnectionWatch::markReopened()
     Q_EMIT reopened();
 }
 
+void ConnectionWatch::forget()
+{
+    m_serverSeen = false;
+    m_lastAttempt = 0;
+    if (QThread::currentThread() == thread())
+        m_probeTimer.stop();
+    if (m_lost) {
+        m_lost = false;
+        Q_EMIT lostChanged(false);
+    }
+}
+
 bool ConnectionWatch::mayTryNow() const
 {
     // After a failed attempt only the probe's word brings the next one: a server that

@@ -40,6 +40,9 @@ public:
     // one connect timeout, not one per key.
     bool mayTryNow() const;
     void noteFailedAttempt();
+    // The connection was closed on purpose (a restore, another Data folder, the end):
+    // nothing is lost any more and nothing is probed.
+    void forget();
 
     // Work in a transaction must not be carried over to a new session: the data layer
     // does not reopen while one is open (Transaction counts itself here).
