@@ -105,15 +105,34 @@ QStringList PrintedAmong(const QStringList& numbers)
     QStringList printed;
     if (numbers.isEmpty() || !ADOHelper::IsOpen())
         return printed;
+    // Past the data layer's seam: a server session that is gone is reopened here too,
+    // once, and the number asked again.
+    bool reopened = false;
     QSqlQuery query(ADOHelper::Database());
-    if (!query.prepare(kPrintCount))
-        return printed;
-    for (const QString& number : numbers) {
-        const QVariantList values = printCountParams(number);
+    if (!query.prepare(kPrintCount)) {
+        if (!ADOHelper::ReopenAfterFailedRead(query.lastError()))
+            return printed;
+        reopened = true;
+        query = QSqlQuery(ADOHelper::Database());
+        if (!query.prepare(kPrintCount))
+            return printed;
+    }
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QVariantList values = printCountParams(numbers.at(i));
         for (int v = 0; v < values.size(); ++v)
             query.bindValue(v, values.at(v));
-        if (query.exec() && query.next() && query.value(0).toInt() > 0)
-            printed << number;
+        if (!query.exec()) {
+            if (reopened || !ADOHelper::ReopenAfterFailedRead(query.lastError()))
+                continue;
+            reopened = true;
+            query = QSqlQuery(ADOHelper::Database());
+            if (!query.prepare(kPrintCount))
+                return printed;
+            --i;
+            continue;
+        }
+        if (query.next() && query.value(0).toInt() > 0)
+            printed << numbers.at(i);
         query.finish();
     }
     return printed;

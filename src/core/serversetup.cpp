@@ -1,5 +1,6 @@
 #include "core/serversetup.h"
 
+#include "core/notechannel.h"
 #include "core/schema.h"
 
 #include <QCryptographicHash>
@@ -81,6 +82,11 @@ QStringList functionStatements(const ServerSetup::Roles& r)
     s << QStringLiteral("create or replace function pb_is_admin() returns boolean language sql stable as"
                         " $f$ select pg_has_role(session_user, %1, 'MEMBER') $f$")
              .arg(admin);
+    // The signed-in account's role here, by its group (the names are this database's).
+    s << QStringLiteral("create or replace function pb_power() returns text language sql stable as"
+                        " $f$ select case when pg_has_role(session_user, %1, 'MEMBER') then '管理员'"
+                        " when pg_has_role(session_user, %2, 'MEMBER') then '普通用户' else '' end $f$")
+             .arg(admin, clerk);
     // Who the log names: the account's real name, found by its login role.
     s << QStringLiteral("create or replace function pb_operator() returns text") + definer
              + QStringLiteral("begin return coalesce((select RealName from tb_User where lower(UserName) = session_user::text"
@@ -101,7 +107,6 @@ QStringList functionStatements(const ServerSetup::Roles& r)
              + QStringLiteral("begin "
                               "  insert into tb_NoteLog(DeliveryNO, Action, Detail, Operator, LogTime) "
                               "    values (num, act, '', pb_operator(), to_char(localtimestamp(0), 'YYYY-MM-DD HH24:MI:SS')); "
-                              "  perform pg_notify('piaobao_notes', num); "
                               "end $f$");
     s << QStringLiteral("create or replace function pb_note_changed() returns trigger") + definer
              + QStringLiteral(
@@ -330,6 +335,8 @@ QStringList functionStatements(const ServerSetup::Roles& r)
                  "  if found_rows is not null then "
                  "    raise exception '数据库服务器上已有数据：%，不能上传', found_rows using errcode = '55000'; end if; ")
              + emptyData + QStringLiteral("end $f$");
+    // Open lists on other workstations follow every change of the notes.
+    s << NoteChannel::ServerStatements();
     return s;
 }
 
@@ -380,7 +387,7 @@ QStringList grantStatements(const ServerSetup::Roles& r, const QStringList& tabl
                           ? QStringLiteral(" with check (left(ReceiptDate, 10) >= to_char(current_date, 'YYYY-MM-DD'))")
                           : QString());
     }
-    for (const QString& f : {QStringLiteral("pb_schema_version()"), QStringLiteral("pb_is_admin()"),
+    for (const QString& f : {QStringLiteral("pb_schema_version()"), QStringLiteral("pb_is_admin()"), QStringLiteral("pb_power()"),
                              QStringLiteral("pb_operator()"), QStringLiteral("pb_log_note(text[], text, text)"),
                              QStringLiteral("pb_update_account(bigint, text, text, text, text)")}) {
         s << QStringLiteral("revoke all on function %1 from public").arg(f);
@@ -457,19 +464,10 @@ int InstalledVersion(QSqlDatabase db)
 
 QString PowerOfSession(QSqlDatabase db)
 {
-    const Roles roles = RolesFor(db.databaseName());
+    // Asked of the server: the group names there are those of the database it was set
+    // up as, which a renamed database keeps.
     QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("select pg_has_role(session_user, ?, 'MEMBER'), pg_has_role(session_user, ?, 'MEMBER')")))
-        return QString();
-    query.addBindValue(roles.admin);
-    query.addBindValue(roles.clerk);
-    if (!query.exec() || !query.next())
-        return QString();
-    if (query.value(0).toBool())
-        return QStringLiteral("管理员");
-    if (query.value(1).toBool())
-        return QStringLiteral("普通用户");
-    return QString();
+    return query.exec(QStringLiteral("select pb_power()")) && query.next() ? query.value(0).toString() : QString();
 }
 
 bool Run(QSqlDatabase db, const QString* adminPassword, QStringList* report, QString* error)

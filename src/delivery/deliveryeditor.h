@@ -83,6 +83,8 @@ public:
 Q_SIGNALS:
     // A note was stored; the list reloads.
     void noteSaved();
+    // A line for the main window's status line.
+    void notice(const QString& text);
 
 public Q_SLOTS:
     void btnAddClick();

@@ -379,16 +379,20 @@ bool FileToServer(const QString& file, QString* error)
 bool UploadToServer(Counts* counts, QString* error)
 {
     QSqlDatabase server = ADOHelper::Database();
-    // Accounts made on the server (by its set-up, or by hand) may be there already.
-    const int notes = scalar(server, QStringLiteral("select count(*) from tb_DeliveryMain"));
-    if (notes != 0) {
-        *error = QStringLiteral("数据库服务器上的数据库已有数据（送货单 %1 张），不能上传。"
-                                "请指定一个空的数据库。")
-                     .arg(qMax(notes, 0));
-        return false;
-    }
     if (!server.transaction()) {
         *error = server.lastError().text();
+        return false;
+    }
+    // Named here for the message; the server's own function checks again under the
+    // lock of the copy, so nothing comes in between.
+    QString found;
+    if (!ServerHoldsData(server, &found, error)) {
+        server.rollback();
+        return false;
+    }
+    if (!found.isEmpty()) {
+        server.rollback();
+        *error = QStringLiteral("数据库服务器上已有数据：%1。上传会覆盖它们，所以没有上传。请指定一个空的数据库。").arg(found);
         return false;
     }
     if (!fillServer(DataPaths::DatabaseFile(), counts, true, error) || !server.commit()) {
@@ -397,6 +401,39 @@ bool UploadToServer(Counts* counts, QString* error)
         server.rollback();
         return false;
     }
+    return true;
+}
+
+bool ServerHoldsData(const QSqlDatabase& db, QString* found, QString* error)
+{
+    // Every table an upload would empty. A fresh server starts with one print-settings
+    // row and the number scheme, which are replaced by the folder's without loss; its
+    // accounts stay (the folder's missing ones are added).
+    struct Kept {
+        const char* table;
+        const char* name;
+        const char* unit;
+        int seedRows;
+    };
+    static const Kept kKept[] = {
+        {"tb_Customer", "客户", "条", 0},       {"tb_Product", "产品", "条", 0},
+        {"tb_ProductUnit", "产品单位", "条", 0}, {"tb_Remark", "备注", "条", 0},
+        {"tb_DeliveryMain", "送货单", "张", 0},  {"tb_DeliveryDetail", "送货单明细", "行", 0},
+        {"tb_Receipt", "收款", "笔", 0},         {"tb_NoteLog", "单据日志", "条", 0},
+        {"tb_PrintSetting", "打印设置", "条", 1},
+    };
+    QStringList parts;
+    for (const Kept& kept : kKept) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(kept.table))) || !query.next()) {
+            *error = errorText(query);
+            return false;
+        }
+        const qint64 rows = query.value(0).toLongLong();
+        if (rows > kept.seedRows)
+            parts << QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(kept.name)).arg(rows).arg(QString::fromUtf8(kept.unit));
+    }
+    *found = parts.join(QStringLiteral("、"));
     return true;
 }
 

@@ -541,7 +541,37 @@ private Q_SLOTS:
                                    IniHelper::ReadString("postgresql", key, QString(), dir.filePath("Server/Config.ini")),
                                    folder + "/Config.ini");
 
+        // A server that holds master data but no notes is no empty server: refused, and
+        // what it holds is named and kept.
+        QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        for (const char* name : {"华兴五金", "东方建材", "宏达"})
+            QVERIFY(ADOHelper::ExecInsert("insert into tb_Customer(CustomerName) values(?)", {QString::fromUtf8(name)}));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Product(Name, Price) values(?, ?)", {"螺栓", "0.35"}));
+        ADOHelper::Close();
         ProgramRun run = RunProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("数据库服务器上已有数据：客户 3 条、产品 1 条")), qPrintable(run.err));
+        QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        QCOMPARE(scalar("select count(*) from tb_Customer").toInt(), 3);
+        QCOMPARE(scalar("select count(*) from tb_Product").toInt(), 1);
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 0);
+        QCOMPARE(scalar("select count(*) from tb_User").toInt(), 1);
+        // Receipts and the log alone are data too.
+        QVERIFY(ADOHelper::ExecStatement("delete from tb_Customer"));
+        QVERIFY(ADOHelper::ExecStatement("delete from tb_Product"));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Receipt(CustomerName, Amount) values(?, ?)", {"宏达", "10"}));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_NoteLog(DeliveryNO, Action) values(?, ?)", {"0000007", "删除"}));
+        ADOHelper::Close();
+        run = RunProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("收款 1 笔、单据日志 1 条")), qPrintable(run.err));
+        QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        QCOMPARE(scalar("select count(*) from tb_Receipt").toInt(), 1);
+        QVERIFY(ADOHelper::ExecStatement("delete from tb_Receipt"));
+        QVERIFY(ADOHelper::ExecStatement("delete from tb_NoteLog"));
+        ADOHelper::Close();
+
+        run = RunProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         // The folder's clerk joins the server's admin, without a password until an
         // administrator sets one.
