@@ -544,6 +544,7 @@ private Q_SLOTS:
         // A server that holds master data but no notes is no empty server: refused, and
         // what it holds is named and kept.
         QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        QVERIFY(TestEngine::SignInToServer());
         for (const char* name : {"华兴五金", "东方建材", "宏达"})
             QVERIFY(ADOHelper::ExecInsert("insert into tb_Customer(CustomerName) values(?)", {QString::fromUtf8(name)}));
         QVERIFY(ADOHelper::ExecInsert("insert into tb_Product(Name, Price) values(?, ?)", {"螺栓", "0.35"}));
@@ -552,6 +553,7 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("数据库服务器上已有数据：客户 3 条、产品 1 条")), qPrintable(run.err));
         QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        QVERIFY(TestEngine::SignInToServer());
         QCOMPARE(scalar("select count(*) from tb_Customer").toInt(), 3);
         QCOMPARE(scalar("select count(*) from tb_Product").toInt(), 1);
         QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 0);
@@ -560,15 +562,19 @@ private Q_SLOTS:
         QVERIFY(ADOHelper::ExecStatement("delete from tb_Customer"));
         QVERIFY(ADOHelper::ExecStatement("delete from tb_Product"));
         QVERIFY(ADOHelper::ExecInsert("insert into tb_Receipt(CustomerName, Amount) values(?, ?)", {"宏达", "10"}));
-        QVERIFY(ADOHelper::ExecInsert("insert into tb_NoteLog(DeliveryNO, Action) values(?, ?)", {"0000007", "删除"}));
+        // (Only the server writes its log: a row of an earlier life stands in for one.)
+        QVERIFY(TestEngine::AsSuperuser("alter table tb_NoteLog disable trigger pb_log_guard"));
+        QVERIFY(TestEngine::AsSuperuser("insert into tb_NoteLog(DeliveryNO, Action) values('0000007', '删除')"));
+        QVERIFY(TestEngine::AsSuperuser("alter table tb_NoteLog enable trigger pb_log_guard"));
         ADOHelper::Close();
         run = RunProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("收款 1 笔、单据日志 1 条")), qPrintable(run.err));
         QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        QVERIFY(TestEngine::SignInToServer());
         QCOMPARE(scalar("select count(*) from tb_Receipt").toInt(), 1);
-        QVERIFY(ADOHelper::ExecStatement("delete from tb_Receipt"));
-        QVERIFY(ADOHelper::ExecStatement("delete from tb_NoteLog"));
+        // An administrator empties it the one way there is: the restore's own function.
+        QVERIFY(ADOHelper::ExecStatement("select pb_clear_for_restore()"));
         ADOHelper::Close();
 
         run = RunProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});

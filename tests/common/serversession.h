@@ -38,6 +38,7 @@ inline bool Run(const QString& database, const QStringList& statements, QString*
         db.setHostName(s.host);
         db.setPort(s.port);
         db.setUserName(s.user);
+        db.setPassword(s.password);
         db.setDatabaseName(database);
         ok = db.open();
         if (!ok && error)

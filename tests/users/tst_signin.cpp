@@ -65,7 +65,9 @@ private Q_SLOTS:
             QCOMPARE(login.cbUserName->currentText(), QStringLiteral("admin"));
         }
         QVERIFY(QTest::qWaitForWindowActive(&login));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(login.edtPWD));
+        // A PC that has not signed in to the server before knows no name: that comes first.
+        QTRY_COMPARE(QApplication::focusWidget(), TestEngine::IsServer() ? static_cast<QWidget*>(login.cbUserName)
+                                                                         : static_cast<QWidget*>(login.edtPWD));
 
         login.cbUserName->setEditText(name);
         login.edtPWD->setText(password);
