@@ -10,6 +10,7 @@
 #include "users/accountstore.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -163,6 +164,23 @@ private Q_SLOTS:
         QCOMPARE(account->realName, QStringLiteral("小李"));
         QVERIFY(storeNote(QStringLiteral("C1")));
         QCOMPARE(NoteLog::EntriesOf(QStringLiteral("C1")).first().operatorName, QStringLiteral("小李"));
+        // A script on the clerk's PC prints under the clerk's name, with the password
+        // where the client library looks for it.
+        {
+            QProcess process;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("PGPASSWORD"), kClerkPassword);
+            process.setProcessEnvironment(env);
+            const QString pdf = data.root() + QStringLiteral("/c1.pdf");
+            process.start(QStringLiteral(PIAOBAO_EXE), {QStringLiteral("--data"), data.path(), QStringLiteral("--export-pdf"),
+                                                        QStringLiteral("R1"), QStringLiteral("--out"), pdf,
+                                                        QStringLiteral("--user"), QStringLiteral("clerk1")});
+            process.waitForFinished(120000);
+            QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+            QVERIFY(QFileInfo(pdf).size() > 0);
+            QCOMPARE(NoteLog::EntriesOf(QStringLiteral("R1")).last().action, NoteLog::kExported);
+            QCOMPARE(NoteLog::EntriesOf(QStringLiteral("R1")).last().operatorName, QStringLiteral("小李"));
+        }
         QVERIFY(!ADOHelper::ExecUpdate(QStringLiteral("update tb_DeliveryMain set TotalMoney = 1 where DeliveryNO = 'R1'")));
         QVERIFY(!AccountStore::InsertUser({"", "mallory", "坏人", MyHelper::kRoleAdmin, MyHelper::kStatusValid}, "x"));
         // A clerk changes their own name and password, and only those.
