@@ -8,6 +8,12 @@ bool ready()
     static const bool ok = sodium_init() >= 0;
     return ok;
 }
+
+bool& cheapest()
+{
+    static bool cheap = false;
+    return cheap;
+}
 }
 
 namespace PasswordHash {
@@ -18,8 +24,10 @@ QString Hash(const QString& password)
         return QString();
     const QByteArray bytes = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, bytes.constData(), quint64(bytes.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    const bool cheap = cheapest();
+    if (crypto_pwhash_str(out, bytes.constData(), quint64(bytes.size()),
+                          cheap ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          cheap ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         return QString();
     return QString::fromLatin1(out);
 }
@@ -37,5 +45,7 @@ bool Verify(const QString& hash, const QString& password)
     const QByteArray p = password.toUtf8();
     return crypto_pwhash_str_verify(h.constData(), p.constData(), quint64(p.size())) == 0;
 }
+
+void UseCheapestCostForTests() { cheapest() = true; }
 
 } // namespace PasswordHash

@@ -11,4 +11,7 @@ QString Hash(const QString& password); // empty on failure (out of memory)
 // the password is changed.
 QString EmptyPasswordHash();
 bool Verify(const QString& hash, const QString& password);
+// Tests hash at the cheapest cost libsodium allows, so a fixture of ten accounts costs
+// nothing; the program itself never calls this and keeps the interactive cost.
+void UseCheapestCostForTests();
 }

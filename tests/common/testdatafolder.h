@@ -2,6 +2,7 @@
 #include "core/adohelper.h"
 #include "core/dbengine.h"
 #include "core/schema.h"
+#include "core/passwordhash.h"
 #include "core/serversetup.h"
 
 #include <QCoreApplication>
@@ -202,6 +203,7 @@ public:
     TestDataFolder()
     {
         QString error;
+        PasswordHash::UseCheapestCostForTests();
         if (m_dir.isValid() && TestEngine::IsServer()) {
             m_database = TestEngine::CreateDatabase();
             TestEngine::WriteServerConfig(path(), m_database);
