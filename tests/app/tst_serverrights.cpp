@@ -5,6 +5,8 @@
 #include "core/dbengine.h"
 #include "core/myhelper.h"
 #include "core/notelog.h"
+#include "core/passwordhash.h"
+#include "core/schema.h"
 #include "core/serversetup.h"
 #include "core/transaction.h"
 #include "users/accountstore.h"
@@ -273,6 +275,66 @@ private Q_SLOTS:
         QVERIFY(wang.has_value());
         QCOMPARE(wang->realName, QStringLiteral("小王"));
         ADOHelper::Close();
+        // Other tests share the cluster's account admin: it gets the tests' password back.
+        QVERIFY(TestEngine::Admin(QStringLiteral("alter role admin password '%1'").arg(TestEngine::kAdminPassword)));
+        TestEngine::DropDatabase(database);
+    }
+
+    // A database an older build made: its tables belong to the login role every desktop
+    // used, its accounts carry argon2id hashes. Set up by that role, it keeps every
+    // note and account; the hashes go, admin takes the password given, and the others
+    // wait for theirs.
+    void olderServerDatabaseMovesOver()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Data"));
+        const QString database = TestEngine::CreateDatabase();
+        const QString old = QStringLiteral("old_") + database;
+        QVERIFY(TestEngine::Admin(QStringLiteral("create role %1 login createrole password 'Old-pw1'").arg(old)));
+        QVERIFY(TestEngine::Admin(QStringLiteral("alter database %1 owner to %2").arg(database, old)));
+        QVERIFY(TestEngine::WriteServerConfig(folder, database));
+        QString error;
+        QVERIFY(Schema::PrepareDataFolder(folder, &error));
+        DbEngine::ServerSettings settings = DbEngine::ReadServerSettings();
+        settings.userId = old;
+        settings.password = QStringLiteral("Old-pw1");
+        QVERIFY2(ADOHelper::OpenServer(settings, &error), qPrintable(error));
+        QVERIFY2(Schema::CreateTablesOn(ADOHelper::Database(), &error, true), qPrintable(error));
+        QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_User(UserName, RealName, PWD, Power, Status) values(?,?,?,?,?)"),
+                                      {"Zhao", "赵", PasswordHash::Hash("zhao-pw"), MyHelper::kRoleUser, MyHelper::kStatusValid}));
+        QVERIFY(storeNote(QStringLiteral("OLD1")));
+        ADOHelper::Close();
+
+        QVERIFY2(ADOHelper::OpenServer(settings, &error), qPrintable(error));
+        const QString adminPassword = QStringLiteral("Admin-new1");
+        QStringList report;
+        QVERIFY2(ServerSetup::Run(ADOHelper::Database(), &adminPassword, &report, &error), qPrintable(error));
+        QVERIFY2(report.join("|").contains(QStringLiteral("Zhao")), qPrintable(report.join("|")));
+        ADOHelper::Close();
+
+        QVERIFY2(Schema::ConnectServer(QStringLiteral("admin"), adminPassword, &error), qPrintable(error));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from tb_DeliveryMain where DeliveryNO = 'OLD1'")).toInt(), 1);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from tb_User")).toInt(), 2);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from pg_tables where schemaname = 'public' and tableowner = '")
+                        + old + "'")
+                     .toInt(),
+                 0);
+        ADOHelper::Close();
+        QVERIFY(TestEngine::Admin(QStringLiteral("select 1"), nullptr, database));
+        // No hash is left on the server; zhao signs in once admin has given a password.
+        QVERIFY(TestEngine::Admin(QStringLiteral("do $$ begin if exists (select 1 from tb_User where PWD <> '') then"
+                                                 " raise exception 'hash left'; end if; end $$"),
+                                  nullptr, database));
+        QVERIFY(!AccountStore::SignIn(QStringLiteral("zhao"), QStringLiteral("zhao-pw")).has_value());
+        QVERIFY(Schema::ConnectServer(QStringLiteral("admin"), adminPassword, &error));
+        const QString id = scalar(QStringLiteral("select ID from tb_User where UserName = 'Zhao'")).toString();
+        QVERIFY(AccountStore::UpdateUser(id, {id, "Zhao", "赵", MyHelper::kRoleUser, MyHelper::kStatusValid},
+                                         QStringLiteral("Zhao-new1")));
+        ADOHelper::Close();
+        QVERIFY(AccountStore::SignIn(QStringLiteral("zhao"), QStringLiteral("Zhao-new1")).has_value());
+        ADOHelper::Close();
+        // Other tests share the cluster's account admin: it gets the tests' password back.
+        QVERIFY(TestEngine::Admin(QStringLiteral("alter role admin password '%1'").arg(TestEngine::kAdminPassword)));
         TestEngine::DropDatabase(database);
     }
 
