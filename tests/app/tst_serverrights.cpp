@@ -290,6 +290,8 @@ private Q_SLOTS:
         const QString folder = dir.filePath(QStringLiteral("Data"));
         const QString database = TestEngine::CreateDatabase();
         const QString old = QStringLiteral("old_") + database;
+        // Accounts are roles of the whole cluster: a name of this database's own.
+        const QString zhao = QStringLiteral("Zhao_") + database;
         QVERIFY(TestEngine::Admin(QStringLiteral("create role %1 login createrole password 'Old-pw1'").arg(old)));
         QVERIFY(TestEngine::Admin(QStringLiteral("alter database %1 owner to %2").arg(database, old)));
         QVERIFY(TestEngine::WriteServerConfig(folder, database));
@@ -301,7 +303,7 @@ private Q_SLOTS:
         QVERIFY2(ADOHelper::OpenServer(settings, &error), qPrintable(error));
         QVERIFY2(Schema::CreateTablesOn(ADOHelper::Database(), &error, true), qPrintable(error));
         QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_User(UserName, RealName, PWD, Power, Status) values(?,?,?,?,?)"),
-                                      {"Zhao", "赵", PasswordHash::Hash("zhao-pw"), MyHelper::kRoleUser, MyHelper::kStatusValid}));
+                                      {zhao, "赵", PasswordHash::Hash("zhao-pw"), MyHelper::kRoleUser, MyHelper::kStatusValid}));
         QVERIFY(storeNote(QStringLiteral("OLD1")));
         ADOHelper::Close();
 
@@ -309,7 +311,7 @@ private Q_SLOTS:
         const QString adminPassword = QStringLiteral("Admin-new1");
         QStringList report;
         QVERIFY2(ServerSetup::Run(ADOHelper::Database(), &adminPassword, &report, &error), qPrintable(error));
-        QVERIFY2(report.join("|").contains(QStringLiteral("Zhao")), qPrintable(report.join("|")));
+        QVERIFY2(report.join("|").contains(zhao), qPrintable(report.join("|")));
         ADOHelper::Close();
 
         QVERIFY2(Schema::ConnectServer(QStringLiteral("admin"), adminPassword, &error), qPrintable(error));
@@ -325,13 +327,13 @@ private Q_SLOTS:
         QVERIFY(TestEngine::Admin(QStringLiteral("do $$ begin if exists (select 1 from tb_User where PWD <> '') then"
                                                  " raise exception 'hash left'; end if; end $$"),
                                   nullptr, database));
-        QVERIFY(!AccountStore::SignIn(QStringLiteral("zhao"), QStringLiteral("zhao-pw")).has_value());
+        QVERIFY(!AccountStore::SignIn(zhao, QStringLiteral("zhao-pw")).has_value());
         QVERIFY(Schema::ConnectServer(QStringLiteral("admin"), adminPassword, &error));
-        const QString id = scalar(QStringLiteral("select ID from tb_User where UserName = 'Zhao'")).toString();
-        QVERIFY(AccountStore::UpdateUser(id, {id, "Zhao", "赵", MyHelper::kRoleUser, MyHelper::kStatusValid},
+        const QString id = scalar(QStringLiteral("select ID from tb_User where UserName = '%1'").arg(zhao)).toString();
+        QVERIFY(AccountStore::UpdateUser(id, {id, zhao, "赵", MyHelper::kRoleUser, MyHelper::kStatusValid},
                                          QStringLiteral("Zhao-new1")));
         ADOHelper::Close();
-        QVERIFY(AccountStore::SignIn(QStringLiteral("zhao"), QStringLiteral("Zhao-new1")).has_value());
+        QVERIFY(AccountStore::SignIn(zhao, QStringLiteral("Zhao-new1")).has_value());
         ADOHelper::Close();
         // Other tests share the cluster's account admin: it gets the tests' password back.
         QVERIFY(TestEngine::Admin(QStringLiteral("alter role admin password '%1'").arg(TestEngine::kAdminPassword)));
