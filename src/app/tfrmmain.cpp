@@ -278,6 +278,11 @@ void TfrmMain::FormResize()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    // A note typed and not saved is not lost by closing the window.
+    if (!page->editor()->mayDiscardEdits()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }

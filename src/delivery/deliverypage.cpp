@@ -2,6 +2,7 @@
 
 #include "delivery/deliveryeditor.h"
 #include "delivery/deliverylist.h"
+#include "delivery/templatecombobox.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -29,6 +30,10 @@ DeliveryPage::DeliveryPage(QWidget* parent)
     connect(m_editor, &DeliveryEditor::noteSaved, m_list, &DeliveryList::LoadDeliveryList);
     connect(m_list, &DeliveryList::openNoteRequested, m_editor, &DeliveryEditor::OpenNote);
     connect(m_list, &DeliveryList::printRequested, this, &DeliveryPage::print);
+    // Ctrl+P in the editor prints what it stored with the template chosen below.
+    connect(m_editor, &DeliveryEditor::printRequested, this, [this](const QString& no) {
+        print(no, m_list->cbTemplate->currentText(), false);
+    });
     connect(m_list, &DeliveryList::sendRequested, this, [this](const QString& no, const QString& templateName) {
         if (m_send)
             m_send(no, templateName);

@@ -268,7 +268,7 @@ bool MayEditNotes(const QString& power, QString* message)
 {
     if (power == MyHelper::kRoleAdmin)
         return true;
-    *message = QStringLiteral("只有管理员才能修改送货单！");
+    *message = QStringLiteral("只有管理员才能修改送货单：请管理员登录后修改，或作废后重开一张。");
     return false;
 }
 
