@@ -100,6 +100,8 @@ QIcon TfrmBaseForm::imglst1(int index)
     return MasterDataIcons::Icon(static_cast<MasterDataIcons::Kind>(index));
 }
 
+QWidget* TfrmBaseForm::firstField() const { return edtName; }
+
 void TfrmBaseForm::connectPickSignals(const std::function<void()>& pick)
 {
     MasterData::ConnectListPick(sgList, this, pick);

@@ -41,6 +41,7 @@ public:
 
     // Icons of the four buttons: 0 add, 1 update, 2 delete, 3 clear.
     static QIcon imglst1(int index);
+    QWidget* firstField() const override;
 
 protected:
     void FormCreate() {}

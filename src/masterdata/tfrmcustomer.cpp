@@ -64,6 +64,8 @@ TfrmCustomer::TfrmCustomer(QWidget* parent)
 
 void TfrmCustomer::FormCreate() { InitGrid(); }
 
+QWidget* TfrmCustomer::firstField() const { return edtCode; }
+
 void TfrmCustomer::InitGrid()
 {
     sgListModel->setColumns({{QStringLiteral("序号"), 60, Qt::AlignHCenter},

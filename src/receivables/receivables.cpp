@@ -104,6 +104,12 @@ QString CustomerByCode(const QString& typed)
     return found.isEmpty() ? typed.trimmed() : found.first();
 }
 
+bool CustomerExists(const QString& name)
+{
+    return !ADOHelper::GetList(QStringLiteral("select CustomerName from tb_Customer where CustomerName = ?"), {name.trimmed()})
+                .isEmpty();
+}
+
 QStringList CustomersWithActivity(const QDate& from, const QDate& to)
 {
     const QString first = dayStart(from), last = dayEnd(to);

@@ -23,6 +23,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -157,6 +158,26 @@ TfrmReceipt::TfrmReceipt(QWidget* parent) : SecondaryWindow(parent)
     connect(btnDelete, &QPushButton::clicked, this, &TfrmReceipt::btnDeleteClick);
     connect(btnQuery, &QPushButton::clicked, this, &TfrmReceipt::LoadReceipts);
     connect(sgList, &QTableView::clicked, this, [this] { showCurrent(); });
+    btnAdd->setDefault(true);
+    btnAdd->setToolTip(QStringLiteral("在上面的任一栏按回车键也是增加"));
+    for (QWidget* field : std::initializer_list<QWidget*>{cbCustomer, cbCustomer->lineEdit(), dtReceipt, edtAmount,
+                                                          cbPayMethod, cbPayMethod->lineEdit(), edtRemark})
+        field->installEventFilter(this);
+}
+
+QWidget* TfrmReceipt::firstField() const { return cbCustomer; }
+
+bool TfrmReceipt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            btnAdd->click();
+            return true;
+        }
+    }
+    return SecondaryWindow::eventFilter(watched, event);
 }
 
 void TfrmReceipt::FormShow()
@@ -206,7 +227,7 @@ void TfrmReceipt::showCurrent()
     edtRemark->setText(r.remark);
 }
 
-bool TfrmReceipt::collect(Receivables::Receipt* r)
+bool TfrmReceipt::collect(Receivables::Receipt* r, const QString& keepCustomer)
 {
     QString error;
     r->customerName = byCode(cbCustomer->currentText());
@@ -216,6 +237,18 @@ bool TfrmReceipt::collect(Receivables::Receipt* r)
     r->createRealName = MyHelper::CurrentRealName;
     if (r->customerName.isEmpty()) {
         GlobalHelper::ShowInfo(QStringLiteral("请选择客户。"));
+        return false;
+    }
+    // A receipt for a name nobody keeps made a customer of its own, owing less than
+    // nothing, in 客户余额. A receipt changed without changing its customer keeps the
+    // one it has, even one taken out of the customer rows since.
+    if (r->customerName != keepCustomer && !Receivables::CustomerExists(r->customerName)) {
+        GlobalHelper::ShowInfo(QStringLiteral("客户“%1”不在客户信息中，收款没有保存。\r\r"
+                                              "请从列表中选择客户，或输入客户的助记码；"
+                                              "新客户请先在“基础资料 → 客户信息”中添加。")
+                                   .arg(r->customerName));
+        cbCustomer->setFocus();
+        cbCustomer->lineEdit()->selectAll();
         return false;
     }
     if (!Receivables::ParseAmount(edtAmount->text(), &r->amountFen, &error)) {
@@ -248,8 +281,9 @@ void TfrmReceipt::btnEditClick()
         GlobalHelper::ShowInfo(QStringLiteral("请先在列表中选择一笔收款。"));
         return;
     }
-    Receivables::Receipt r;
-    if (!collect(&r))
+    Receivables::Receipt stored, r;
+    Receivables::LoadReceipt(id, &stored);
+    if (!collect(&r, stored.customerName))
         return;
     r.id = id;
     QString error;

@@ -45,11 +45,16 @@ public Q_SLOTS:
     void btnDeleteClick();
     void LoadReceipts();
 
+    QWidget* firstField() const override;
+
 protected:
     void FormShow() override;
+    // Enter in a field of the form presses 增加, the window's default button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool collect(Receivables::Receipt* receipt);
+    // keepCustomer: the customer a changed receipt had, which it may keep.
+    bool collect(Receivables::Receipt* receipt, const QString& keepCustomer = QString());
     void showCurrent();
     qint64 currentId() const;
 

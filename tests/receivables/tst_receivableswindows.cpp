@@ -14,6 +14,7 @@
 #include "printing/report/designerwindow.h"
 #include "receivables/receivableswindows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -89,6 +90,33 @@ private Q_SLOTS:
         m_shell->confirmAnswers = {true};
         window.btnDelete->click();
         QCOMPARE(window.model()->rowCount(), 0);
+    }
+
+    // A receipt for a name that is no customer made a phantom customer owing less
+    // than nothing in 客户余额. The window starts in the customer box and Enter adds.
+    void receiptNeedsAKnownCustomer()
+    {
+        TfrmReceipt window;
+        window.showWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.cbCustomer));
+        window.cbCustomer->setCurrentText(QStringLiteral("华兴"));
+        window.edtAmount->setText(QStringLiteral("50"));
+        window.edtAmount->setFocus();
+        QTest::keyClick(window.edtAmount, Qt::Key_Return);
+        QCOMPARE(m_shell->infos.size(), 1);
+        QVERIFY(m_shell->infos.first().contains(QStringLiteral("客户“华兴”不在客户信息中")));
+        QVERIFY(m_shell->infos.first().contains(QStringLiteral("基础资料 → 客户信息")));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.cbCustomer));
+        QCOMPARE(Receivables::ListReceipts(QDate(), QDate(), QString()).size(), 0);
+
+        // The customer's code or name is taken; Enter in any field adds.
+        window.cbCustomer->setCurrentText(QStringLiteral("df"));
+        QTest::keyClick(window.cbCustomer, Qt::Key_Return);
+        QCOMPARE(m_shell->infos.size(), 1);
+        const auto stored = Receivables::ListReceipts(QDate(), QDate(), QString());
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().customerName, QStringLiteral("东方建材"));
     }
 
     void balancesWithTotals()
