@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/globalhelper.h"
 #include "core/hintlabel.h"
+#include "core/listfind.h"
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
 #include "delivery/money.h"
@@ -344,10 +345,18 @@ TfrmBalance::TfrmBalance(QWidget* parent) : SecondaryWindow(parent)
     edtCreditLimit->setPlaceholderText(QStringLiteral("留空表示不限"));
     btnSetLimit = new QPushButton(QStringLiteral("设置选中客户的信用额度"), this);
     btnSetLimit->setObjectName(QStringLiteral("btnSetLimit"));
+    edtFind = new QLineEdit(this);
+    edtFind->setObjectName(QStringLiteral("edtFind"));
+    edtFind->setPlaceholderText(QStringLiteral("客户名称、助记码、联系人或电话的任一部分"));
+    edtFind->setClearButtonEnabled(true);
+    auto* findLabel = new QLabel(QStringLiteral("查找:"), this);
+    findLabel->setBuddy(edtFind);
     auto* bar = new QHBoxLayout;
+    bar->addWidget(findLabel);
+    bar->addWidget(edtFind, 1);
+    bar->addSpacing(12);
     bar->addWidget(chkUpTo);
     bar->addWidget(deUpTo);
-    bar->addStretch(1);
     bar->addWidget(btnQuery);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -365,7 +374,14 @@ TfrmBalance::TfrmBalance(QWidget* parent) : SecondaryWindow(parent)
     });
     connect(chkUpTo, &QCheckBox::toggled, deUpTo, &QWidget::setEnabled);
     deUpTo->setEnabled(false);
+    // Column 1 the customer's name; code, contact and phone come as each row's extra text.
+    m_find = new ListFind(edtFind, m_model, {0}, this);
+    connect(m_find, &ListFind::filtered, this, [this](int shown, int) {
+        lblTotals->setText(m_totals + (m_find->isFiltering() ? QStringLiteral("　找到 %1 位").arg(shown) : QString()));
+    });
 }
+
+QWidget* TfrmBalance::firstField() const { return edtFind; }
 
 void TfrmBalance::FormShow()
 {
@@ -387,10 +403,15 @@ void TfrmBalance::LoadBalances()
         delivered += b.deliveredFen;
         received += b.receivedFen;
     }
-    m_model->setRows(rows);
-    lblTotals->setText(QStringLiteral("合计：%1 位客户　送货 %2　收款 %3　余额 %4")
-                           .arg(balances.size())
-                           .arg(fenText(delivered), fenText(received), fenText(delivered - received)));
+    m_totals = QStringLiteral("合计：%1 位客户　送货 %2　收款 %3　余额 %4")
+                   .arg(balances.size())
+                   .arg(fenText(delivered), fenText(received), fenText(delivered - received));
+    const QHash<QString, QString> found = Receivables::CustomerFindTexts();
+    QStringList extra;
+    extra.reserve(balances.size());
+    for (const Receivables::Balance& b : balances)
+        extra << found.value(b.customerName.trimmed());
+    m_find->setRows(rows, extra); // shows the rows and the totals
 }
 
 void TfrmBalance::btnSetLimitClick()

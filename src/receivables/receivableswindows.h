@@ -3,6 +3,7 @@
 #include "receivables/receivables.h"
 
 class HintLabel;
+class ListFind;
 class ListTableModel;
 class QCheckBox;
 class QComboBox;
@@ -76,7 +77,10 @@ public:
     QLabel* lblTotals = nullptr;
     QLineEdit* edtCreditLimit = nullptr;
     QPushButton* btnSetLimit = nullptr;
+    // Any part of a customer's name, code, contact or phone; the list follows the typing.
+    QLineEdit* edtFind = nullptr;
     ListTableModel* model() const { return m_model; }
+    QWidget* firstField() const override;
 
 public Q_SLOTS:
     void LoadBalances();
@@ -87,6 +91,8 @@ protected:
 
 private:
     ListTableModel* m_model = nullptr;
+    ListFind* m_find = nullptr;
+    QString m_totals; // the sums of every customer listed
 };
 
 // "客户对账单": one customer's statement of a period (default last month), previewed,

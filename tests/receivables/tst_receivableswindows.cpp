@@ -135,6 +135,20 @@ private Q_SLOTS:
         window.deUpTo->setDate(QDate(2016, 6, 1));
         window.btnQuery->click();
         QCOMPARE(window.lblTotals->text(), QStringLiteral("合计：2 位客户　送货 380.50　收款 0.00　余额 380.50"));
+
+        // 查找 by any part of the name or the customer's code; the totals stay those of all.
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.edtFind));
+        for (const auto& [typed, found] : {std::pair{QStringLiteral("df"), QStringLiteral("东方建材")},
+                                           std::pair{QStringLiteral("兴五"), QStringLiteral("华兴五金")}}) {
+            window.edtFind->setText(typed);
+            QCOMPARE(window.model()->rowCount(), 1);
+            QCOMPARE(window.model()->cell(0, 1), found);
+            QCOMPARE(window.lblTotals->text(),
+                     QStringLiteral("合计：2 位客户　送货 380.50　收款 0.00　余额 380.50　找到 1 位"));
+        }
+        window.edtFind->clear();
+        QCOMPARE(window.model()->rowCount(), 2);
     }
 
     void statementsExported()
