@@ -65,7 +65,7 @@ DeliveryList::DeliveryList(QWidget* parent)
     lblSearch->setObjectName(QStringLiteral("lblSearch"));
     edtSearch = new QLineEdit(this);
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
-    edtSearch->setPlaceholderText(QStringLiteral("单号、客户、联系人、产品、备注或金额"));
+    edtSearch->setPlaceholderText(QStringLiteral("单号、客户、联系人、电话、地址、产品、备注或金额"));
     edtSearch->setToolTip(QStringLiteral("输入任意一部分即可查找，在所选显示范围内"));
     edtSearch->setClearButtonEnabled(true);
     edtSearch->setMinimumWidth(220);
