@@ -10,6 +10,7 @@
 #include "core/globalhelper.h"
 #include "core/inihelper.h"
 #include "core/myhelper.h"
+#include "core/screenfit.h"
 #include "core/secondarywindow.h"
 #include "delivery/deliverypage.h"
 #include "delivery/tfrmdeliveryno.h"
@@ -179,10 +180,34 @@ void TfrmMain::FormCreate()
     if (skinMenu)
         skinMenu->RestoreSkin();
     SetCaption();
+    // The place of the last session, while it is still on a screen (not on a monitor
+    // since unplugged); else centred on the primary screen. Kept inside the screen as
+    // it is shown (ScreenFit).
+    const QRect remembered = readRect(IniHelper::ReadString(kMain, QStringLiteral("WindowRect"), QString()));
+    if (ScreenFit::OnAScreen(remembered)) {
+        setGeometry(remembered);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(size().boundedTo(area.size() - QSize(16, 40)));
+        move(area.center() - rect().center());
+    }
     if (IniHelper::ReadInteger(kMain, QStringLiteral("WindowState"), 0) != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+}
+
+QRect TfrmMain::readRect(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return QRect();
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i).trimmed().toInt(&ok);
+        if (!ok)
+            return QRect();
+    }
+    return QRect(values[0], values[1], values[2], values[3]);
 }
 
 void TfrmMain::SetCaption() { setWindowTitle(Caption()); }
@@ -289,6 +314,9 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 void TfrmMain::FormClose()
 {
+    const QRect place = normalGeometry();
+    IniHelper::WriteString(kMain, QStringLiteral("WindowRect"),
+                           QStringLiteral("%1,%2,%3,%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height()));
     if (!MyHelper::SkipExitBackup && frmDatabaseBackup)
         frmDatabaseBackup->Backup(true);
 }

@@ -102,6 +102,8 @@ private:
     void routeMenu(QMenu* menu, void (TfrmMain::*handler)(QAction*));
     static void showWindow(QWidget* window);
     void showNetworkShareNotice();
+    // "x,y,width,height" as FormClose writes it; an invalid rectangle otherwise.
+    static QRect readRect(const QString& text);
 
     bool m_shown = false;
 };
