@@ -505,7 +505,7 @@ void DeliveryEditor::newNote()
     if (isChanging())
         leaveChanging();
     ResetEditor();
-    cbCustomerName->setFocus();
+    focusFirstField();
 }
 
 void DeliveryEditor::btnCleanClick() { newNote(); }
@@ -527,6 +527,14 @@ void DeliveryEditor::saveAndPrint()
     const QString number = saveByState();
     if (!number.isEmpty())
         Q_EMIT printRequested(number);
+}
+
+void DeliveryEditor::focusFirstField()
+{
+    // As Tab would: the customer kept from the last note is selected, so typing a new
+    // one replaces it rather than adding to it.
+    cbCustomerName->setFocus(Qt::TabFocusReason);
+    cbCustomerName->lineEdit()->selectAll();
 }
 
 void DeliveryEditor::focusNextHeaderField(QWidget* from)
@@ -607,6 +615,8 @@ bool DeliveryEditor::saveNew()
         fetchNextNumber();
     }
     ResetEditor();
+    // The next note starts at the first field.
+    focusFirstField();
     return true;
 }
 
@@ -640,6 +650,7 @@ bool DeliveryEditor::saveOpened()
     Q_EMIT noteSaved();
     leaveChanging();
     ResetEditor();
+    focusFirstField();
     return true;
 }
 
@@ -679,7 +690,7 @@ void DeliveryEditor::OpenNote(const QStringList& cells)
         m_lines->setLine(row, stored.at(row));
     markSaved();
     // The operator goes on at the first field, not where the list left the focus.
-    cbCustomerName->setFocus(Qt::OtherFocusReason);
+    focusFirstField();
 }
 
 bool DeliveryEditor::eventFilter(QObject* watched, QEvent* event)

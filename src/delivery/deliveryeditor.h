@@ -133,6 +133,8 @@ private:
     // What the operator may change, in one text: compared to tell unsaved edits.
     QString contentSignature() const;
     void markSaved();
+    // The customer box, its text selected.
+    void focusFirstField();
     // Enter in a header field: the next field, the lines after the time.
     void focusNextHeaderField(QWidget* from);
     // The two saves behind the buttons; true when the note was stored.

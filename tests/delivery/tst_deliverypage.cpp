@@ -1018,6 +1018,87 @@ private Q_SLOTS:
         QCOMPARE(e->cbCustomerName->currentText(), QStringLiteral("华兴五金"));
     }
 
+    // A clerk's morning on the keyboard alone: three notes typed and saved, one reopened
+    // from the list, changed and saved with Enter, then saved and printed with Ctrl+P.
+    // No note is doubled and the list's count is right at every step.
+    void keyboardWalk()
+    {
+        addCustomer("HX", QStringLiteral("华兴五金"), QStringLiteral("王伟"));
+        addCustomer("DF", QStringLiteral("东方建材"), QStringLiteral("李"));
+        addProduct("LS", QStringLiteral("六角螺栓"), QStringLiteral("个"), "1.5");
+        addProduct("DP", QStringLiteral("平垫片"), QStringLiteral("包"), "2");
+        openPage();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->cbCustomerName));
+
+        // One note: the customer by code, Enter through the header, a product picked by
+        // its code, the quantity typed over, then out of the lines to the remark.
+        auto typeNote = [&](const char* customer, const char* product, const QString& quantity) {
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->cbCustomerName));
+            typeHere(QString::fromLatin1(customer));
+            for (int field = 0; field < 6; ++field)
+                key(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->sgAdd));
+            typeHere(QString::fromLatin1(product));
+            QTRY_VERIFY(e->sgSelectProduct->isVisible());
+            key(Qt::Key_Return); // the pick; the cursor goes to the quantity
+            typeHere(quantity);
+            key(Qt::Key_Return, Qt::ControlModifier);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->cbRemarkMain));
+        };
+        auto count = [&](int notes) {
+            QCOMPARE(storedNotes(), notes);
+            listedNumbers(l);
+            QCOMPARE(l->title(), QStringLiteral("送货单总数: %1").arg(notes));
+        };
+
+        typeNote("HX", "LS", "4");
+        key(Qt::Key_Return); // Enter in the remark saves
+        count(1);
+        typeNote("DF", "DP", "3");
+        key(Qt::Key_Return);
+        count(2);
+        typeNote("HX", "DP", "1");
+        key(Qt::Key_S, Qt::ControlModifier);
+        count(3);
+        QVERIFY2(m_shell->infos.isEmpty(), qPrintable(m_shell->infos.join('|')));
+        QCOMPARE(scalar("select TotalMoney from tb_DeliveryMain where DeliveryNO='A0001'").toDouble(), 6.0);
+        QCOMPARE(scalar("select CustomerName from tb_DeliveryMain where DeliveryNO='A0002'").toString(),
+                 QStringLiteral("东方建材"));
+
+        // Reopen A0002 from the list with Enter; the quantity typed over; Enter saves it.
+        l->sgList->setFocus();
+        const int row = listedNumbers(l).indexOf(QStringLiteral("A0002"));
+        l->sgList->setCurrentIndex(l->model()->index(row, 1));
+        key(Qt::Key_Return);
+        QVERIFY(e->isChanging());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->cbCustomerName));
+        for (int field = 0; field < 6; ++field)
+            key(Qt::Key_Return);
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        QCOMPARE(e->sgAdd->currentIndex(), e->lines()->index(0, NoteLinesModel::ColQuantity));
+        typeHere("5");
+        key(Qt::Key_Return, Qt::ControlModifier);
+        key(Qt::Key_Return);
+        count(3);
+        QCOMPARE(scalar("select TotalMoney from tb_DeliveryMain where DeliveryNO='A0002'").toDouble(), 10.0);
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain where DeliveryNO='A0002'").toInt(), 1);
+        QVERIFY(!e->isChanging());
+
+        // Opened again and printed with Ctrl+P: stored as it is, then printed.
+        l->sgList->setFocus();
+        l->sgList->setCurrentIndex(l->model()->index(listedNumbers(l).indexOf(QStringLiteral("A0002")), 1));
+        key(Qt::Key_Return);
+        key(Qt::Key_P, Qt::ControlModifier);
+        count(3);
+        QCOMPARE(m_prints.size(), 1);
+        QVERIFY(m_prints.first().startsWith(QStringLiteral("A0002|")));
+        QVERIFY(m_prints.first().endsWith(QStringLiteral("|print")));
+        QVERIFY2(m_shell->infos.isEmpty(), qPrintable(m_shell->infos.join('|')));
+        QVERIFY(m_shell->confirms.isEmpty());
+        QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0004"));
+    }
+
     void numberBoxAndHeaderMenu()
     {
         storeNote("N1", "2016-05-20 08:00:00", "1.00");
