@@ -393,7 +393,8 @@ void DeliveryEditor::cbCustomerNameChange()
     m_lookingUp = false;
     // The customer is known: the suggestions the typing opened have done their work.
     // Left open they took the next click, and the next keys landed in the name. Closed
-    // once the key that resolved it is through, since the box completes after it.
+    // once the key that found the customer is through, since the box offers its
+    // suggestions after it.
     QMetaObject::invokeMethod(
         this,
         [this] {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -37,6 +38,14 @@ DeliveryPage::DeliveryPage(QWidget* parent)
     connect(m_list, &DeliveryList::sendRequested, this, [this](const QString& no, const QString& templateName) {
         if (m_send)
             m_send(no, templateName);
+    });
+
+    // Ctrl+F: the list's search box, from anywhere in the window.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_list->edtSearch->setFocus(Qt::ShortcutFocusReason);
+        m_list->edtSearch->selectAll();
     });
 
     // The list's menu also opens over the editor's header, acting on the list's row.

@@ -1035,6 +1035,15 @@ private Q_SLOTS:
         auto typeNote = [&](const char* customer, const char* product, const QString& quantity) {
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->cbCustomerName));
             typeHere(QString::fromLatin1(customer));
+            QTRY_VERIFY(!e->cbCustomerName->completer()->popup()->isVisible());
+            // The offscreen platform leaves the closed suggestions the active window, and
+            // tells of it late; a desktop hands activation back to the window at once.
+            QTest::qWait(50);
+            if (QApplication::activeWindow() != m_page) {
+                m_page->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(m_page));
+            }
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->cbCustomerName));
             for (int field = 0; field < 6; ++field)
                 key(Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->sgAdd));
@@ -1045,30 +1054,37 @@ private Q_SLOTS:
             key(Qt::Key_Return, Qt::ControlModifier);
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->cbRemarkMain));
         };
-        auto count = [&](int notes) {
+        // Notes stored, and the count the list's caption gives: all of them, or those
+        // its search found.
+        auto count = [&](int notes, int listed) {
             QCOMPARE(storedNotes(), notes);
-            listedNumbers(l);
-            QCOMPARE(l->title(), QStringLiteral("送货单总数: %1").arg(notes));
+            QTRY_VERIFY(!l->isSearching());
+            QCOMPARE(listedNumbers(l).size(), listed);
+            QCOMPARE(l->title(), QStringLiteral("送货单总数: %1").arg(listed));
         };
 
         typeNote("HX", "LS", "4");
         key(Qt::Key_Return); // Enter in the remark saves
-        count(1);
+        count(1, 1);
         typeNote("DF", "DP", "3");
         key(Qt::Key_Return);
-        count(2);
+        count(2, 2);
         typeNote("HX", "DP", "1");
         key(Qt::Key_S, Qt::ControlModifier);
-        count(3);
+        count(3, 3);
         QVERIFY2(m_shell->infos.isEmpty(), qPrintable(m_shell->infos.join('|')));
         QCOMPARE(scalar("select TotalMoney from tb_DeliveryMain where DeliveryNO='A0001'").toDouble(), 6.0);
         QCOMPARE(scalar("select CustomerName from tb_DeliveryMain where DeliveryNO='A0002'").toString(),
                  QStringLiteral("东方建材"));
 
-        // Reopen A0002 from the list with Enter; the quantity typed over; Enter saves it.
-        l->sgList->setFocus();
-        const int row = listedNumbers(l).indexOf(QStringLiteral("A0002"));
-        l->sgList->setCurrentIndex(l->model()->index(row, 1));
+        // Reopen A0002: Ctrl+F to the list's search, its number, Enter to the list, Enter
+        // opens it; the quantity typed over; Enter saves it.
+        key(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(l->edtSearch));
+        typeHere("0002");
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!l->isSearching() && l->model()->rowCount() == 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(l->sgList));
         key(Qt::Key_Return);
         QVERIFY(e->isChanging());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->cbCustomerName));
@@ -1080,23 +1096,32 @@ private Q_SLOTS:
         typeHere("5");
         key(Qt::Key_Return, Qt::ControlModifier);
         key(Qt::Key_Return);
-        count(3);
+        count(3, 1); // the search for 0002 stays
         QCOMPARE(scalar("select TotalMoney from tb_DeliveryMain where DeliveryNO='A0002'").toDouble(), 10.0);
         QCOMPARE(scalar("select count(*) from tb_DeliveryMain where DeliveryNO='A0002'").toInt(), 1);
         QVERIFY(!e->isChanging());
 
         // Opened again and printed with Ctrl+P: stored as it is, then printed.
-        l->sgList->setFocus();
-        l->sgList->setCurrentIndex(l->model()->index(listedNumbers(l).indexOf(QStringLiteral("A0002")), 1));
+        QTRY_VERIFY(!l->isSearching());
+        QCOMPARE(listedNumbers(l), QStringList{QStringLiteral("A0002")}); // the search stays
+        key(Qt::Key_F, Qt::ControlModifier);
+        key(Qt::Key_Down);
         key(Qt::Key_Return);
+        QVERIFY(e->isChanging());
         key(Qt::Key_P, Qt::ControlModifier);
-        count(3);
+        count(3, 1); // the search for 0002 stays
         QCOMPARE(m_prints.size(), 1);
         QVERIFY(m_prints.first().startsWith(QStringLiteral("A0002|")));
         QVERIFY(m_prints.first().endsWith(QStringLiteral("|print")));
         QVERIFY2(m_shell->infos.isEmpty(), qPrintable(m_shell->infos.join('|')));
         QVERIFY(m_shell->confirms.isEmpty());
         QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0004"));
+
+        // The search emptied: every note again, three of them.
+        key(Qt::Key_F, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+        QTRY_COMPARE(l->title(), QStringLiteral("送货单总数: 3"));
+        count(3, 3);
     }
 
     void numberBoxAndHeaderMenu()
