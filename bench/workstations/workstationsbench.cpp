@@ -9,6 +9,8 @@
 #include "core/datapaths.h"
 #include "core/inihelper.h"
 #include "core/schema.h"
+#include "core/serversetup.h"
+#include "core/dbengine.h"
 #include "benchcommon.h"
 #include "delivery/noteimport.h"
 #include "delivery/notelist.h"
@@ -33,7 +35,12 @@ struct Server {
     QString host;
     int port = 0;
     QString user;
+    QString password;
 };
+
+// Every server database of the benchmark is set up as an office's would be, and its
+// writers sign in as the account admin with this password.
+const QString kAdminPassword = QStringLiteral("bench-admin-Pw1");
 
 Server readServer(const QString& infoFile)
 {
@@ -46,8 +53,34 @@ Server readServer(const QString& infoFile)
             s.port = parts.at(1).toInt();
             s.user = parts.at(2);
         }
+        if (parts.size() >= 5)
+            s.password = parts.at(4);
     }
     return s;
+}
+
+// Opens a Data folder as the program does: the file directly, a server as admin.
+bool openFolder(const QString& folder, QString* error)
+{
+    if (!Schema::PrepareDataFolder(folder, error))
+        return false;
+    return DbEngine::ConfiguredKind() != DbEngine::kPostgresql || Schema::ConnectServer(QStringLiteral("admin"), kAdminPassword, error);
+}
+
+// The one-off set-up of a server database, as the cluster's superuser.
+bool setUpServer(const Server& s, const QString& folder, QString* error)
+{
+    if (!Schema::PrepareDataFolder(folder, error))
+        return false;
+    DbEngine::ServerSettings settings = DbEngine::ReadServerSettings();
+    settings.userId = s.user;
+    settings.password = s.password;
+    if (!ADOHelper::OpenServer(settings, error))
+        return false;
+    QStringList report;
+    const bool ok = ServerSetup::Run(ADOHelper::Database(), &kAdminPassword, &report, error);
+    ADOHelper::Close();
+    return ok;
 }
 
 bool admin(const Server& s, const QString& sql)
@@ -58,6 +91,7 @@ bool admin(const Server& s, const QString& sql)
         db.setHostName(s.host);
         db.setPort(s.port);
         db.setUserName(s.user);
+        db.setPassword(s.password);
         db.setDatabaseName(QStringLiteral("postgres"));
         if (db.open()) {
             QSqlQuery query(db);
@@ -77,10 +111,10 @@ void writeConfig(const QString& folder, const Server* server, const QString& dat
     QString text = QStringLiteral("[Main]\nDeliveryNOPreDate=0\nDeliveryNOBeginNum=0000001\nDatabaseKind=%1\n")
                        .arg(useServer ? QStringLiteral("postgresql") : QStringLiteral("sqlite"));
     if (server)
-        text += QStringLiteral("[postgresql]\nDataSource=%1:%2\nDatabase=%3\nUserID=%4\nPassword=\n")
+        text += QStringLiteral("[postgresql]\nDataSource=%1:%2\nDatabase=%3\n")
                     .arg(server->host)
                     .arg(server->port)
-                    .arg(database, server->user);
+                    .arg(database);
     QFile file(QDir(folder).filePath(QStringLiteral("Config.ini")));
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(text.toUtf8());
@@ -106,7 +140,7 @@ QVariant scalar(const QString& sql)
 void concurrent(const QString& name, const QString& folder, int copies, int each)
 {
     QString error;
-    if (!Schema::PrepareDataFolder(folder, &error)) {
+    if (!openFolder(folder, &error)) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(error));
         return;
     }
@@ -127,7 +161,7 @@ void concurrent(const QString& name, const QString& folder, int copies, int each
         delete p;
     }
     const double seconds = wall.nsecsElapsed() / 1e9;
-    Schema::PrepareDataFolder(folder, &error);
+    openFolder(folder, &error);
     const int notes = scalar(QStringLiteral("select count(*) from tb_DeliveryMain")).toInt();
     const int distinct = scalar(QStringLiteral("select count(distinct lower(DeliveryNO)) from tb_DeliveryMain")).toInt();
     const int lines = scalar(QStringLiteral("select count(*) from tb_DeliveryDetail")).toInt();
@@ -194,7 +228,7 @@ int main(int argc, char* argv[])
         // One copy of the program, storing notes one after another as --new-note does.
         ADOHelper::SetErrorReporter([](const QString& r) { std::fprintf(stderr, "%s\n", qPrintable(r)); });
         QString error;
-        if (!Schema::PrepareDataFolder(parser.value(writerOption), &error))
+        if (!openFolder(parser.value(writerOption), &error))
             return 1;
         const QByteArray json = noteJson();
         for (int i = parser.value(countOption).toInt(); i > 0; --i) {
@@ -224,6 +258,9 @@ int main(int argc, char* argv[])
     const QString concurrentDb = QStringLiteral("bench_concurrent_") + tag;
     if (withServer && admin(server, QStringLiteral("CREATE DATABASE ") + concurrentDb)) {
         writeConfig(temp.filePath(QStringLiteral("ConcurrentServer")), &server, concurrentDb, true);
+        QString setupError;
+        if (!setUpServer(server, temp.filePath(QStringLiteral("ConcurrentServer")), &setupError))
+            std::fprintf(stderr, "set-up: %s\n", qPrintable(setupError));
         concurrent(QStringLiteral("postgresql"), temp.filePath(QStringLiteral("ConcurrentServer")), 4, 250);
         admin(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(concurrentDb));
     }
@@ -246,7 +283,15 @@ int main(int argc, char* argv[])
         return 1;
     writeConfig(big, &server, bigDb, false);
     DataPaths::SetDataFolder(big);
-    if (!Schema::ConnectServer(&error)) {
+    // The big folder stays on its file; its server section names where it goes.
+    const QString setupFolder = temp.filePath(QStringLiteral("BigServer"));
+    writeConfig(setupFolder, &server, bigDb, true);
+    if (!setUpServer(server, setupFolder, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    DataPaths::SetDataFolder(big);
+    if (!Schema::ConnectServer(QStringLiteral("admin"), kAdminPassword, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

@@ -3,6 +3,8 @@
 #include "app/appsetup.h"
 #include "core/adohelper.h"
 #include "core/datapaths.h"
+#include "core/dbengine.h"
+#include "core/serversetup.h"
 #include "core/myhelper.h"
 #include "core/schema.h"
 #include "delivery/noteimport.h"
@@ -14,11 +16,17 @@
 #include "printing/printjob.h"
 #include "printing/sendnote.h"
 #include "receivables/receivables.h"
+#include "users/accountstore.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
+
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,10 +65,108 @@ int newNote(const QString& file, const QString& userName)
     return 0;
 }
 
-int upload()
+// The account a command runs as: --user, else the client library's PGUSER on a
+// server, else admin.
+QString commandUser(const QCommandLineParser& parser, const Commands::Options& o)
+{
+    if (parser.isSet(o.user))
+        return parser.value(o.user);
+    if (DbEngine::ConfiguredKind() == DbEngine::kPostgresql && !qEnvironmentVariableIsEmpty("PGUSER"))
+        return qEnvironmentVariable("PGUSER");
+    return QStringLiteral("admin");
+}
+
+// On a server every command connects as its account; the password comes from the client
+// library's usual places, never from Config.ini.
+bool connectAs(const QString& user, QString* error)
+{
+    if (DbEngine::ConfiguredKind() != DbEngine::kPostgresql)
+        return true;
+    if (!Schema::ConnectServer(user, QString(), error))
+        return false;
+    return true;
+}
+
+// One line from standard input, without its line end; typed unseen at a terminal.
+QString readSecretLine(const QString& prompt)
+{
+    const bool terminal = ::isatty(STDIN_FILENO) == 1;
+    termios saved{};
+    if (terminal) {
+        std::fputs(prompt.toUtf8().constData(), stderr);
+        std::fflush(stderr);
+        if (::tcgetattr(STDIN_FILENO, &saved) == 0) {
+            termios quiet = saved;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+        }
+    }
+    std::string line;
+    int c;
+    while ((c = std::fgetc(stdin)) != EOF && c != '\n')
+        line.push_back(char(c));
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fputs("\n", stderr);
+    }
+    return QString::fromStdString(line);
+}
+
+int setupServer(const QString& owner)
+{
+    DbEngine::ServerSettings settings = DbEngine::ReadServerSettings();
+    settings.userId = owner;
+    QString error;
+    if (!ADOHelper::OpenServer(settings, &error))
+        return refuse(error);
+    const QString password = readSecretLine(QStringLiteral("admin 帐号的新密码（直接回车则不改）："));
+    QStringList report;
+    const bool ok = ServerSetup::Run(ADOHelper::Database(), password.trimmed().isEmpty() ? nullptr : &password, &report, &error);
+    ADOHelper::Close();
+    for (const QString& line : report)
+        refuse(line);
+    if (!ok)
+        return refuse(QStringLiteral("建立数据库失败，服务器上的数据库没有改变：%1").arg(error));
+    writeOut(QStringLiteral("已建立：%1（版本 %2）\n").arg(DbEngine::Describe(settings)).arg(ServerSetup::kVersion));
+    return 0;
+}
+
+// The accounts window's own check and store, for an administrator named by --user.
+int addUser(const QString& name, const QString& role, const QString& realName, const QString& admin)
+{
+    if (role != MyHelper::kRoleAdmin && role != MyHelper::kRoleUser)
+        return Commands::UsageError(QStringLiteral("--role 只能是“管理员”或“普通用户”。"));
+    // On the embedded file the command stands for the administrator it names; on a
+    // server it is signed in as that administrator, and the server checks.
+    if (!DbEngine::IsServer()) {
+        QStringList powers;
+        if (!ADOHelper::ReadColumn(QStringLiteral("select Power from tb_User where lower(UserName) = lower(?) and Status = ?"),
+                                   {admin, MyHelper::kStatusValid}, QStringLiteral("Power"), ADOHelper::kAccess, &powers)
+            || !powers.contains(MyHelper::kRoleAdmin))
+            return refuse(QStringLiteral("只有管理员才能增加用户：“%1”不是有效的管理员帐号。").arg(admin));
+    } else if (ServerSetup::PowerOfSession(ADOHelper::Database()) != MyHelper::kRoleAdmin) {
+        return refuse(QStringLiteral("只有管理员才能增加用户：“%1”不是管理员。").arg(admin));
+    }
+    const QString password = readSecretLine(QStringLiteral("新帐号“%1”的密码：").arg(name));
+    AccountInput typed{name, realName.isEmpty() ? name : realName, password, password, role, MyHelper::kStatusValid};
+    Account account;
+    std::optional<QString> stored;
+    AccountStore::Field field;
+    QString message;
+    if (!AccountStore::CollectAccount(typed, true, &account, &stored, &field, &message))
+        return refuse(message);
+    if (!AccountStore::InsertUser(account, stored.value_or(QString())))
+        return refuse(QStringLiteral("增加失败！"));
+    writeOut(account.userName + QLatin1Char('\n'));
+    return 0;
+}
+
+int upload(const QString& user)
 {
     QString error;
-    if (!Schema::ConnectServer(&error))
+    if (!Schema::ConnectServer(user, QString(), &error))
         return refuse(error);
     DatabaseCopy::Counts counts;
     if (!DatabaseCopy::UploadToServer(&counts, &error))
@@ -106,6 +212,8 @@ int findNotes(const QCommandLineParser& parser, const Commands::Options& o, cons
     QString error;
     if (!AppSetup::PrepareDataFolder(dataFolder, &error))
         return refuse(QStringLiteral("程序无法启动：%1").arg(error));
+    if (!connectAs(commandUser(parser, o), &error))
+        return refuse(error);
     return NoteList::RunFindCommand(parser.value(o.findNotes), parser.value(o.from), parser.value(o.to));
 }
 
@@ -118,7 +226,7 @@ void AddOptions(QCommandLineParser& parser, const Options& o)
     parser.setApplicationDescription(QStringLiteral("沃岚票宝自由版 — 送货单"));
     parser.addOptions({o.help, o.version, o.data, o.exportPdf, o.exportPng, o.exportStatement, o.from, o.to, o.out,
                        o.templateName, o.dpi, o.copy, o.print, o.printer, o.newNote, o.user, o.upload, o.importCustomers, o.importProducts,
-                       o.numberGaps});
+                       o.numberGaps, o.setupServer, o.addUser, o.role, o.realName});
     parser.addOption(o.findNotes);
 }
 
@@ -174,10 +282,11 @@ int Run(const QCommandLineParser& parser, const Options& o, const QString& dataF
     const int commands = int(parser.isSet(o.exportPdf)) + int(parser.isSet(o.exportPng))
                          + int(parser.isSet(o.exportStatement)) + int(parser.isSet(o.print)) + int(parser.isSet(o.newNote))
                          + int(parser.isSet(o.upload)) + int(parser.isSet(o.importCustomers))
-                         + int(parser.isSet(o.importProducts)) + int(parser.isSet(o.numberGaps));
+                         + int(parser.isSet(o.importProducts)) + int(parser.isSet(o.numberGaps))
+                         + int(parser.isSet(o.setupServer)) + int(parser.isSet(o.addUser));
     if (commands != 1)
         return UsageError(QStringLiteral("一次只能执行一个命令：--export-pdf、--export-png、--export-statement、--print、--new-note、--upload-to-server、"
-                                         "--import-customers、--import-products 或 --number-gaps。"));
+                                         "--import-customers、--import-products、--number-gaps、--setup-server 或 --add-user。"));
     // No window may open: data-layer failures are written out, not shown.
     ADOHelper::SetErrorReporter([](const QString& report) { refuse(report); });
     if (parser.isSet(o.upload)) {
@@ -185,11 +294,25 @@ int Run(const QCommandLineParser& parser, const Options& o, const QString& dataF
         DataPaths::SetDataFolder(dataFolder);
         if (!QFile::exists(DataPaths::DatabaseFile()))
             return refuse(QStringLiteral("数据目录中没有 Data.db：%1").arg(DataPaths::DatabaseFile()));
-        return upload();
+        return upload(commandUser(parser, o));
     }
     QString error;
     if (!AppSetup::PrepareDataFolder(dataFolder, &error))
         return refuse(QStringLiteral("程序无法启动：%1").arg(error));
+    if (parser.isSet(o.setupServer)) {
+        if (DbEngine::ConfiguredKind() != DbEngine::kPostgresql)
+            return refuse(QStringLiteral("Config.ini 中没有设置数据库服务器（[Main] DatabaseKind=postgresql）。"));
+        if (!parser.isSet(o.user))
+            return UsageError(QStringLiteral("缺少 --user：数据库所有者（可创建数据库用户）的用户名。"));
+        return setupServer(parser.value(o.user));
+    }
+    if (!connectAs(commandUser(parser, o), &error))
+        return refuse(error);
+    if (parser.isSet(o.addUser)) {
+        if (!parser.isSet(o.role))
+            return UsageError(QStringLiteral("缺少 --role 管理员|普通用户"));
+        return addUser(parser.value(o.addUser), parser.value(o.role), parser.value(o.realName), commandUser(parser, o));
+    }
     if (parser.isSet(o.exportPdf)) {
         if (!parser.isSet(o.out))
             return UsageError(QStringLiteral("缺少 --out FILE.pdf"));
@@ -212,7 +335,7 @@ int Run(const QCommandLineParser& parser, const Options& o, const QString& dataF
         return importWorkbook(ImportJob::Kind::Customers, parser.value(o.importCustomers));
     if (parser.isSet(o.importProducts))
         return importWorkbook(ImportJob::Kind::Products, parser.value(o.importProducts));
-    return newNote(parser.value(o.newNote), parser.isSet(o.user) ? parser.value(o.user) : QStringLiteral("admin"));
+    return newNote(parser.value(o.newNote), commandUser(parser, o));
 }
 
 } // namespace Commands

@@ -55,8 +55,24 @@ struct Options {
                                   QStringLiteral("列出 --from 至 --to 送货日期内送货单号的缺号，每行一个 / "
                                                  "list the note numbers missing between --from and --to")};
     QCommandLineOption user{QStringLiteral("user"),
-                            QStringLiteral("开单人的用户名（默认 admin） / the account that writes the note"),
+                            QStringLiteral("执行命令的帐号（默认 admin）：--new-note 以它开单；数据库服务器上每个命令都以它登录，"
+                                           "密码取自 PGPASSWORD、~/.pgpass 或服务文件，从不取自 Config.ini / "
+                                           "the account a command runs as (default admin); on a server its password "
+                                           "comes from PGPASSWORD, ~/.pgpass or a service file"),
                             QStringLiteral("NAME")};
+    QCommandLineOption setupServer{QStringLiteral("setup-server"),
+                                   QStringLiteral("在 Config.ini 所指的数据库服务器上建立或升级数据表、用户组和权限（--user 为数据库所有者；"
+                                                  "标准输入的第一行若有内容，即为 admin 帐号的新密码） / make or upgrade "
+                                                  "schema, roles and grants on the server, connecting as --user OWNER")};
+    QCommandLineOption addUser{QStringLiteral("add-user"),
+                               QStringLiteral("由 --user 指定的管理员增加帐号（需 --role；密码从标准输入读取） / "
+                                              "an administrator adds an account; its password is read from stdin"),
+                               QStringLiteral("NAME")};
+    QCommandLineOption role{QStringLiteral("role"), QStringLiteral("--add-user 的用户权限：管理员 或 普通用户 / the new account's role"),
+                            QStringLiteral("管理员|普通用户")};
+    QCommandLineOption realName{QStringLiteral("real-name"),
+                                QStringLiteral("--add-user 的真实姓名（默认同用户名） / the new account's real name"),
+                                QStringLiteral("TEXT")};
     QCommandLineOption upload{QStringLiteral("upload-to-server"),
                               QStringLiteral("把数据目录中的 Data.db 上传到 Config.ini 中设置的空数据库服务器 / "
                                              "copy Data.db into the configured, empty server database")};

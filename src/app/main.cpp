@@ -57,7 +57,12 @@ int main(int argc, char* argv[])
             return 1;
     }
 
-    if (!ShowLoginForm())
+    const bool signedIn = ShowLoginForm([] {
+        TfrmDatabaseConnection connection;
+        connection.setAtStart(true);
+        connection.exec();
+    });
+    if (!signedIn)
         return 0;
 
     TfrmMain main;

@@ -7,6 +7,9 @@
 
 #include "core/datapaths.h"
 #include "core/adohelper.h"
+#include "core/connectionwatch.h"
+#include "core/dbengine.h"
+#include "core/notechannel.h"
 #include "core/globalhelper.h"
 #include "core/inihelper.h"
 #include "core/myhelper.h"
@@ -91,6 +94,36 @@ TfrmMain::TfrmMain(QWidget* parent)
     page->list()->setBalanceLine(&Receivables::BalanceLine);
     setCentralWidget(page);
     FormCreate();
+    followOtherWorkstations();
+}
+
+void TfrmMain::followOtherWorkstations()
+{
+    // One plain line while the server connection is down, never a box: the data layer
+    // reopens it on the next statement, or as soon as the server answers again.
+    auto showConnection = [this](bool lost) {
+        if (lost)
+            showStatus(ConnectionWatch::LostNotice(), 0);
+        else if (statusBar()->currentMessage() == ConnectionWatch::LostNotice())
+            showStatus(ConnectionWatch::BackNotice(), 5000);
+    };
+    connect(&ConnectionWatch::instance(), &ConnectionWatch::lostChanged, this, showConnection);
+    ConnectionWatch::instance().setNoticeShown(true);
+    connect(this, &QObject::destroyed, [] { ConnectionWatch::instance().setNoticeShown(false); });
+    if (ConnectionWatch::instance().isLost())
+        showConnection(true);
+    connect(page->editor(), &DeliveryEditor::notice, this,
+            [this](const QString& text) { showStatus(text, 30000); });
+    noteChannel = new NoteChannel(this);
+    connect(noteChannel, &NoteChannel::notesChanged, page->list(), &DeliveryList::followOtherWorkstations);
+}
+
+void TfrmMain::showStatus(const QString& text, int timeoutMs)
+{
+    // The status line is made with its first line; made while the window is shown, it is
+    // shown by hand.
+    statusBar()->show();
+    statusBar()->showMessage(text, timeoutMs);
 }
 
 // Each menu group has one handler that acts on the caption of the clicked item.
@@ -290,6 +323,10 @@ void TfrmMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         FormResize();
+    // Coming back to the window is when notes saved meanwhile by another copy on the
+    // same database file are looked for.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && noteChannel)
+        noteChannel->checkForChanges();
 }
 
 void TfrmMain::FormResize()
@@ -317,7 +354,9 @@ void TfrmMain::FormClose()
     const QRect place = normalGeometry();
     IniHelper::WriteString(kMain, QStringLiteral("WindowRect"),
                            QStringLiteral("%1,%2,%3,%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height()));
-    if (!MyHelper::SkipExitBackup && frmDatabaseBackup)
+    // A server database is backed up on the server, by the office's schedule: a copy of
+    // it on every desktop at every close would take long and hold everyone's data.
+    if (!MyHelper::SkipExitBackup && frmDatabaseBackup && !DbEngine::IsServer())
         frmDatabaseBackup->Backup(true);
 }
 

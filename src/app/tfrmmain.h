@@ -2,6 +2,7 @@
 #include <QMainWindow>
 
 class DeliveryPage;
+class NoteChannel;
 class QAction;
 class QLabel;
 class QMenu;
@@ -57,6 +58,8 @@ public:
     // In the status line once per start, when the Data folder lies on a network share:
     // the hint to the server mode, with a link to the connection settings.
     QLabel* lblNetworkShare = nullptr;
+    // Word of notes changed by other workstations, for the list.
+    NoteChannel* noteChannel = nullptr;
 
     TfrmBaseForm* frmBaseForm = nullptr;
     TfrmProduct* frmProduct = nullptr;
@@ -104,6 +107,10 @@ private:
     void showNetworkShareNotice();
     // "x,y,width,height" as FormClose writes it; an invalid rectangle otherwise.
     static QRect readRect(const QString& text);
+    // The status line's notices (a lost server connection, a note saved under another
+    // number) and the list following notes saved elsewhere.
+    void followOtherWorkstations();
+    void showStatus(const QString& text, int timeoutMs);
 
     bool m_shown = false;
 };

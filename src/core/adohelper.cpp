@@ -1,5 +1,6 @@
 #include "core/adohelper.h"
 
+#include "core/connectionwatch.h"
 #include "core/datapaths.h"
 #include "core/inihelper.h"
 #include "core/instancelock.h"
@@ -87,10 +88,43 @@ QString sqlErrorMessage(const QSqlError& error)
     return text;
 }
 
+bool isServerConnection() { return DbEngine::KindOf(ADOHelper::Database()) == DbEngine::Kind::PostgreSQL; }
+
+// A server connection left closed by a failed reopen is opened again when the watch
+// allows it; meanwhile statements fail at once and quietly (the status line says why).
+bool serverReady()
+{
+    if (ADOHelper::Database().isOpen())
+        return true;
+    ConnectionWatch& watch = ConnectionWatch::instance();
+    if (watch.inTransaction() || !watch.mayTryNow()) {
+        watch.markLost();
+        return false;
+    }
+    return ADOHelper::Reconnect();
+}
+
+// A read that found no server: the status line says so where there is one (a box per
+// key would pile up); a command on the command line says it on its error output.
+void reportLostRead(const QString& functionName)
+{
+    if (!ConnectionWatch::instance().noticeShown())
+        ADOHelper::ReportError(functionName, QStringLiteral("EDatabaseConnectionError"),
+                               ConnectionWatch::LostNotice());
+}
+
 // Only the file database is served; a server kind gets its text but no connection yet.
+// A server connection that is down is no error of the statement: false without a report.
 bool checkKind(const QString& functionName, const QString& kind, bool writing = false)
 {
     if (kind == ADOHelper::kAccess) {
+        if (QSqlDatabase::contains(kConnectionName) && isServerConnection()) {
+            if (serverReady())
+                return true;
+            if (!writing)
+                reportLostRead(functionName);
+            return false;
+        }
         if (ADOHelper::IsOpen()) {
             if (!writing || ADOHelper::DatabaseFileIsOurs())
                 return true;
@@ -120,6 +154,49 @@ bool prepareAndRun(QSqlQuery& query, const QString& sql, const QVariantList& par
         query.bindValue(i, ADOHelper::BindableValue(params.at(i)));
     return query.exec();
 }
+
+// Is the server session behind a failed statement gone? Its error usually says so; when
+// not, and no transaction would be disturbed, one trivial statement tells.
+bool sessionGone(const QSqlQuery& failed)
+{
+    if (ConnectionWatch::IsConnectionLost(failed.lastError()))
+        return true;
+    if (ConnectionWatch::instance().inTransaction())
+        return false;
+    QSqlQuery ping(ADOHelper::Database());
+    return !ping.exec(QStringLiteral("select 1"));
+}
+
+enum class Outcome { Done, Failed, Lost };
+
+// The seam every statement of the window's connection passes: on a server whose session
+// is gone, the connection is reopened and a read is run once more. A change is never
+// run again (it may have reached the server before the session went), and nothing is
+// reopened inside a transaction: its earlier statements died with the session, so what
+// follows must fail too and the transaction is given up as a whole.
+Outcome runOnSeam(QSqlQuery& query, const QString& sql, const QVariantList& params, bool read, bool forwardOnly)
+{
+    query = QSqlQuery(ADOHelper::Database());
+    query.setForwardOnly(forwardOnly);
+    if (prepareAndRun(query, sql, params))
+        return Outcome::Done;
+    if (!isServerConnection() || !sessionGone(query))
+        return Outcome::Failed;
+    ConnectionWatch& watch = ConnectionWatch::instance();
+    watch.markLost();
+    if (watch.inTransaction())
+        return Outcome::Lost;
+    query = QSqlQuery();
+    if (!ADOHelper::Reconnect() || !read)
+        return Outcome::Lost;
+    query = QSqlQuery(ADOHelper::Database());
+    query.setForwardOnly(forwardOnly);
+    if (prepareAndRun(query, sql, params))
+        return Outcome::Done;
+    return ConnectionWatch::IsConnectionLost(query.lastError()) ? Outcome::Lost : Outcome::Failed;
+}
+
+const QString kLostWrite = QStringLiteral("与数据库服务器的连接中断，这次修改可能没有保存。连接恢复后请检查，再试一次。");
 
 } // namespace
 
@@ -240,10 +317,10 @@ QString ConnectionName() { return kConnectionName; }
 
 bool OpenClone(const QString& name, QString* error)
 {
+    // A clone of a server connection keeps its options (TLS, the process's tag) and its
+    // credentials, which live in memory only.
     QSqlDatabase db = QSqlDatabase::cloneDatabase(kConnectionName, name);
-    if (db.driverName() == QLatin1String("QPSQL"))
-        db.setConnectOptions(DbEngine::ConnectOptions());
-    else
+    if (db.driverName() != QLatin1String("QPSQL"))
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     if (db.open()) {
         DbEngine::PrepareSession(db);
@@ -329,6 +406,7 @@ JournalMode ChooseJournalMode()
 
 void Close()
 {
+    ConnectionWatch::instance().forget();
     if (!QSqlDatabase::contains(kConnectionName))
         return;
     {
@@ -358,14 +436,60 @@ bool GetQuery(QSqlQuery& query, const QString& sql, const QVariantList& params, 
 {
     if (!checkKind(QStringLiteral("GetQuery"), kind))
         return false;
-    query = QSqlQuery(Database());
-    query.setForwardOnly(false);
-    if (!prepareAndRun(query, sql, params)) {
+    const Outcome outcome = runOnSeam(query, sql, params, true, false);
+    if (outcome == Outcome::Failed)
         ReportError(QStringLiteral("GetQuery"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
+    else if (outcome == Outcome::Lost)
+        reportLostRead(QStringLiteral("GetQuery"));
+    if (outcome != Outcome::Done)
         return false;
-    }
     query.first();
     return true;
+}
+
+bool ReadQuery(QSqlQuery& query, const QString& sql, const QVariantList& params)
+{
+    if (!checkKind(QStringLiteral("GetQuery"), kAccess))
+        return false;
+    const Outcome outcome = runOnSeam(query, sql, params, true, true);
+    if (outcome == Outcome::Failed)
+        ReportError(QStringLiteral("GetQuery"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
+    else if (outcome == Outcome::Lost)
+        reportLostRead(QStringLiteral("GetQuery"));
+    return outcome == Outcome::Done;
+}
+
+bool ReopenAfterFailedRead(const QSqlError& error)
+{
+    if (!isServerConnection() || ConnectionWatch::instance().inTransaction())
+        return false;
+    if (!ConnectionWatch::IsConnectionLost(error)) {
+        QSqlQuery ping(Database());
+        if (ping.exec(QStringLiteral("select 1")))
+            return false;
+    }
+    ConnectionWatch::instance().markLost();
+    return Reconnect();
+}
+
+bool Reconnect()
+{
+    if (!QSqlDatabase::contains(kConnectionName))
+        return false;
+    QSqlDatabase db = Database();
+    if (DbEngine::KindOf(db) != DbEngine::Kind::PostgreSQL)
+        return db.isOpen();
+    ConnectionWatch& watch = ConnectionWatch::instance();
+    // The connection keeps what it was opened with (server, role, password, options),
+    // in this process's memory only.
+    db.close();
+    if (db.open()) {
+        DbEngine::PrepareSession(db);
+        watch.markReopened();
+        return true;
+    }
+    watch.noteFailedAttempt();
+    return false;
 }
 
 QStringList GetList(const QString& sql, const QVariantList& params, const QString& kind)
@@ -402,14 +526,18 @@ bool ReadColumn(const QString& sql, const QVariantList& params, const QString& c
 
 bool ExecSql(const QString& sql, const QVariantList& params, const QString& kind)
 {
-    if (!checkKind(QStringLiteral("ExecSql"), kind, true))
-        return false;
-    QSqlQuery query(Database());
-    if (!prepareAndRun(query, sql, params)) {
-        ReportError(QStringLiteral("ExecSql"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
+    if (!checkKind(QStringLiteral("ExecSql"), kind, true)) {
+        if (ConnectionWatch::instance().isLost())
+            ReportError(QStringLiteral("ExecSql"), QStringLiteral("EDatabaseConnectionError"), kLostWrite);
         return false;
     }
-    return query.numRowsAffected() > 0;
+    QSqlQuery query;
+    const Outcome outcome = runOnSeam(query, sql, params, false, true);
+    if (outcome == Outcome::Lost)
+        ReportError(QStringLiteral("ExecSql"), QStringLiteral("EDatabaseConnectionError"), kLostWrite);
+    else if (outcome == Outcome::Failed)
+        ReportError(QStringLiteral("ExecSql"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
+    return outcome == Outcome::Done && query.numRowsAffected() > 0;
 }
 
 bool ExecInsert(const QString& sql, const QVariantList& params, const QString& kind) { return ExecSql(sql, params, kind); }
@@ -418,14 +546,18 @@ bool ExecDelete(const QString& sql, const QVariantList& params, const QString& k
 
 bool ExecStatement(const QString& sql, const QVariantList& params)
 {
-    if (!checkKind(QStringLiteral("ExecSql"), kAccess, true))
-        return false;
-    QSqlQuery query(Database());
-    if (!prepareAndRun(query, sql, params)) {
-        ReportError(QStringLiteral("ExecSql"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
+    if (!checkKind(QStringLiteral("ExecSql"), kAccess, true)) {
+        if (ConnectionWatch::instance().isLost())
+            ReportError(QStringLiteral("ExecSql"), QStringLiteral("EDatabaseConnectionError"), kLostWrite);
         return false;
     }
-    return true;
+    QSqlQuery query;
+    const Outcome outcome = runOnSeam(query, sql, params, false, true);
+    if (outcome == Outcome::Lost)
+        ReportError(QStringLiteral("ExecSql"), QStringLiteral("EDatabaseConnectionError"), kLostWrite);
+    else if (outcome == Outcome::Failed)
+        ReportError(QStringLiteral("ExecSql"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
+    return outcome == Outcome::Done;
 }
 
 bool Exists(const QString& table, const QString& column, const QString& value, bool caseInsensitive)
@@ -445,13 +577,13 @@ bool Exists(const QString& table, const QString& column, const QString& value, b
     }
     if (!checkKind(QStringLiteral("Exists"), kAccess))
         return false;
-    QSqlQuery query(Database());
-    query.setForwardOnly(true);
-    if (!prepareAndRun(query, sql, {bound})) {
+    QSqlQuery query;
+    const Outcome outcome = runOnSeam(query, sql, {bound}, true, true);
+    if (outcome == Outcome::Failed)
         ReportError(QStringLiteral("Exists"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
-        return false;
-    }
-    return query.next();
+    else if (outcome == Outcome::Lost)
+        reportLostRead(QStringLiteral("Exists"));
+    return outcome == Outcome::Done && query.next();
 }
 
 bool DecryptString(const QString& text, const QString& key, QString& plain)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -66,8 +67,21 @@ QVariant BindableValue(const QVariant& value);
 // Statement text: every line followed by CR LF.
 QString Lines(const QStringList& lines);
 
+// Every statement below runs through one seam: on a server whose session is gone
+// (restart, crash, an ended session, a network blink) the connection is reopened with
+// what it was opened with, and a read is run once more; a change is not run again,
+// and nothing is reopened inside a transaction. A read that finds no server fails
+// without a message box: ConnectionWatch puts one notice in the status line.
 bool GetQuery(QSqlQuery& query, const QString& sql, const QVariantList& params = {},
               const QString& kind = kAccess);
+// As GetQuery, forward only and left before the first row (for reading many rows).
+bool ReadQuery(QSqlQuery& query, const QString& sql, const QVariantList& params = {});
+// For a read that ran on Database() outside the seam and failed: when the server session
+// is gone and no transaction is open, reopens it and says the read may run once more.
+bool ReopenAfterFailedRead(const QSqlError& error);
+// Reopens the server connection now (closed first); false while the server cannot be
+// reached. On the embedded engine: whether the database is open.
+bool Reconnect();
 QStringList GetList(const QString& sql, const QVariantList& params = {}, const QString& kind = kAccess);
 // The named column of every row, read whole and the query closed before anything else
 // runs (a list shown while a query stays open would block a backup, and a transaction

@@ -28,7 +28,11 @@ void bindWithoutSelection(QComboBox* combo, const QString& table, const QString&
 {
     // The window may close while a long list goes in.
     QPointer<QComboBox> alive(combo);
-    ADOHelper::BindComboBox1(combo, MyHelper::WholeTableStatement(table), column);
+    // The column alone: on a server an account may not read every column of every
+    // table (the accounts' passwords), and needs none but this one here. Table and
+    // column names come from code only.
+    ADOHelper::BindComboBox1(combo, ADOHelper::Lines({QStringLiteral(" select ") + column, QStringLiteral(" from ") + table}),
+                             column);
     if (alive)
         clearSelection(combo);
 }

@@ -2,6 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/inihelper.h"
+#include "core/serversetup.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -45,38 +46,45 @@ int ServerSettings::port() const
     return ok && value > 0 && value < 65536 ? value : 5432;
 }
 
+QStringList SslModes()
+{
+    return {QStringLiteral("disable"), QStringLiteral("prefer"), QStringLiteral("require"),
+            QStringLiteral("verify-full")};
+}
+
 ServerSettings ReadServerSettings()
 {
     ServerSettings s;
     s.dataSource = IniHelper::ReadString(kSection, QStringLiteral("DataSource"), QString()).trimmed();
     s.database = IniHelper::ReadString(kSection, QStringLiteral("Database"), QString()).trimmed();
-    s.userId = IniHelper::ReadString(kSection, QStringLiteral("UserID"), QString()).trimmed();
-    const QString scrambled = IniHelper::ReadString(kSection, QStringLiteral("Password"), QString());
-    if (!scrambled.trimmed().isEmpty())
-        ADOHelper::DecryptString(scrambled, ADOHelper::DefaultKey(), s.password);
+    const QString mode = IniHelper::ReadString(kSection, QStringLiteral("SSLMode"), QString()).trimmed().toLower();
+    // An unknown mode is taken as the strictest, never as plain text.
+    s.sslMode = mode.isEmpty() ? QStringLiteral("prefer") : SslModes().contains(mode) ? mode : QStringLiteral("verify-full");
+    s.sslRootCert = IniHelper::ReadString(kSection, QStringLiteral("SSLRootCert"), QString()).trimmed();
     return s;
 }
 
 bool WriteServerSettings(const QString& kind, const ServerSettings& s, QString* error)
 {
-    QString scrambled;
-    if (!s.password.isEmpty()) {
-        scrambled = ADOHelper::EncryptString(s.password, ADOHelper::DefaultKey(),
-                                             int(QRandomGenerator::global()->bounded(256)));
-        if (scrambled.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("密码只能包含英文字母、数字和西文符号。");
-            return false;
-        }
-    }
     const bool ok = IniHelper::WriteString(kSection, QStringLiteral("DataSource"), s.dataSource.trimmed())
                     && IniHelper::WriteString(kSection, QStringLiteral("Database"), s.database.trimmed())
-                    && IniHelper::WriteString(kSection, QStringLiteral("UserID"), s.userId.trimmed())
-                    && IniHelper::WriteString(kSection, QStringLiteral("Password"), scrambled)
+                    && IniHelper::WriteString(kSection, QStringLiteral("SSLMode"), s.sslMode.trimmed().toLower())
+                    && IniHelper::WriteString(kSection, QStringLiteral("SSLRootCert"), s.sslRootCert.trimmed())
+                    && ForgetStoredPassword()
                     && IniHelper::WriteString(kMain, QStringLiteral("DatabaseKind"), kind);
     if (!ok && error)
         *error = QStringLiteral("无法写入配置文件。");
     return ok;
+}
+
+bool ForgetStoredPassword()
+{
+    // Older builds kept the user and a reversibly scrambled password here.
+    for (const char* key : {"Password", "UserID"})
+        if (!IniHelper::ReadString(kSection, QString::fromLatin1(key), QString()).isEmpty()
+            && !IniHelper::WriteString(kSection, QString::fromLatin1(key), QString()))
+            return false;
+    return true;
 }
 
 QString Describe(const ServerSettings& s)
@@ -84,6 +92,20 @@ QString Describe(const ServerSettings& s)
     return QStringLiteral("%1:%2/%3").arg(s.host().isEmpty() ? QStringLiteral("localhost") : s.host())
         .arg(s.port())
         .arg(s.database);
+}
+
+QString DescribeWithTls(const ServerSettings& s)
+{
+    QString tls;
+    if (s.sslMode == QLatin1String("disable"))
+        tls = QStringLiteral("不加密");
+    else if (s.sslMode == QLatin1String("prefer"))
+        tls = QStringLiteral("服务器支持时加密");
+    else if (s.sslMode == QLatin1String("require"))
+        tls = QStringLiteral("加密");
+    else
+        tls = QStringLiteral("加密并验证服务器证书");
+    return QStringLiteral("%1（%2）").arg(Describe(s), tls);
 }
 
 QString ApplicationTag()
@@ -115,7 +137,31 @@ QString ExplainConnectError(const QString& serverText)
     return QStringLiteral("连接失败。");
 }
 
-QString ConnectOptions() { return QStringLiteral("connect_timeout=5;application_name=") + ApplicationTag(); }
+bool IsAuthenticationError(const QString& serverText)
+{
+    const QString t = serverText.toLower();
+    return t.contains(QLatin1String("password authentication failed"))
+           || t.contains(QLatin1String("no password supplied"))
+           || (t.contains(QLatin1String("role")) && t.contains(QLatin1String("does not exist")))
+           || t.contains(QLatin1String("is not permitted to log in"))
+           || (t.contains(QLatin1String("permission denied for database")));
+}
+
+QString ConnectOptions(const ServerSettings& s)
+{
+    QStringList options{QStringLiteral("connect_timeout=5"), QStringLiteral("application_name=") + ApplicationTag()};
+    const QString mode = SslModes().contains(s.sslMode) ? s.sslMode : QStringLiteral("verify-full");
+    options << QStringLiteral("sslmode=") + mode;
+    if (mode == QLatin1String("require") || mode == QLatin1String("verify-full"))
+        options << QStringLiteral("channel_binding=require");
+    if (!s.sslRootCert.isEmpty()) {
+        // A value in single quotes with \ and \' escaped, as the client library reads it.
+        QString path = s.sslRootCert;
+        path.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        options << QStringLiteral("sslrootcert='") + path + QLatin1Char('\'');
+    }
+    return options.join(QLatin1Char(';'));
+}
 
 void PrepareSession(const QSqlDatabase& db)
 {
@@ -137,6 +183,13 @@ bool OpenServer(const ServerSettings& s, const QString& connectionName, QString*
             *error = QStringLiteral("没有设置数据库服务器上的数据库名称。");
         return false;
     }
+    // Qt passes the options on with every ';' turned into a blank: a path that holds one
+    // cannot be said.
+    if (s.sslRootCert.contains(QLatin1Char(';'))) {
+        if (error)
+            *error = QStringLiteral("根证书文件的路径不能含有分号：%1").arg(s.sslRootCert);
+        return false;
+    }
     bool opened = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
@@ -146,7 +199,7 @@ bool OpenServer(const ServerSettings& s, const QString& connectionName, QString*
         db.setDatabaseName(s.database);
         db.setUserName(s.userId);
         db.setPassword(s.password);
-        db.setConnectOptions(ConnectOptions());
+        db.setConnectOptions(ConnectOptions(s));
         opened = db.open();
         if (!opened) {
             if (error) {
@@ -175,12 +228,16 @@ bool TestServer(const ServerSettings& settings, QString* report)
         const QStringList tables = db.tables(QSql::Tables);
         const bool ours = tables.contains(QStringLiteral("tb_deliverymain"), Qt::CaseInsensitive)
                           && tables.contains(QStringLiteral("tb_user"), Qt::CaseInsensitive);
-        if (ours) {
-            *report = QStringLiteral("连接成功：%1 是本程序的数据库。").arg(Describe(settings));
+        const int version = ServerSetup::InstalledVersion(db);
+        if (ours && version == ServerSetup::kVersion) {
+            *report = QStringLiteral("连接成功：%1 是本程序的数据库。").arg(DescribeWithTls(settings));
             usable = true;
+        } else if (ours) {
+            *report = QStringLiteral("连接成功：%1 是本程序的数据库，但需要用数据库所有者的帐号“建立/升级数据库”。")
+                          .arg(DescribeWithTls(settings));
         } else if (tables.isEmpty()) {
-            *report = QStringLiteral("连接成功：%1 是空数据库，程序首次启动时会在其中创建数据表。").arg(Describe(settings));
-            usable = true;
+            *report = QStringLiteral("连接成功：%1 是空数据库，请用数据库所有者的帐号“建立/升级数据库”。")
+                          .arg(DescribeWithTls(settings));
         } else {
             *report = QStringLiteral("连接成功，但 %1 不是本程序的数据库（其中已有其他数据表），请另选一个数据库。")
                           .arg(Describe(settings));

@@ -20,22 +20,31 @@ Kind Current();
 inline bool IsServer() { return Current() == Kind::PostgreSQL; }
 Kind KindOf(const QSqlDatabase& db);
 
-// The [postgresql] section: DataSource ("host" or "host:port"), Database, UserID and
-// Password (scrambled in the file, plain here).
+// The [postgresql] section: DataSource ("host" or "host:port"), Database, SSLMode and
+// SSLRootCert. Who connects is the person signing in: user and password are typed at
+// each start and live in memory only, never in Config.ini.
 struct ServerSettings {
     QString dataSource;
     QString database;
-    QString userId;
-    QString password;
+    QString userId;                             // typed, not stored
+    QString password;                           // typed, not stored
+    QString sslMode = QStringLiteral("prefer"); // disable, prefer, require, verify-full
+    QString sslRootCert;                        // the CA file verify-full checks against
     QString host() const;
     int port() const; // 5432 when none is given
 };
+// The TLS modes offered, in the order the connection window lists them.
+QStringList SslModes();
 ServerSettings ReadServerSettings();
-// Writes the section and DatabaseKind; the password is scrambled first. False with a
-// reason when the password holds characters the scrambling cannot carry.
+// Writes the section and DatabaseKind (never a user or a password; a password an older
+// build left in the file is removed).
 bool WriteServerSettings(const QString& kind, const ServerSettings& settings, QString* error);
+// Removes a password an older build stored; false when Config.ini cannot be written.
+bool ForgetStoredPassword();
 // "host:port/database", the way messages name the server.
 QString Describe(const ServerSettings& settings);
+// The same with the kind of connection, for the windows that say where they connect.
+QString DescribeWithTls(const ServerSettings& settings);
 
 // Opens a PostgreSQL connection under the given Qt connection name. Every connection
 // carries this process's tag as its application_name, so a restore can see whether
@@ -45,10 +54,15 @@ bool OpenServer(const ServerSettings& settings, const QString& connectionName, Q
 QString ApplicationTag();
 // What every server connection of this process is opened with (timeout, application_name)
 // and runs first once open; clones and reopened connections too.
-QString ConnectOptions();
+// TLS follows the settings; channel binding is required whenever TLS is, so the
+// password exchange is tied to the encrypted channel and a server that asks for the
+// password in clear text is refused.
+QString ConnectOptions(const ServerSettings& settings);
 void PrepareSession(const QSqlDatabase& db);
 // The usual reason of a failed connection in Chinese, from the server's own text.
 QString ExplainConnectError(const QString& serverText);
+// The server refused the user name or the password (not the network, not the database).
+bool IsAuthenticationError(const QString& serverText);
 
 // Tries the settings on a connection of its own and says, in Chinese, what was found:
 // an unreachable server, a database of ours, an empty one (made ours on first start) or

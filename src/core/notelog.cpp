@@ -2,6 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/clock.h"
+#include "core/dbengine.h"
 #include "core/myhelper.h"
 
 #include <QSqlError>
@@ -23,6 +24,28 @@ QVariantList printCountParams(const QString& deliveryNo)
     return {deliveryNo, kPrinted, deliveryNo, kCreated, kDeleted};
 }
 
+// On a server the log is the server's: every change of a note is logged by its trigger,
+// under the account that made it and the server's time, in the note's own transaction;
+// prints and exports, which change no row, go through a function that logs only those.
+// Nobody may write the log directly.
+bool recordOnServer(const QStringList& numbers, const QString& action, const QString& detail)
+{
+    if (action != kPrinted && action != kExported)
+        return true;
+    QSqlQuery call(ADOHelper::Database());
+    bool ok = call.prepare(QStringLiteral("select pb_log_note(array[?]::text[], ?, ?)"));
+    for (int i = 0; ok && i < numbers.size(); ++i) {
+        call.bindValue(0, numbers.at(i));
+        call.bindValue(1, action);
+        call.bindValue(2, ADOHelper::BindableValue(detail));
+        ok = call.exec();
+    }
+    if (!ok)
+        ADOHelper::ReportError(QStringLiteral("NoteLog::Record"), QStringLiteral("ESqlStatementError"),
+                               call.lastError().text());
+    return ok;
+}
+
 } // namespace
 
 QString CurrentOperator()
@@ -41,6 +64,8 @@ bool Record(const QStringList& numbers, const QString& action, const QString& de
         return true;
     if (!ADOHelper::IsOpen())
         return false;
+    if (DbEngine::IsServer())
+        return recordOnServer(numbers, action, detail);
     const QString who = CurrentOperator();
     const QString when = Clock::Now().toString(kStamp);
     QSqlQuery insert(ADOHelper::Database());
@@ -80,15 +105,34 @@ QStringList PrintedAmong(const QStringList& numbers)
     QStringList printed;
     if (numbers.isEmpty() || !ADOHelper::IsOpen())
         return printed;
+    // Past the data layer's seam: a server session that is gone is reopened here too,
+    // once, and the number asked again.
+    bool reopened = false;
     QSqlQuery query(ADOHelper::Database());
-    if (!query.prepare(kPrintCount))
-        return printed;
-    for (const QString& number : numbers) {
-        const QVariantList values = printCountParams(number);
+    if (!query.prepare(kPrintCount)) {
+        if (!ADOHelper::ReopenAfterFailedRead(query.lastError()))
+            return printed;
+        reopened = true;
+        query = QSqlQuery(ADOHelper::Database());
+        if (!query.prepare(kPrintCount))
+            return printed;
+    }
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QVariantList values = printCountParams(numbers.at(i));
         for (int v = 0; v < values.size(); ++v)
             query.bindValue(v, values.at(v));
-        if (query.exec() && query.next() && query.value(0).toInt() > 0)
-            printed << number;
+        if (!query.exec()) {
+            if (reopened || !ADOHelper::ReopenAfterFailedRead(query.lastError()))
+                continue;
+            reopened = true;
+            query = QSqlQuery(ADOHelper::Database());
+            if (!query.prepare(kPrintCount))
+                return printed;
+            --i;
+            continue;
+        }
+        if (query.next() && query.value(0).toInt() > 0)
+            printed << numbers.at(i);
         query.finish();
     }
     return printed;

@@ -7,6 +7,7 @@
 #include "core/instancelock.h"
 #include "core/notesearch.h"
 #include "core/passwordhash.h"
+#include "core/serversetup.h"
 #include "core/transaction.h"
 
 #include <QDir>
@@ -120,34 +121,6 @@ void noteDuplicates()
                                      "同号送货单的明细会混在一起。请核对后修改或删除多余的送货单；"
                                      "重复消除后，程序会自动禁止再出现重复的送货单号。")
                           .arg(duplicates.join(QStringLiteral("、")));
-}
-
-bool prepareServer(QString* error, bool* serverProblem)
-{
-    auto fail = [&](const QString& message) {
-        if (error)
-            *error = message;
-        if (serverProblem)
-            *serverProblem = true;
-        ADOHelper::Close();
-        return false;
-    };
-    const DbEngine::ServerSettings settings = DbEngine::ReadServerSettings();
-    QString why;
-    if (!ADOHelper::OpenServer(settings, &why))
-        return fail(why);
-    const QString server = DbEngine::Describe(settings);
-    QStringList missing;
-    Schema::HasOurTables(&missing);
-    if (missing.size() == Schema::TableNames().size()) {
-        // An empty database becomes ours; one that holds another program's tables not.
-        if (!Schema::PresentTables(ADOHelper::Database()).isEmpty())
-            return fail(QStringLiteral("数据库服务器 %1 上的数据库不是本程序的数据库（其中已有其他数据表）。").arg(server));
-    }
-    if (!Schema::CreateTables(&why))
-        return fail(QStringLiteral("无法在数据库服务器 %1 上创建数据表：%2").arg(server, why));
-    noteDuplicates();
-    return true;
 }
 
 } // namespace
@@ -271,8 +244,9 @@ bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows)
         return false;
     if (!seedRows)
         return true;
+    // On a server the account's password is its login role's; no hash is kept there.
     if (count(db, QStringLiteral("select count(*) from tb_User")) == 0) {
-        const QString hash = PasswordHash::EmptyPasswordHash();
+        const QString hash = kind == DbEngine::Kind::PostgreSQL ? QStringLiteral("-") : PasswordHash::EmptyPasswordHash();
         if (hash.isEmpty()) {
             if (error)
                 *error = QStringLiteral("无法生成密码摘要。");
@@ -348,7 +322,47 @@ void RetryUniqueNumbers()
         uniquePending() = false;
 }
 
-bool ConnectServer(QString* error) { return prepareServer(error, nullptr); }
+bool ConnectServer(const QString& user, const QString& password, QString* error, bool* wrongLogin)
+{
+    if (wrongLogin)
+        *wrongLogin = false;
+    auto fail = [&](const QString& message) {
+        if (error)
+            *error = message;
+        ADOHelper::Close();
+        return false;
+    };
+    DbEngine::ServerSettings settings = DbEngine::ReadServerSettings();
+    settings.userId = ServerSetup::RoleOf(user);
+    settings.password = password;
+    QString why;
+    if (!ADOHelper::OpenServer(settings, &why)) {
+        if (wrongLogin)
+            *wrongLogin = DbEngine::IsAuthenticationError(why);
+        return fail(why);
+    }
+    const QString server = DbEngine::Describe(settings);
+    // Tables, rights and functions are made by the server's administrator, once; a
+    // workstation works with what its person may do and changes no schema.
+    const int version = ServerSetup::InstalledVersion(ADOHelper::Database());
+    if (version != ServerSetup::kVersion) {
+        const QString how = QStringLiteral("请服务器管理员运行 piaobao --data 数据目录 --setup-server --user 数据库所有者，"
+                                           "或在“数据库连接”窗口中“建立/升级数据库”。");
+        if (version < 0)
+            return fail(QStringLiteral("无法读取数据库服务器 %1 上的数据库版本。").arg(server));
+        if (version == 0)
+            return fail(QStringLiteral("数据库服务器 %1 上的数据库还没有为本程序建立。").arg(server) + how);
+        if (version < ServerSetup::kVersion)
+            return fail(QStringLiteral("数据库服务器 %1 上的数据库由较早的版本建立，需要升级。").arg(server) + how);
+        return fail(QStringLiteral("数据库服务器 %1 上的数据库由较新的版本建立，请升级本程序。").arg(server));
+    }
+    if (ServerSetup::PowerOfSession(ADOHelper::Database()).isEmpty()) {
+        if (wrongLogin)
+            *wrongLogin = true;
+        return fail(QStringLiteral("用户“%1”不是这个数据库的有效帐号。").arg(user));
+    }
+    return true;
+}
 
 QString TakeStartupNotice()
 {
@@ -379,8 +393,14 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
         return fail(QStringLiteral("无法写入配置文件：%1").arg(QDir::toNativeSeparators(DataPaths::ConfigFile())));
 
     const QString kind = DbEngine::ConfiguredKind();
-    if (kind == DbEngine::kPostgresql)
-        return prepareServer(error, serverProblem);
+    if (kind == DbEngine::kPostgresql) {
+        // The connection is made by whoever signs in (ConnectServer); nothing secret is
+        // kept here, and a password an older build stored goes now.
+        ADOHelper::Close();
+        if (!DbEngine::ForgetStoredPassword())
+            return fail(QStringLiteral("无法写入配置文件：%1").arg(QDir::toNativeSeparators(DataPaths::ConfigFile())));
+        return true;
+    }
     if (kind != DbEngine::kSqlite) {
         if (serverProblem)
             *serverProblem = true;

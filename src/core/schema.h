@@ -33,17 +33,20 @@ inline const QString kNoteLogTable = QStringLiteral("tb_NoteLog");
 QStringList CreateStatements(DbEngine::Kind kind);
 
 // Makes what is missing of a Data folder (the folder, Config.ini with the number-scheme
-// keys, the Template folder) and opens the database for the process: Data.db with its
-// tables, admin account and print-settings row, or, when Config.ini names a server,
-// that database (its tables made on the first connect to an empty database). A database
-// that is not ours is refused, never overwritten. On failure *error holds a Chinese
-// message; *serverProblem is set when the configured server could not be used.
+// keys, the Template folder) and opens Data.db with its tables, admin account and
+// print-settings row. A database that is not ours is refused, never overwritten. When
+// Config.ini names a server, nothing is opened: the person signing in connects
+// (ConnectServer). On failure *error holds a Chinese message; *serverProblem is set when
+// the configured database kind cannot be used.
 bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem = nullptr);
 
 // Connects the process to the server the Config.ini of the current Data folder names,
-// and makes the tables of an empty database there. Refuses a database of another
-// program. On failure *error names the server.
-bool ConnectServer(QString* error);
+// as the login role of the account `user` with its password (an empty password lets
+// the client library look in its usual places: PGPASSWORD, ~/.pgpass, a service file).
+// Refuses a database that was not set up for this version of the program, and an
+// account that has no place in it. On failure *error names the server; *wrongLogin is
+// set when the name or password was refused rather than the server unreachable.
+bool ConnectServer(const QString& user, const QString& password, QString* error, bool* wrongLogin = nullptr);
 
 // Creates the tables and seed rows in the open database (what is missing of them).
 bool CreateTables(QString* error);

@@ -596,6 +596,7 @@ bool DeliveryEditor::saveNew()
     // A number taken meanwhile (by another window or workstation) gives way to the
     // next free one of the scheme; that is decided inside the saving transaction.
     QString error, warning;
+    const QString shown = note.deliveryNo;
     sgSelectProduct->catalog().beginOtherWrite();
     const bool saved = NoteStore::SaveNewNote(&note, &error, &warning);
     sgSelectProduct->catalog().endOtherWrite();
@@ -609,6 +610,8 @@ bool DeliveryEditor::saveNew()
     m_openedNo.clear();
     updateButtons();
     Q_EMIT noteSaved();
+    if (!shown.isEmpty() && note.deliveryNo != shown)
+        Q_EMIT notice(QStringLiteral("单号 %1 已被其他电脑使用，本单保存为 %2").arg(shown, note.deliveryNo));
     if (!warning.isEmpty()) {
         GlobalHelper::ShowInfo(QStringLiteral("送货单已保存（单号 %1）。\r\r").arg(note.deliveryNo) + warning);
         edtDeliveryNO->clear();

@@ -102,6 +102,8 @@ Q_SIGNALS:
     void noteSaved();
     // Ctrl+P stored this note; it is to be printed.
     void printRequested(const QString& deliveryNo);
+    // A line for the main window's status line.
+    void notice(const QString& text);
 
 public Q_SLOTS:
     void btnAddClick();

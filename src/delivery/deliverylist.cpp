@@ -460,6 +460,26 @@ bool DeliveryList::currentIsVoided() const
     return row >= 0 && m_model->isVoided(row);
 }
 
+void DeliveryList::followOtherWorkstations()
+{
+    if (!NoteSearch::Needles(currentFilter().search).isEmpty()) {
+        startSearch();
+        return;
+    }
+    const QString current = currentDeliveryNO();
+    const int scroll = sgList->verticalScrollBar()->value();
+    LoadDeliveryList();
+    // New notes come in at the top: the selected note is looked for near where it was.
+    constexpr int kLookRows = 500;
+    for (int r = 0; !current.isEmpty() && r < qMin(m_model->rowCount(), kLookRows); ++r) {
+        if (m_model->cell(r, 1) == current) {
+            sgList->setCurrentIndex(m_model->index(r, 1));
+            break;
+        }
+    }
+    sgList->verticalScrollBar()->setValue(scroll);
+}
+
 void DeliveryList::reloadKeepingRow()
 {
     const int row = GlobalHelper::CurrentRow(sgList);

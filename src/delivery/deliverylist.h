@@ -72,6 +72,9 @@ public:
     // LoadDeliveryList.
     void startSearch();
     bool isSearching() const { return m_searchRunning; }
+    // Notes were saved, changed or deleted elsewhere: the list (or the search) is read
+    // anew, the note that had the selection keeps it.
+    void followOtherWorkstations();
     // Reads what is still unread of the list at once.
     void finishLoading();
     bool isLoading() const;

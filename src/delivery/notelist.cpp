@@ -1,6 +1,7 @@
 #include "delivery/notelist.h"
 
 #include "core/adohelper.h"
+#include "core/connectionwatch.h"
 #include "core/notesearch.h"
 #include "delivery/money.h"
 
@@ -254,6 +255,11 @@ bool ReadFound(Window* window)
     QString error;
     if (ReadFoundOn(ADOHelper::Database(), window, &error))
         return true;
+    if (ADOHelper::ReopenAfterFailedRead(QSqlError(QString(), error)) && ReadFoundOn(ADOHelper::Database(), window, &error))
+        return true;
+    // The status line already says the server is away.
+    if (ConnectionWatch::instance().isLost() && ConnectionWatch::instance().noticeShown())
+        return false;
     ADOHelper::ReportError(QStringLiteral("GetQuery"), QStringLiteral("ESqlStatementError"), error);
     return false;
 }

@@ -5,6 +5,7 @@
 #include "core/dbengine.h"
 #include "core/inihelper.h"
 #include "core/notesearch.h"
+#include "core/passwordhash.h"
 #include "core/schema.h"
 
 #include <QRandomGenerator>
@@ -125,7 +126,11 @@ bool copyTable(const QSqlDatabase& from, const QSqlDatabase& to, const Schema::T
     for (const Schema::Column& c : table.columns) {
         QString bare = c.name;
         bare.remove(QLatin1Char('"'));
-        if (source.indexOf(bare) >= 0)
+        // A server keeps no password hashes (its accounts are login roles), and
+        // nobody but their owner may read that column there.
+        const bool serverHash = DbEngine::KindOf(from) == DbEngine::Kind::PostgreSQL
+                                && table.name == QLatin1String("tb_User") && bare == QLatin1String("PWD");
+        if (source.indexOf(bare) >= 0 && !serverHash)
             columns << c.name;
     }
     *copied = 0;
@@ -180,24 +185,53 @@ bool copyTable(const QSqlDatabase& from, const QSqlDatabase& to, const Schema::T
     return flush(to, table.name, columns, pending, &batch, error);
 }
 
-QString lockAllText()
-{
-    return QStringLiteral("lock table ") + DatabaseCopy::AllTables().join(QStringLiteral(", "))
-           + QStringLiteral(" in access exclusive mode");
-}
-
-bool emptyAll(const QSqlDatabase& db, const QStringList& tables, QString* error)
-{
-    for (const QString& table : tables)
-        if (!exec(db, QStringLiteral("delete from ") + table, error))
-            return false;
-    return true;
-}
-
 int scalar(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery query(db);
     return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+}
+
+// The accounts of an uploaded file that the server lacks become its accounts, without a
+// password: a hash made on one PC cannot become a server's verifier, so an
+// administrator sets each password in the accounts window before that person signs in.
+bool addAccounts(const QSqlDatabase& file, const QSqlDatabase& server, DatabaseCopy::Counts* counts, QString* error)
+{
+    QSqlQuery accounts(file);
+    if (!accounts.exec(QStringLiteral("select UserName, RealName, Power, Status from tb_User order by ID"))) {
+        *error = errorText(accounts);
+        return false;
+    }
+    int added = 0;
+    while (accounts.next()) {
+        QSqlQuery exists(server);
+        exists.prepare(QStringLiteral("select count(*) from tb_User where lower(UserName) = lower(?)"));
+        exists.addBindValue(accounts.value(0));
+        if (!exists.exec() || !exists.next()) {
+            *error = errorText(exists);
+            return false;
+        }
+        if (exists.value(0).toInt() > 0)
+            continue;
+        QString realName = accounts.value(1).toString().trimmed();
+        if (realName.isEmpty())
+            realName = accounts.value(0).toString();
+        QSqlQuery add(server);
+        add.prepare(QStringLiteral("select pb_add_account(?, ?, ?, ?, null)"));
+        add.addBindValue(accounts.value(0));
+        add.addBindValue(realName);
+        add.addBindValue(accounts.value(2).toString() == QStringLiteral("管理员") ? QStringLiteral("管理员")
+                                                                              : QStringLiteral("普通用户"));
+        add.addBindValue(accounts.value(3).toString() == QStringLiteral("有效") ? QStringLiteral("有效")
+                                                                            : QStringLiteral("失效"));
+        if (!add.exec()) {
+            *error = QStringLiteral("帐号“%1”：%2").arg(accounts.value(0).toString(), errorText(add));
+            return false;
+        }
+        ++added;
+    }
+    if (counts)
+        counts->append({QStringLiteral("tb_User"), added});
+    return true;
 }
 
 // Copies a file database into the program's server connection, inside its transaction.
@@ -208,16 +242,23 @@ bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFr
     if (!source.openFile(file, true, error))
         return false;
     QSqlDatabase server = ADOHelper::Database();
-    if (!exec(server, lockAllText(), error))
+    // The server empties its tables itself and checks who asks: only an administrator
+    // restores, and an upload goes only into a database without data. Meanwhile the
+    // rows copied in are not logged again as made now: their history comes along.
+    if (!exec(server, schemeFromConfig ? QStringLiteral("select pb_begin_copy()") : QStringLiteral("select pb_clear_for_restore()"),
+              error))
         return false;
-    // Receipts and the note log go with the notes they belong to.
+    // Receipts and the note log go with the notes they belong to. Accounts are login
+    // roles on a server: they stay as they are there (an upload adds the missing ones).
     QStringList tables = Schema::TableNames() << Schema::kReceiptTable << Schema::kNoteLogTable;
+    tables.removeAll(QStringLiteral("tb_User"));
     const bool fileHasScheme = Schema::PresentTables(source.db()).contains(Schema::kSettingTable, Qt::CaseInsensitive)
                                && scalar(source.db(), QStringLiteral("select count(*) from tb_Setting")) > 0;
-    if (fileHasScheme)
+    if (fileHasScheme) {
         tables << Schema::kSettingTable;
-    if (!emptyAll(server, tables, error))
-        return false;
+        if (!exec(server, QStringLiteral("delete from tb_Setting"), error))
+            return false;
+    }
     if (!DatabaseCopy::CopyRows(source.db(), server, tables, counts, error))
         return false;
     // The search texts follow the notes copied in (a file may hold none, or old ones).
@@ -237,9 +278,32 @@ bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFr
             }
         }
     }
+    if (schemeFromConfig && !addAccounts(source.db(), server, counts, error))
+        return false;
     QStringList withIds = Schema::TableNames() << Schema::kReceiptTable << Schema::kNoteLogTable;
     withIds.removeAll(QStringLiteral("tb_PrintSetting"));
+    withIds.removeAll(QStringLiteral("tb_User"));
     return DbEngine::ResetIdentities(server, withIds, error);
+}
+
+// A server keeps no password hashes, so its accounts arrive in a backup without one.
+// On one PC the account admin then signs in with an empty password, as in a fresh
+// installation (whoever holds the file holds its data anyway); the others get their
+// passwords from it.
+bool openableOnOnePc(const QSqlDatabase& file, QString* error)
+{
+    const QString hash = PasswordHash::EmptyPasswordHash();
+    QSqlQuery admin(file);
+    if (hash.isEmpty() || !admin.prepare(QStringLiteral("update tb_User set PWD = ? where lower(UserName) = 'admin' and PWD = ''"))) {
+        *error = QStringLiteral("无法生成密码摘要。");
+        return false;
+    }
+    admin.addBindValue(hash);
+    if (!admin.exec()) {
+        *error = errorText(admin);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -284,7 +348,7 @@ bool ServerToFile(const QString& file, QString* error)
         ok = target.openFile(file, false, error) && Schema::CreateTablesOn(target.db(), error, false)
              && exec(target.db(), QStringLiteral("begin"), error)
              && CopyRows(source.db(), target.db(), AllTables(), nullptr, error)
-             && exec(target.db(), QStringLiteral("commit"), error);
+             && openableOnOnePc(target.db(), error) && exec(target.db(), QStringLiteral("commit"), error);
     }
     exec(source.db(), QStringLiteral("rollback"), nullptr);
     return ok;
@@ -315,17 +379,20 @@ bool FileToServer(const QString& file, QString* error)
 bool UploadToServer(Counts* counts, QString* error)
 {
     QSqlDatabase server = ADOHelper::Database();
-    const int notes = scalar(server, QStringLiteral("select count(*) from tb_DeliveryMain"));
-    const int accounts = scalar(server, QStringLiteral("select count(*) from tb_User"));
-    if (notes != 0 || accounts > 1) {
-        *error = QStringLiteral("数据库服务器上的数据库已有数据（送货单 %1 张，账户 %2 个），不能上传。"
-                                "请指定一个空的数据库。")
-                     .arg(qMax(notes, 0))
-                     .arg(qMax(accounts, 0));
-        return false;
-    }
     if (!server.transaction()) {
         *error = server.lastError().text();
+        return false;
+    }
+    // Named here for the message; the server's own function checks again under the
+    // lock of the copy, so nothing comes in between.
+    QString found;
+    if (!ServerHoldsData(server, &found, error)) {
+        server.rollback();
+        return false;
+    }
+    if (!found.isEmpty()) {
+        server.rollback();
+        *error = QStringLiteral("数据库服务器上已有数据：%1。上传会覆盖它们，所以没有上传。请指定一个空的数据库。").arg(found);
         return false;
     }
     if (!fillServer(DataPaths::DatabaseFile(), counts, true, error) || !server.commit()) {
@@ -334,6 +401,39 @@ bool UploadToServer(Counts* counts, QString* error)
         server.rollback();
         return false;
     }
+    return true;
+}
+
+bool ServerHoldsData(const QSqlDatabase& db, QString* found, QString* error)
+{
+    // Every table an upload would empty. A fresh server starts with one print-settings
+    // row and the number scheme, which are replaced by the folder's without loss; its
+    // accounts stay (the folder's missing ones are added).
+    struct Kept {
+        const char* table;
+        const char* name;
+        const char* unit;
+        int seedRows;
+    };
+    static const Kept kKept[] = {
+        {"tb_Customer", "客户", "条", 0},       {"tb_Product", "产品", "条", 0},
+        {"tb_ProductUnit", "产品单位", "条", 0}, {"tb_Remark", "备注", "条", 0},
+        {"tb_DeliveryMain", "送货单", "张", 0},  {"tb_DeliveryDetail", "送货单明细", "行", 0},
+        {"tb_Receipt", "收款", "笔", 0},         {"tb_NoteLog", "单据日志", "条", 0},
+        {"tb_PrintSetting", "打印设置", "条", 1},
+    };
+    QStringList parts;
+    for (const Kept& kept : kKept) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(kept.table))) || !query.next()) {
+            *error = errorText(query);
+            return false;
+        }
+        const qint64 rows = query.value(0).toLongLong();
+        if (rows > kept.seedRows)
+            parts << QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(kept.name)).arg(rows).arg(QString::fromUtf8(kept.unit));
+    }
+    *found = parts.join(QStringLiteral("、"));
     return true;
 }
 

@@ -35,8 +35,13 @@ bool ServerToFile(const QString& file, QString* error);
 bool FileToServer(const QString& file, QString* error);
 
 // Copies the Data.db of the current Data folder into the server its Config.ini names
-// (connected, with tables made, through Schema::ConnectServer). Refused when the server
-// database holds notes or accounts besides the first admin. *counts says what was copied.
+// (connected, with tables made, through Schema::ConnectServer). Refused, changing
+// nothing, when the server database holds anything the copy would replace (see
+// ServerHoldsData). *counts says what was copied.
 bool UploadToServer(Counts* counts, QString* error);
+
+// What a database holds beyond what a fresh server starts with (its first administrator
+// and one print-settings row), as "客户 3 条、产品 1 条"; empty when nothing.
+bool ServerHoldsData(const QSqlDatabase& db, QString* found, QString* error);
 
 } // namespace DatabaseCopy

@@ -1,6 +1,7 @@
 #include "maintenance/tfrmdatabasebackup.h"
 
 #include "core/clock.h"
+#include "core/dbengine.h"
 #include "core/globalhelper.h"
 #include "core/inihelper.h"
 #include "core/myhelper.h"
@@ -90,7 +91,15 @@ bool TfrmDatabaseBackup::Backup(bool silent)
     return outcome.ok;
 }
 
-void TfrmDatabaseBackup::btnBackupClick() { Backup(false); }
+void TfrmDatabaseBackup::btnBackupClick()
+{
+    // A copy of a server database holds every workstation's data: administrators only.
+    if (DbEngine::IsServer() && !MyHelper::IsAdmin()) {
+        GlobalHelper::ShowInfo(QStringLiteral("只有管理员才能备份数据库服务器上的数据！"));
+        return;
+    }
+    Backup(false);
+}
 
 void TfrmDatabaseBackup::imgSelectClick()
 {

@@ -11,19 +11,9 @@ namespace MasterData {
 QVector<QStringList> ReadRows(const QString& sql)
 {
     QVector<QStringList> rows;
-    if (!ADOHelper::IsOpen()) {
-        ADOHelper::ReportError(QStringLiteral("GetQuery"), QStringLiteral("EDatabaseConnectionError"),
-                               QStringLiteral("数据库未打开。"));
+    QSqlQuery query;
+    if (!ADOHelper::ReadQuery(query, sql))
         return rows;
-    }
-    QSqlQuery query(ADOHelper::Database());
-    query.setForwardOnly(true);
-    if (!query.exec(sql)) {
-        const QSqlError e = query.lastError();
-        ADOHelper::ReportError(QStringLiteral("GetQuery"), QStringLiteral("ESqlStatementError"),
-                               e.databaseText().isEmpty() ? e.text() : e.databaseText());
-        return rows;
-    }
     const int fields = query.record().count();
     while (query.next()) {
         QStringList cells;

@@ -3,13 +3,56 @@
 #include "core/adohelper.h"
 #include "core/myhelper.h"
 #include "core/passwordhash.h"
+#include "core/schema.h"
+#include "core/serversetup.h"
 
 #include <QSqlQuery>
 
 namespace AccountStore {
 
-std::optional<Account> SignIn(const QString& userName, const QString& password)
+namespace {
+
+const QString kColumns = QStringLiteral(" select ID, UserName, RealName, Power, Status ");
+
+Account accountOf(const QSqlQuery& query)
 {
+    return {query.value(QStringLiteral("ID")).toString(), query.value(QStringLiteral("UserName")).toString(),
+            query.value(QStringLiteral("RealName")).toString(), query.value(QStringLiteral("Power")).toString(),
+            query.value(QStringLiteral("Status")).toString()};
+}
+
+// On a server, signing in is connecting as the account's login role: the server checks
+// the password (SCRAM) and says which group the role is in.
+std::optional<Account> signInToServer(const QString& userName, const QString& password, QString* problem)
+{
+    QString why;
+    bool wrongLogin = false;
+    if (!Schema::ConnectServer(userName, password.trimmed(), &why, &wrongLogin)) {
+        if (problem && !wrongLogin)
+            *problem = why;
+        return std::nullopt;
+    }
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query,
+                             ADOHelper::Lines({kColumns, QStringLiteral(" from tb_User "),
+                                               QStringLiteral(" where lower(UserName) = session_user "),
+                                               QStringLiteral(" order by ID asc ")}))
+        || !query.isValid()) {
+        ADOHelper::Close();
+        return std::nullopt;
+    }
+    Account a = accountOf(query);
+    // The rights are those the server grants, whatever the row says.
+    a.power = ServerSetup::PowerOfSession(ADOHelper::Database());
+    return a;
+}
+
+} // namespace
+
+std::optional<Account> SignIn(const QString& userName, const QString& password, QString* problem)
+{
+    if (DbEngine::ConfiguredKind() == DbEngine::kPostgresql)
+        return signInToServer(userName, password, problem);
     QSqlQuery query;
     // lower() folds ASCII letters, as the uniqueness checks do.
     if (!ADOHelper::GetQuery(query,
@@ -22,15 +65,8 @@ std::optional<Account> SignIn(const QString& userName, const QString& password)
     if (!query.isValid())
         return std::nullopt;
     do {
-        if (PasswordHash::Verify(query.value(QStringLiteral("PWD")).toString(), typed)) {
-            Account a;
-            a.id = query.value(QStringLiteral("ID")).toString();
-            a.userName = query.value(QStringLiteral("UserName")).toString();
-            a.realName = query.value(QStringLiteral("RealName")).toString();
-            a.power = query.value(QStringLiteral("Power")).toString();
-            a.status = query.value(QStringLiteral("Status")).toString();
-            return a;
-        }
+        if (PasswordHash::Verify(query.value(QStringLiteral("PWD")).toString(), typed))
+            return accountOf(query);
     } while (query.next());
     return std::nullopt;
 }
@@ -39,15 +75,14 @@ QVector<Account> LoadUsers()
 {
     QVector<Account> users;
     QSqlQuery query;
-    if (!ADOHelper::GetQuery(query, ADOHelper::Lines({QStringLiteral(" select * "), QStringLiteral(" from tb_User "),
+    // Named columns: on a server nobody reads the password column.
+    if (!ADOHelper::GetQuery(query, ADOHelper::Lines({kColumns, QStringLiteral(" from tb_User "),
                                                       QStringLiteral(" order by id asc ")})))
         return users;
     if (!query.isValid())
         return users;
     do {
-        users.append({query.value(QStringLiteral("ID")).toString(), query.value(QStringLiteral("UserName")).toString(),
-                      query.value(QStringLiteral("RealName")).toString(), query.value(QStringLiteral("Power")).toString(),
-                      query.value(QStringLiteral("Status")).toString()});
+        users.append(accountOf(query));
     } while (query.next());
     return users;
 }
@@ -62,8 +97,30 @@ bool RealNameExists(const QString& realName)
     return ADOHelper::Exists(QStringLiteral("tb_User"), QStringLiteral("RealName"), realName, true);
 }
 
+namespace {
+
+// A password travels to the server only as its verifier, made here.
+QVariant serverVerifier(const QString& userName, const std::optional<QString>& password)
+{
+    if (!password)
+        return QVariant(); // NULL: the password stays
+    const QString verifier = ServerSetup::Verifier(ADOHelper::Database(), ServerSetup::RoleOf(userName), *password);
+    if (verifier.isEmpty())
+        ADOHelper::ReportError(QStringLiteral("PasswordVerifier"), QStringLiteral("EDatabaseError"),
+                               QStringLiteral("无法生成密码摘要。"));
+    return verifier;
+}
+
+} // namespace
+
 bool InsertUser(const Account& a, const QString& password)
 {
+    if (DbEngine::IsServer()) {
+        const QVariant verifier = serverVerifier(a.userName, password);
+        return !verifier.toString().isEmpty()
+               && ADOHelper::ExecStatement(QStringLiteral("select pb_add_account(?, ?, ?, ?, ?)"),
+                                           {a.userName, a.realName, a.power, a.status, verifier});
+    }
     const QString hash = PasswordHash::Hash(password);
     if (hash.isEmpty())
         return false;
@@ -75,6 +132,13 @@ bool InsertUser(const Account& a, const QString& password)
 
 bool UpdateUser(const QString& id, const Account& a, const std::optional<QString>& newPassword)
 {
+    if (DbEngine::IsServer()) {
+        const QVariant verifier = serverVerifier(a.userName, newPassword);
+        if (newPassword && verifier.toString().isEmpty())
+            return false;
+        return ADOHelper::ExecStatement(QStringLiteral("select pb_update_account(?, ?, ?, ?, ?)"),
+                                        {id.toLongLong(), a.realName, a.power, a.status, verifier});
+    }
     if (newPassword) {
         const QString hash = PasswordHash::Hash(*newPassword);
         if (hash.isEmpty())
@@ -94,6 +158,8 @@ bool UpdateUser(const QString& id, const Account& a, const std::optional<QString
 
 bool DeleteUser(const QString& id)
 {
+    if (DbEngine::IsServer())
+        return ADOHelper::ExecStatement(QStringLiteral("select pb_delete_account(?)"), {id.toLongLong()});
     return ADOHelper::ExecDelete(
         ADOHelper::Lines({QStringLiteral(" delete from tb_User "), QStringLiteral(" where ID =?")}), {id.toLongLong()});
 }
@@ -127,6 +193,12 @@ bool CollectAccount(const AccountInput& typed, bool isNew, Account* account, std
     if (isNew && RealNameExists(realName)) {
         *field = Field::RealName;
         *message = QStringLiteral("真实姓名已存在！");
+        return false;
+    }
+    // A server reached over the network takes no account without a password (it
+    // refuses an empty one at sign-in anyway).
+    if (DbEngine::IsServer() && typedPassword.isEmpty() && isNew) {
+        *message = QStringLiteral("数据库服务器上的帐号必须设置密码！");
         return false;
     }
     account->userName = userName;

@@ -50,8 +50,12 @@ bool CollectAccount(const AccountInput& typed, bool isNew, Account* account, std
                     Field* field, QString* message);
 
 // The account signing in: found by user name without regard to letter case, valid,
-// and its password hash matching the password with surrounding blanks removed.
-std::optional<Account> SignIn(const QString& userName, const QString& password);
+// and its password hash matching the password with surrounding blanks removed. On a
+// server this connects the process as the account's login role (the server checks the
+// password) and the role is the group the server has it in; *problem then says why a
+// server could not be used at all (unreachable, not set up), as opposed to a wrong
+// name or password, which leaves it empty.
+std::optional<Account> SignIn(const QString& userName, const QString& password, QString* problem = nullptr);
 
 QVector<Account> LoadUsers(); // in key order
 bool UserNameExists(const QString& userName);

@@ -1,7 +1,9 @@
 #include "users/tfrmlogin.h"
 
 #include "core/combohelper.h"
+#include "core/dbengine.h"
 #include "core/globalhelper.h"
+#include "core/inihelper.h"
 #include "core/myhelper.h"
 #include "users/accountstore.h"
 
@@ -129,6 +131,19 @@ TfrmLogin::TfrmLogin(QWidget* parent)
     imgExit->setGeometry(200, 205, 100, 36);
     imgExit->installEventFilter(this);
 
+    // On a server: the connection settings, which hold no secret, may be changed here.
+    lblConnection = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:white\">数据库连接…</a>"), spnlLoginUI);
+    lblConnection->setObjectName(QStringLiteral("lblConnection"));
+    lblConnection->setGeometry(60, 250, 280, 22);
+    lblConnection->setAlignment(Qt::AlignCenter);
+    lblConnection->hide();
+    connect(lblConnection, &QLabel::linkActivated, this, [this] {
+        if (!m_openConnectionSettings)
+            return;
+        m_openConnectionSettings();
+        FormShow();
+    });
+
     // Enter signs in and Esc ends the program wherever the focus is (key preview).
     for (QWidget* w : {static_cast<QWidget*>(cbUserName), static_cast<QWidget*>(edtPWD)})
         w->installEventFilter(this);
@@ -159,9 +174,37 @@ void TfrmLogin::showEvent(QShowEvent* event)
 
 void TfrmLogin::FormShow()
 {
-    MyHelper::BindValidUserNames(cbUserName);
+    if (DbEngine::ConfiguredKind() == DbEngine::kPostgresql) {
+        // Nobody is connected before signing in: the window names the server it will
+        // talk to, and offers the name last used here (names are no secret; the list
+        // of accounts is the server's).
+        sLabel1->setText(QStringLiteral("数据库服务器：") + DbEngine::DescribeWithTls(DbEngine::ReadServerSettings()));
+        sLabel1->setToolTip(sLabel1->text());
+        cbUserName->clear();
+        const QString last = IniHelper::ReadString(QStringLiteral("postgresql"), QStringLiteral("LastUser"), QString());
+        if (!last.isEmpty())
+            cbUserName->addItem(last);
+        lblConnection->setVisible(static_cast<bool>(m_openConnectionSettings));
+        // A server account always has a password of its own.
+        edtPWD->setPlaceholderText(QString());
+        edtPWD->setToolTip(QString());
+        sLabel1->setGeometry(20, 62, kPanelSize.width() - 40, 40);
+        sLabel1->setWordWrap(true);
+        sLabel1->setAlignment(Qt::AlignCenter);
+        // The first start on this PC knows no name yet: the name comes first then.
+        if (cbUserName->currentText().isEmpty()) {
+            cbUserName->setFocus();
+            return;
+        }
+    } else {
+        sLabel1->setText(QStringLiteral("最高管理员: admin   默认无密码"));
+        lblConnection->hide();
+        MyHelper::BindValidUserNames(cbUserName);
+    }
     edtPWD->setFocus();
 }
+
+void TfrmLogin::setConnectionSettingsAction(std::function<void()> open) { m_openConnectionSettings = std::move(open); }
 
 void TfrmLogin::keyPressEvent(QKeyEvent* event)
 {
@@ -203,13 +246,20 @@ bool TfrmLogin::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmLogin::actLoginExecute()
 {
-    const auto account = AccountStore::SignIn(cbUserName->currentText(), edtPWD->text());
+    QString problem;
+    const auto account = AccountStore::SignIn(cbUserName->currentText(), edtPWD->text(), &problem);
     if (!account) {
-        GlobalHelper::ShowInfo(QStringLiteral("登录失败，可能存在以下原因：\r\r1、用户名或密码错误；\r2、帐号失效。"));
+        // A server that cannot be used is named; a wrong name or password gets the
+        // one message that does not tell which of them was wrong.
+        GlobalHelper::ShowInfo(problem.isEmpty()
+                                   ? QStringLiteral("登录失败，可能存在以下原因：\r\r1、用户名或密码错误；\r2、帐号失效。")
+                                   : QStringLiteral("登录失败：") + problem);
         edtPWD->clear();
         edtPWD->setFocus();
         return;
     }
+    if (DbEngine::IsServer())
+        IniHelper::WriteString(QStringLiteral("postgresql"), QStringLiteral("LastUser"), cbUserName->currentText().trimmed());
     MyHelper::CurrentUserName = account->userName;
     MyHelper::CurrentRealName = account->realName;
     MyHelper::CurrentPower = account->power;
@@ -218,8 +268,9 @@ void TfrmLogin::actLoginExecute()
 
 void TfrmLogin::imgExitClick() { reject(); }
 
-bool ShowLoginForm()
+bool ShowLoginForm(std::function<void()> openConnectionSettings)
 {
     TfrmLogin login;
+    login.setConnectionSettingsAction(std::move(openConnectionSettings));
     return login.exec() == QDialog::Accepted;
 }

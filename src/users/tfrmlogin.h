@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -24,6 +25,9 @@ public:
     QLineEdit* edtPWD = nullptr;
     QLabel* imgLogin = nullptr;
     QLabel* imgExit = nullptr;
+    QLabel* lblConnection = nullptr;
+    // What the link 数据库连接… opens (on a server only; the window lives elsewhere).
+    void setConnectionSettingsAction(std::function<void()> open);
 
 public Q_SLOTS:
     void actLoginExecute();
@@ -39,7 +43,8 @@ private:
     void FormCreate();
     void FormShow();
     bool handleKey(int key);
+    std::function<void()> m_openConnectionSettings;
 };
 
 // Shows the sign-in window modally; true only after a successful sign-in.
-bool ShowLoginForm();
+bool ShowLoginForm(std::function<void()> openConnectionSettings = {});

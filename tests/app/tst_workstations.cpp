@@ -8,6 +8,7 @@
 #include "core/inihelper.h"
 #include "core/instancelock.h"
 #include "core/myhelper.h"
+#include "core/passwordhash.h"
 #include "core/schema.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notestore.h"
@@ -391,8 +392,20 @@ private Q_SLOTS:
         QTemporaryDir backups;
         const DatabaseBackup::Outcome backup = DatabaseBackup::MakeBackup(backups.path(), QDateTime::currentDateTime());
         QVERIFY2(backup.ok, qPrintable(backup.reason));
-        // The backup is a file of the embedded kind that a restore on one PC accepts.
+        // The backup is a file of the embedded kind that a restore on one PC accepts,
+        // where admin signs in with an empty password (a server keeps no hashes).
         QCOMPARE(DatabaseRestore::CheckDatabaseFile(backup.file), QString());
+        {
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("backup-file"));
+            file.setDatabaseName(backup.file);
+            QVERIFY(file.open());
+            QSqlQuery pwd(file);
+            QVERIFY(pwd.exec(QStringLiteral("select PWD from tb_User where UserName = 'admin'")) && pwd.next());
+            QVERIFY(PasswordHash::Verify(pwd.value(0).toString(), QString()));
+            pwd = QSqlQuery();
+            file.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("backup-file"));
 
         QVERIFY(ADOHelper::ExecInsert("insert into tb_Customer(CustomerName) values(?)", {"后来的"}));
         const DatabaseRestore::Outcome restored = DatabaseRestore::Restore(backup.file);
@@ -430,7 +443,7 @@ private Q_SLOTS:
         const TestEngine::Server s = TestEngine::ReadServer();
         const QString here = QStringLiteral("%1:%2").arg(s.host).arg(s.port);
         QTest::newRow("no such database") << here << "no_such_db" << false << "服务器上没有这个数据库";
-        QTest::newRow("another program's database") << here << "" << true << "不是本程序的数据库";
+        QTest::newRow("another program's database") << here << "" << true << "还没有为本程序建立";
     }
 
     void serverThatCannotBeUsed()
@@ -444,12 +457,12 @@ private Q_SLOTS:
         if (foreignTables) {
             database = TestEngine::CreateDatabase();
             TestEngine::WriteServerConfig(folder, database);
+            QVERIFY(TestEngine::Admin("create table orders (id integer)", nullptr, database));
+            // Its set-up refuses to take the database over.
             QString error;
-            QVERIFY(Schema::PrepareDataFolder(folder, &error)); // a connection to put a foreign table in
-            // Every table of ours goes, whatever later builds added.
-            QVERIFY(ADOHelper::ExecStatement("drop table " + Schema::PresentTables(ADOHelper::Database()).join(", ")));
-            QVERIFY(ADOHelper::ExecStatement("create table orders (id integer)"));
-            ADOHelper::Close();
+            QVERIFY(Schema::PrepareDataFolder(folder, &error));
+            QVERIFY(!TestEngine::SetUpServer(&error));
+            QVERIFY2(error.contains("不是本程序的数据库"), qPrintable(error));
         } else {
             QDir().mkpath(folder);
             QFile config(folder + "/Config.ini");
@@ -459,10 +472,14 @@ private Q_SLOTS:
                              .arg(dataSource, database)
                              .toUtf8());
         }
+        // Nobody connects before signing in; the sign-in names the problem (and the
+        // window then offers the connection settings).
         QString error;
-        bool serverProblem = false;
-        QVERIFY(!Schema::PrepareDataFolder(folder, &error, &serverProblem));
-        QVERIFY(serverProblem); // the window then offers the connection settings
+        QVERIFY(Schema::PrepareDataFolder(folder, &error));
+        QVERIFY(!ADOHelper::IsOpen());
+        bool wrongLogin = true;
+        QVERIFY(!Schema::ConnectServer("admin", TestEngine::kAdminPassword, &error, &wrongLogin));
+        QVERIFY(!wrongLogin);
         QVERIFY2(error.contains(message), qPrintable(error));
         QVERIFY(!ADOHelper::IsOpen());
         if (foreignTables) {
@@ -474,6 +491,7 @@ private Q_SLOTS:
                 peek.setHostName(s.host);
                 peek.setPort(s.port);
                 peek.setUserName(s.user);
+                peek.setPassword(s.password);
                 peek.setDatabaseName(database);
                 QVERIFY(peek.open());
                 tables = peek.tables();
@@ -511,17 +529,53 @@ private Q_SLOTS:
                                       {"0000041", "5"}));
         ADOHelper::Close();
 
+        // The server is set up first, by its administrator.
         const QString database = TestEngine::CreateDatabase();
         QVERIFY(TestEngine::WriteServerConfig(dir.filePath("Server"), database));
+        QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        QVERIFY2(TestEngine::SetUpServer(&error), qPrintable(error));
+        qputenv("PGPASSWORD", TestEngine::kAdminPassword.toUtf8());
         // The folder keeps its kind; only the server section is added.
-        for (const char* key : {"DataSource", "Database", "UserID"})
+        for (const char* key : {"DataSource", "Database"})
             IniHelper::WriteString("postgresql", key,
                                    IniHelper::ReadString("postgresql", key, QString(), dir.filePath("Server/Config.ini")),
                                    folder + "/Config.ini");
 
+        // A server that holds master data but no notes is no empty server: refused, and
+        // what it holds is named and kept.
+        QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        for (const char* name : {"华兴五金", "东方建材", "宏达"})
+            QVERIFY(ADOHelper::ExecInsert("insert into tb_Customer(CustomerName) values(?)", {QString::fromUtf8(name)}));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Product(Name, Price) values(?, ?)", {"螺栓", "0.35"}));
+        ADOHelper::Close();
         ProgramRun run = RunProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("数据库服务器上已有数据：客户 3 条、产品 1 条")), qPrintable(run.err));
+        QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        QCOMPARE(scalar("select count(*) from tb_Customer").toInt(), 3);
+        QCOMPARE(scalar("select count(*) from tb_Product").toInt(), 1);
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 0);
+        QCOMPARE(scalar("select count(*) from tb_User").toInt(), 1);
+        // Receipts and the log alone are data too.
+        QVERIFY(ADOHelper::ExecStatement("delete from tb_Customer"));
+        QVERIFY(ADOHelper::ExecStatement("delete from tb_Product"));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Receipt(CustomerName, Amount) values(?, ?)", {"宏达", "10"}));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_NoteLog(DeliveryNO, Action) values(?, ?)", {"0000007", "删除"}));
+        ADOHelper::Close();
+        run = RunProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("收款 1 笔、单据日志 1 条")), qPrintable(run.err));
+        QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        QCOMPARE(scalar("select count(*) from tb_Receipt").toInt(), 1);
+        QVERIFY(ADOHelper::ExecStatement("delete from tb_Receipt"));
+        QVERIFY(ADOHelper::ExecStatement("delete from tb_NoteLog"));
+        ADOHelper::Close();
+
+        run = RunProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QVERIFY2(run.out.contains("tb_User\t2") && run.out.contains("tb_DeliveryMain\t1")
+        // The folder's clerk joins the server's admin, without a password until an
+        // administrator sets one.
+        QVERIFY2(run.out.contains("tb_User\t1") && run.out.contains("tb_DeliveryMain\t1")
                      && run.out.contains("tb_DeliveryDetail\t1"),
                  qPrintable(run.out));
         // Twice is refused: the server holds notes now.
@@ -530,6 +584,7 @@ private Q_SLOTS:
 
         // The server now carries on from the folder's numbers.
         QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        QVERIFY(TestEngine::SignInToServer());
         QCOMPARE(scalar("select Value from tb_Setting where Name = 'DeliveryNOBeginNum'").toString(), QStringLiteral("0000042"));
         QCOMPARE(scalar("select RealName from tb_User where UserName = 'clerk'").toString(), QStringLiteral("小王"));
         ADOHelper::Close();

@@ -2,6 +2,7 @@
 #include "core/adohelper.h"
 #include "core/dbengine.h"
 #include "core/schema.h"
+#include "core/serversetup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 // The engine the tests of this run use: the embedded file, or, when PIAOBAO_TEST_PG
 // names the info file of the test cluster (tests/pgcluster.sh), a fresh PostgreSQL
@@ -21,8 +23,14 @@ namespace TestEngine {
 struct Server {
     QString host;
     int port = 0;
-    QString user;
+    QString user;     // the cluster's superuser
+    QString password; // its password (connections over TCP sign in with SCRAM)
+    QString certificate; // the server's certificate, for the name "localhost"
 };
+
+// The password every test database gives its account "admin"; the program signs in
+// with it as a person would, and commands the tests run find it in PGPASSWORD.
+inline const QString kAdminPassword = QStringLiteral("test-admin-Pw1");
 
 inline bool IsServer() { return !qEnvironmentVariableIsEmpty("PIAOBAO_TEST_PG"); }
 
@@ -37,12 +45,17 @@ inline Server ReadServer()
             s.port = parts.at(1).toInt();
             s.user = parts.at(2);
         }
+        if (parts.size() >= 6) {
+            s.password = parts.at(4);
+            s.certificate = parts.at(5).trimmed();
+        }
     }
     return s;
 }
 
-// Runs one statement on the cluster's maintenance database.
-inline bool Admin(const QString& sql, QString* error = nullptr)
+// Runs one statement as the cluster's superuser, on its maintenance database or on the
+// database named.
+inline bool Admin(const QString& sql, QString* error = nullptr, const QString& database = QStringLiteral("postgres"))
 {
     const Server s = ReadServer();
     const QString name = QStringLiteral("test-admin");
@@ -52,7 +65,8 @@ inline bool Admin(const QString& sql, QString* error = nullptr)
         db.setHostName(s.host);
         db.setPort(s.port);
         db.setUserName(s.user);
-        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setPassword(s.password);
+        db.setDatabaseName(database);
         if (db.open()) {
             QSqlQuery query(db);
             ok = query.exec(sql);
@@ -86,7 +100,15 @@ inline void DropDatabase(const QString& name)
     Admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
-// Points the Config.ini of a Data folder at a database of the cluster.
+// Runs one statement as the superuser on the database the program is connected to:
+// what no account of the program may do (a trigger that fails writes, say).
+inline bool AsSuperuser(const QString& sql, QString* error = nullptr)
+{
+    return Admin(sql, error, ADOHelper::Database().databaseName());
+}
+
+// Points the Config.ini of a Data folder at a database of the cluster. No user and no
+// password: whoever signs in brings them.
 inline bool WriteServerConfig(const QString& dataFolder, const QString& database)
 {
     const Server s = ReadServer();
@@ -95,12 +117,48 @@ inline bool WriteServerConfig(const QString& dataFolder, const QString& database
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     file.write(QStringLiteral("[Main]\nDeliveryNOPreDate=0\nDeliveryNOBeginNum=0000001\nDatabaseKind=postgresql\n"
-                              "[postgresql]\nDataSource=%1:%2\nDatabase=%3\nUserID=%4\nPassword=\n")
+                              "[postgresql]\nDataSource=%1:%2\nDatabase=%3\n")
                    .arg(s.host)
                    .arg(s.port)
-                   .arg(database, s.user)
+                   .arg(database)
                    .toUtf8());
     return true;
+}
+
+// The one-off set-up of a server database (as its administrator would run it, here as
+// the cluster's superuser), giving the account admin the test password; the program's
+// connection is closed afterwards.
+inline bool SetUpServer(QString* error)
+{
+    const Server s = ReadServer();
+    DbEngine::ServerSettings settings = DbEngine::ReadServerSettings();
+    settings.userId = s.user;
+    settings.password = s.password;
+    // The accounts are roles of the whole cluster, shared by the test databases:
+    // two tests that set up at the same moment may collide on one; the later tries again.
+    for (int attempt = 0;; ++attempt) {
+        if (!ADOHelper::OpenServer(settings, error))
+            return false;
+        QStringList report;
+        const bool ok = ServerSetup::Run(ADOHelper::Database(), &kAdminPassword, &report, error);
+        ADOHelper::Close();
+        if (ok || attempt == 5)
+            return ok;
+        QThread::msleep(50 + QRandomGenerator::global()->bounded(200));
+    }
+}
+
+// Signs the process in to the server as an account of the test database.
+inline bool SignInToServer(const QString& user = QStringLiteral("admin"), const QString& password = kAdminPassword,
+                           QString* error = nullptr)
+{
+    QString why;
+    const bool ok = Schema::ConnectServer(user, password, &why);
+    if (!ok)
+        qWarning("sign-in to the test server as %s: %s", qPrintable(user), qPrintable(why));
+    if (error)
+        *error = why;
+    return ok;
 }
 
 // Makes every insert into a table fail from now on (a full disk, say), or allows it again.
@@ -109,17 +167,18 @@ inline bool RefuseInserts(const QString& table)
     if (!IsServer())
         return ADOHelper::ExecStatement(QStringLiteral("create trigger refuse before insert on %1"
                                                        " begin select raise(abort, 'disk full'); end").arg(table));
-    return ADOHelper::ExecStatement(QStringLiteral("create or replace function refuse_insert() returns trigger"
-                                                   " language plpgsql as $$ begin raise exception 'disk full'; end $$"))
-           && ADOHelper::ExecStatement(
+    // No account of the program may make a trigger: the superuser does.
+    return AsSuperuser(QStringLiteral("create or replace function refuse_insert() returns trigger"
+                                      " language plpgsql as $$ begin raise exception 'disk full'; end $$"))
+           && AsSuperuser(
                QStringLiteral("create trigger refuse before insert on %1 for each row execute function refuse_insert()")
                    .arg(table));
 }
 
 inline bool AllowInserts(const QString& table)
 {
-    return ADOHelper::ExecStatement(IsServer() ? QStringLiteral("drop trigger refuse on %1").arg(table)
-                                               : QStringLiteral("drop trigger refuse"));
+    return IsServer() ? AsSuperuser(QStringLiteral("drop trigger refuse on %1").arg(table))
+                      : ADOHelper::ExecStatement(QStringLiteral("drop trigger refuse"));
 }
 
 // The names of the database's indexes, in lower case.
@@ -146,8 +205,14 @@ public:
         if (m_dir.isValid() && TestEngine::IsServer()) {
             m_database = TestEngine::CreateDatabase();
             TestEngine::WriteServerConfig(path(), m_database);
+            // Commands the tests run sign in as admin with the password from the
+            // client library's environment, as scripts do.
+            qputenv("PGPASSWORD", TestEngine::kAdminPassword.toUtf8());
         }
         m_ok = m_dir.isValid() && Schema::PrepareDataFolder(path(), &error);
+        if (m_ok && !m_database.isEmpty())
+            m_ok = TestEngine::SetUpServer(&error) && TestEngine::SignInToServer(QStringLiteral("admin"),
+                                                                                 TestEngine::kAdminPassword, &error);
         if (!m_ok)
             qWarning("test data folder: %s", qPrintable(error));
     }

@@ -1,13 +1,17 @@
+#include "common/serversession.h"
 #include "common/testdatafolder.h"
 #include "core/adohelper.h"
+#include "core/connectionwatch.h"
 #include "core/datapaths.h"
 #include "core/inihelper.h"
 #include "core/instancelock.h"
 #include "core/networkfilesystem.h"
+#include "core/notelog.h"
 #include "core/transaction.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -174,7 +178,7 @@ private Q_SLOTS:
     {
         TestDataFolder data;
         QVERIFY(data.ok());
-        QVERIFY(!ADOHelper::ExecUpdate("update tb_User set RealName = ? where ID = ?", {"x", 999}));
+        QVERIFY(!ADOHelper::ExecUpdate("update tb_Customer set CustomerName = ? where ID = ?", {"x", 999}));
         QVERIFY(m_errors.isEmpty());
         QVERIFY(!ADOHelper::ExecSql("update tb_Nowhere set a = 1"));
         QCOMPARE(m_errors.size(), 1);
@@ -191,7 +195,7 @@ private Q_SLOTS:
         TestDataFolder data;
         QVERIFY(data.ok());
         QSqlQuery q;
-        QVERIFY(ADOHelper::GetQuery(q, ADOHelper::Lines({" select * ", " from tb_User "})));
+        QVERIFY(ADOHelper::GetQuery(q, ADOHelper::Lines({" select ID, UserName ", " from tb_User "})));
         QVERIFY(q.isValid());
         QCOMPARE(q.value("UserName").toString(), QStringLiteral("admin"));
         QCOMPARE(ADOHelper::GetList(" select UserName from tb_User where Status = ?", {QStringLiteral("失效")}),
@@ -320,6 +324,139 @@ private Q_SLOTS:
         QVERIFY(!InstanceLock::Process().isExclusive());
         QVERIFY(other.acquireShared(data.path()));
         QVERIFY(!other.tryExclusive());
+    }
+
+    // After the server ended the session (a restart, an administrator, an idle timeout)
+    // every way of reading reopens it and answers, with no report and the status notice
+    // down again.
+    void readsReopenAnEndedSession_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("GetQuery") << 0;
+        QTest::newRow("GetList") << 1;
+        QTest::newRow("ReadColumn") << 2;
+        QTest::newRow("Exists") << 3;
+        QTest::newRow("ReadQuery") << 4;
+        QTest::newRow("read transaction") << 5;
+        QTest::newRow("printed marks of the list") << 6;
+    }
+    void readsReopenAnEndedSession()
+    {
+        if (!TestEngine::IsServer())
+            QSKIP("the embedded file has no session to lose");
+        QFETCH(int, way);
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(NoteLog::RecordPrint("0000002", QString()));
+        QSignalSpy lost(&ConnectionWatch::instance(), &ConnectionWatch::lostChanged);
+        QVERIFY(ServerSession::EndAll(data.database()));
+        QString answer;
+        switch (way) {
+        case 0: {
+            QSqlQuery q;
+            QVERIFY(ADOHelper::GetQuery(q, "select UserName from tb_User"));
+            answer = q.value(0).toString();
+            break;
+        }
+        case 1: answer = ADOHelper::GetList("select UserName from tb_User").value(0); break;
+        case 2: {
+            QStringList items;
+            QVERIFY(ADOHelper::ReadColumn("select UserName from tb_User", {}, "UserName", ADOHelper::kAccess, &items));
+            answer = items.value(0);
+            break;
+        }
+        case 3: answer = ADOHelper::Exists("tb_User", "UserName", "ADMIN", true) ? "admin" : ""; break;
+        case 4: {
+            QSqlQuery q;
+            QVERIFY(ADOHelper::ReadQuery(q, "select UserName from tb_User"));
+            answer = q.next() ? q.value(0).toString() : QString();
+            break;
+        }
+        case 5: {
+            Transaction t;
+            QVERIFY2(t.isActive(), qPrintable(t.errorText()));
+            answer = ADOHelper::GetList("select UserName from tb_User").value(0);
+            break;
+        }
+        case 6: answer = NoteLog::PrintedAmong({"0000001", "0000002"}) == QStringList{"0000002"} ? "admin" : ""; break;
+        }
+        QCOMPARE(answer, QStringLiteral("admin"));
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
+        QVERIFY(!ConnectionWatch::instance().isLost());
+        // Noticed and over: the notice went up and came down once, or not at all.
+        QVERIFY(lost.count() == 0 || lost.count() == 2);
+    }
+
+    // A change whose session is gone is not run again on a new one (it may have reached
+    // the server before); it is reported once and the next change works. Inside a
+    // transaction nothing is reopened: the rest of it fails too and nothing of it stays.
+    void changesAreNotRunAgainOnANewSession()
+    {
+        if (!TestEngine::IsServer())
+            QSKIP("the embedded file has no session to lose");
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(ServerSession::EndAll(data.database()));
+        QVERIFY(!ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {"lost"}));
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors.first().contains(QStringLiteral("连接中断")), qPrintable(m_errors.first()));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {"next"}));
+
+        m_errors.clear();
+        {
+            Transaction t(Transaction::Write);
+            QVERIFY(t.isActive());
+            QVERIFY(ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {"first half"}));
+            QVERIFY(ServerSession::EndAll(data.database()));
+            QVERIFY(!ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {"second half"}));
+            QVERIFY(ADOHelper::GetList("select count(*) from tb_Remark").isEmpty());
+            QVERIFY(!t.commit());
+        }
+        QCOMPARE(ADOHelper::GetList("select Name from tb_Remark order by ID"), QStringList{"next"});
+        QVERIFY(!ConnectionWatch::instance().isLost());
+        // A write transaction begun on an ended session begins on a new one.
+        QVERIFY(ServerSession::EndAll(data.database()));
+        {
+            Transaction t(Transaction::Write);
+            QVERIFY2(t.isActive(), qPrintable(t.errorText()));
+            QVERIFY(ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {"after"}));
+            QVERIFY(t.commit());
+        }
+        QCOMPARE(ADOHelper::GetList("select count(*) from tb_Remark"), QStringList{"2"});
+    }
+
+    // While the server takes no session (down, restarting), reads fail at once and
+    // quietly: no report piles up however often the windows ask, one notice stands. When
+    // it is back the connection is reopened without waiting for a statement.
+    void aServerAwayGivesOneNoticeAndNoReports()
+    {
+        if (!TestEngine::IsServer())
+            QSKIP("the embedded file has no server");
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QSignalSpy lost(&ConnectionWatch::instance(), &ConnectionWatch::lostChanged);
+        ConnectionWatch::instance().setNoticeShown(true); // as the main window does
+        QVERIFY(ServerSession::AllowConnections(data.database(), false));
+        QVERIFY(ServerSession::EndAll(data.database()));
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(ADOHelper::GetList("select UserName from tb_User").isEmpty());
+        QVERIFY(!ADOHelper::Exists("tb_User", "UserName", "admin", false));
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
+        QVERIFY(ConnectionWatch::instance().isLost());
+        QCOMPARE(lost.count(), 1);
+        QVERIFY(!Transaction(Transaction::Write).isActive());
+        // Where no window shows the notice (the command line), a read says it failed.
+        ConnectionWatch::instance().setNoticeShown(false);
+        QVERIFY(ADOHelper::GetList("select UserName from tb_User").isEmpty());
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors.first().contains(ConnectionWatch::LostNotice()), qPrintable(m_errors.first()));
+        m_errors.clear();
+
+        QVERIFY(ServerSession::AllowConnections(data.database(), true));
+        QTRY_VERIFY_WITH_TIMEOUT(!ConnectionWatch::instance().isLost(), 15000);
+        QCOMPARE(lost.count(), 2);
+        QCOMPARE(ADOHelper::GetList("select UserName from tb_User"), QStringList{"admin"});
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
     }
 };
 

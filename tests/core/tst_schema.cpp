@@ -36,11 +36,18 @@ private Q_SLOTS:
         QVERIFY(QDir(data.path() + "/Template").exists());
 
         QSqlQuery q;
-        QVERIFY(ADOHelper::GetQuery(q, "select UserName, PWD, Power, Status from tb_User"));
+        if (TestEngine::IsServer()) {
+            // A server's accounts are its login roles: no hash is kept, and no account
+            // may even read the column (admin signed in with its password already).
+            QVERIFY(!ADOHelper::GetQuery(q, "select PWD from tb_User"));
+            QVERIFY(ADOHelper::GetQuery(q, "select UserName, '' as PWD, Power, Status from tb_User"));
+        } else {
+            QVERIFY(ADOHelper::GetQuery(q, "select UserName, PWD, Power, Status from tb_User"));
+            QVERIFY(q.value(1).toString().startsWith("$argon2id$"));
+            QVERIFY(PasswordHash::Verify(q.value(1).toString(), QString()));
+            QVERIFY(!PasswordHash::Verify(q.value(1).toString(), "x"));
+        }
         QCOMPARE(q.value(0).toString(), QStringLiteral("admin"));
-        QVERIFY(q.value(1).toString().startsWith("$argon2id$"));
-        QVERIFY(PasswordHash::Verify(q.value(1).toString(), QString()));
-        QVERIFY(!PasswordHash::Verify(q.value(1).toString(), "x"));
         QCOMPARE(q.value(2).toString(), QStringLiteral("管理员"));
         QCOMPARE(q.value(3).toString(), QStringLiteral("有效"));
         QVERIFY(!q.next());

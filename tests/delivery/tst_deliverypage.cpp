@@ -34,6 +34,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <QTimeEdit>
@@ -570,11 +571,20 @@ private Q_SLOTS:
         storeNote("a0001", "2016-05-20 08:00:00", "1.00");
         storeNote("A0002", "2016-05-20 08:00:00", "1.00");
         writeLine(0, QStringLiteral("螺栓"), "1", "3");
+        QSignalSpy notices(e, &DeliveryEditor::notice);
         QTest::mouseClick(e->btnAdd, Qt::LeftButton);
         QVERIFY2(m_shell->infos.isEmpty(), qPrintable(m_shell->infos.join('|')));
         QCOMPARE(scalar("select TotalMoney from tb_DeliveryMain where DeliveryNO='A0003'").toString(), QStringLiteral("3"));
+        // Said in a line, not a box: the number shown is not the number kept.
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first().first().toString(), QStringLiteral("单号 A0001 已被其他电脑使用，本单保存为 A0003"));
         QCOMPARE(MyHelper::ReadNumberSetting("DeliveryNOBeginNum"), QStringLiteral("0004"));
         QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0004"));
+        // Saved under the number shown: nothing to say.
+        writeLine(0, QStringLiteral("螺栓"), "1", "3");
+        QTest::mouseClick(e->btnAdd, Qt::LeftButton);
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain where DeliveryNO='A0004'").toInt(), 1);
+        QCOMPARE(notices.count(), 1);
     }
 
     void brokenSchemeKeepsTheNote()

@@ -223,14 +223,16 @@ private Q_SLOTS:
         int reports = 0;
         ADOHelper::SetErrorReporter([&](const QString&) { ++reports; });
         const QString shown = model.cell(10, 1);
-        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("alter table tb_DeliveryMain rename to tb_Gone")));
+        QVERIFY(TestEngine::IsServer() ? TestEngine::AsSuperuser(QStringLiteral("alter table tb_DeliveryMain rename to tb_Gone"))
+                                       : ADOHelper::ExecStatement(QStringLiteral("alter table tb_DeliveryMain rename to tb_Gone")));
         QCOMPARE(model.cell(10, 1), shown);   // a page read before stays
         QCOMPARE(model.cell(2000, 1), QString()); // the read fails
         QCOMPARE(model.cell(1500, 1), QString());
         QCOMPARE(reports, 1);
         QVERIFY(model.readFailed());
         ADOHelper::SetErrorReporter({});
-        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("alter table tb_Gone rename to tb_DeliveryMain")));
+        QVERIFY(TestEngine::IsServer() ? TestEngine::AsSuperuser(QStringLiteral("alter table tb_Gone rename to tb_DeliveryMain"))
+                                       : ADOHelper::ExecStatement(QStringLiteral("alter table tb_Gone rename to tb_DeliveryMain")));
     }
 
     void readInPieces()

@@ -209,10 +209,11 @@ private Q_SLOTS:
         grid.setLine(0, {"货", "", "1", "2", "2.00", ""});
         grid.setLine(1, {"货", "", "1", "2", "2.00", ""});
         // The server goes away after the note's header is written.
-        QVERIFY(ADOHelper::ExecStatement("create function drop_me() returns trigger language plpgsql as"
-                                         " $$ begin perform pg_terminate_backend(pg_backend_pid()); return new; end $$"));
-        QVERIFY(ADOHelper::ExecStatement("create trigger lost before insert on tb_DeliveryDetail"
-                                         " for each row execute function drop_me()"));
+        QVERIFY(TestEngine::AsSuperuser("create function drop_me() returns trigger language plpgsql as"
+                                        " $$ begin perform pg_terminate_backend(pg_backend_pid()); return new; end $$"));
+        QVERIFY(TestEngine::AsSuperuser("create trigger lost before insert on tb_DeliveryDetail"
+                                        " for each row execute function drop_me()"));
+        const QString database = ADOHelper::Database().databaseName();
         DeliveryNote note = collect(input("", "4.00", &grid));
         QString error;
         QVERIFY(!NoteStore::SaveNewNote(&note, &error));
@@ -223,9 +224,9 @@ private Q_SLOTS:
         {
             Transaction reconnect(Transaction::Write);
             QVERIFY(reconnect.isActive());
-            QVERIFY(ADOHelper::ExecStatement("drop trigger lost on tb_DeliveryDetail"));
             QVERIFY(reconnect.commit());
         }
+        QVERIFY(TestEngine::Admin("drop trigger lost on tb_DeliveryDetail", nullptr, database));
         QCOMPARE(scalar("select count(*) from tb_DeliveryMain").toInt(), 0);
         note = collect(input("", "4.00", &grid));
         QVERIFY2(NoteStore::SaveNewNote(&note, &error), qPrintable(error));

@@ -276,8 +276,16 @@ private Q_SLOTS:
         QCOMPARE(actions(number), (QStringList{"新建", "修改", "打印", "打印:补打", "导出:PDF", "作废", "恢复", "删除"}));
         const QVector<NoteLog::Entry> entries = NoteLog::EntriesOf(number);
         QCOMPARE(entries.first().operatorName, QStringLiteral("系统管理员"));
-        QCOMPARE(entries.last().operatorName, QStringLiteral("李四"));
-        QCOMPARE(entries.first().when, QStringLiteral("2016-05-24 09:30:00"));
+        if (TestEngine::IsServer()) {
+            // The server's log names the account signed in and takes the server's time:
+            // neither can be given by the program.
+            QCOMPARE(entries.last().operatorName, QStringLiteral("系统管理员"));
+            const QDateTime when = QDateTime::fromString(entries.first().when, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            QVERIFY2(qAbs(when.secsTo(QDateTime::currentDateTime())) < 600, qPrintable(entries.first().when));
+        } else {
+            QCOMPARE(entries.last().operatorName, QStringLiteral("李四"));
+            QCOMPARE(entries.first().when, QStringLiteral("2016-05-24 09:30:00"));
+        }
         // Only notes that were stored are logged as deleted.
         QVERIFY(NoteLog::EntriesOf(QStringLiteral("not-stored")).isEmpty());
 
@@ -374,7 +382,8 @@ private Q_SLOTS:
         for (int row = 0; row < log.model()->rowCount(); ++row)
             shown << log.model()->cell(row, 2);
         QCOMPARE(shown, (QStringList{"新建", "作废", "恢复", "打印"}));
-        QCOMPARE(log.model()->cell(0, 1), QStringLiteral("2016/5/24 09:30:00"));
+        if (!TestEngine::IsServer()) // a server logs its own time
+            QCOMPARE(log.model()->cell(0, 1), QStringLiteral("2016/5/24 09:30:00"));
 
         NumberGapsWindow gaps;
         gaps.deFrom->setDate(QDate(2016, 5, 1));
@@ -389,12 +398,19 @@ private Q_SLOTS:
         TestDataFolder data;
         QVERIFY(data.ok());
         QVERIFY(store("O1", "2016-05-10 08:00:00", "螺丝", "10.00"));
-        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("drop index ix_DeliveryMain_Customer_Money_Voided")));
-        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("drop table tb_NoteLog")));
-        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("alter table tb_DeliveryMain drop column Voided")));
+        // What an older build left; on a server its upgrade is the set-up run again.
+        const bool server = TestEngine::IsServer();
+        auto older = [server](const QString& sql) {
+            return server ? TestEngine::AsSuperuser(sql) : ADOHelper::ExecStatement(sql);
+        };
+        QVERIFY(older(QStringLiteral("drop index ix_DeliveryMain_Customer_Money_Voided")));
+        QVERIFY(older(server ? QStringLiteral("drop table tb_NoteLog cascade") : QStringLiteral("drop table tb_NoteLog")));
+        QVERIFY(older(QStringLiteral("alter table tb_DeliveryMain drop column Voided")));
         ADOHelper::Close();
         QString error;
         QVERIFY2(Schema::PrepareDataFolder(data.path(), &error), qPrintable(error));
+        if (server)
+            QVERIFY2(TestEngine::SetUpServer(&error) && TestEngine::SignInToServer(), qPrintable(error));
         QVERIFY(!NoteStore::IsVoided("O1"));
         QCOMPARE(balance(), 1000);
         QVERIFY(TestEngine::IndexNames().contains(QStringLiteral("ix_deliverymain_customer_money_voided")));

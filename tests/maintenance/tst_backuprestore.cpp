@@ -316,6 +316,8 @@ void TestBackupRestore::restoreReplacesTheData()
     ADOHelper::Close();
     QString error;
     QVERIFY2(Schema::PrepareDataFolder(data.path(), &error), qPrintable(error));
+    if (TestEngine::IsServer())
+        QVERIFY(TestEngine::SignInToServer());
     QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
     QVERIFY(QFile::exists(backup.file));
     QCOMPARE(filesIn(data.path()), dataBefore);

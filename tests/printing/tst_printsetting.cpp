@@ -99,7 +99,9 @@ private Q_SLOTS:
 
     void withoutRowTheDesignTextsStayAndSavingFails()
     {
-        QVERIFY(ADOHelper::ExecSql(QStringLiteral("delete from tb_PrintSetting")));
+        // No account may remove the row on a server: the superuser plays an older database.
+        QVERIFY(TestEngine::IsServer() ? TestEngine::AsSuperuser(QStringLiteral("delete from tb_PrintSetting"))
+                                       : ADOHelper::ExecSql(QStringLiteral("delete from tb_PrintSetting")));
         TfrmPrintSetting w;
         w.tmrAutoHideMsg->stop();
         w.show();

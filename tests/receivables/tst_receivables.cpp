@@ -231,11 +231,21 @@ private Q_SLOTS:
     // A database made before receipts existed gets the table and the credit limit.
     void olderDatabaseGetsWhatItLacks()
     {
-        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("drop table tb_Receipt")));
-        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("alter table tb_Customer drop column CreditLimit")));
+        // On a server the older database is upgraded by running its set-up again.
+        const bool server = TestEngine::IsServer();
+        auto older = [server](const QString& sql) {
+            return server ? TestEngine::AsSuperuser(sql) : ADOHelper::ExecStatement(sql);
+        };
+        QVERIFY(older(QStringLiteral("drop table tb_Receipt")));
+        QVERIFY(older(QStringLiteral("alter table tb_Customer drop column CreditLimit")));
         QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Customer(Code, CustomerName) values('A', '老客户')")));
         QString error;
-        QVERIFY2(Schema::CreateTables(&error), qPrintable(error));
+        if (server) {
+            ADOHelper::Close();
+            QVERIFY2(TestEngine::SetUpServer(&error) && TestEngine::SignInToServer(), qPrintable(error));
+        } else {
+            QVERIFY2(Schema::CreateTables(&error), qPrintable(error));
+        }
         QVector<Balance> all;
         QVERIFY(Balances(QDate(), &all));
         QCOMPARE(all.size(), 1);

@@ -616,9 +616,16 @@ void TestStatsLogic::noteLines()
 
 void TestStatsLogic::failedQueryIsReported()
 {
-    QSqlQuery(ADOHelper::Database()).exec(QStringLiteral("alter table tb_DeliveryDetail rename to tb_Gone"));
+    // No account may rename a table on a server: there the superuser does.
+    auto alter = [](const QString& sql) {
+        if (TestEngine::IsServer())
+            TestEngine::AsSuperuser(sql);
+        else
+            QSqlQuery(ADOHelper::Database()).exec(sql);
+    };
+    alter(QStringLiteral("alter table tb_DeliveryDetail rename to tb_Gone"));
     const SaleStatResult sales = StatsQuery::SaleStats(ADOHelper::Database(), StatCriteria());
-    QSqlQuery(ADOHelper::Database()).exec(QStringLiteral("alter table tb_Gone rename to tb_DeliveryDetail"));
+    alter(QStringLiteral("alter table tb_Gone rename to tb_DeliveryDetail"));
     QVERIFY(sales.error.failed);
     // The server names the table as it folds unquoted names, in lower case.
     QVERIFY2(sales.error.message.contains(QStringLiteral("tb_DeliveryDetail"),

@@ -147,11 +147,13 @@ void TestStatsWindows::initTestCase()
     for (const char* name : {"乙公司", "甲公司"})
         QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Customer (Code, CustomerName) values(?,?)"),
                                       {QString(), QString::fromUtf8(name)}));
-    for (const char* name : {"张三", "李四"})
-        QVERIFY(ADOHelper::ExecInsert(
-            QStringLiteral("insert into tb_User (UserName, RealName, PWD, Power, Status) values(?,?,?,?,?)"),
-            {QString::fromUtf8(name), QString::fromUtf8(name), QString(), QStringLiteral("普通用户"),
-             QStringLiteral("有效")}));
+    // Accounts are the server's to make; the rows are all the windows read.
+    for (const char* name : {"张三", "李四"}) {
+        const QString row = QStringLiteral("insert into tb_User (UserName, RealName, PWD, Power, Status)"
+                                           " values('%1', '%1', '', '普通用户', '有效')")
+                                .arg(QString::fromUtf8(name));
+        QVERIFY(TestEngine::IsServer() ? TestEngine::AsSuperuser(row) : ADOHelper::ExecInsert(row));
+    }
     Clock::SetFixedNow(QDateTime(QDate(2024, 5, 20), QTime(9, 30)));
 }
 
@@ -628,9 +630,16 @@ void TestStatsWindows::wrongInputAndFailedQuery()
     d.deBegein->setDate(QDate(2024, 5, 1));
     QVERIFY(runStat(d));
     QCOMPARE(d.sgMainModel->rowCount(), 1);
-    QSqlQuery(ADOHelper::Database()).exec(QStringLiteral("alter table tb_DeliveryMain rename to tb_Away"));
+    // No account may rename a table on a server: there the superuser does.
+    auto alter = [](const QString& sql) {
+        if (TestEngine::IsServer())
+            TestEngine::AsSuperuser(sql);
+        else
+            QSqlQuery(ADOHelper::Database()).exec(sql);
+    };
+    alter(QStringLiteral("alter table tb_DeliveryMain rename to tb_Away"));
     const bool ran = runStat(d);
-    QSqlQuery(ADOHelper::Database()).exec(QStringLiteral("alter table tb_Away rename to tb_DeliveryMain"));
+    alter(QStringLiteral("alter table tb_Away rename to tb_DeliveryMain"));
     QVERIFY(ran);
     QCOMPARE(m_shell->errors.size(), 1);
     QVERIFY2(m_shell->errors.first().startsWith(QStringLiteral("函数名：GetQuery\r异常类名：")),

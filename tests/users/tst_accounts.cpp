@@ -116,8 +116,10 @@ private Q_SLOTS:
             << QStringList{"clerk", "张三", "", ""} << false << int(Field::None) << "" << "<kept>";
         QTest::newRow("a changed account with a new password")
             << QStringList{"clerk", "张三", " new", "new "} << false << int(Field::None) << "" << "new";
-        QTest::newRow("a new account with no password") << QStringList{"new", "新人", "", ""} << true
-                                                        << int(Field::None) << "" << "";
+        // A server takes no account without a password: it would refuse it at sign-in.
+        QTest::newRow("a new account with no password")
+            << QStringList{"new", "新人", "", ""} << true << int(Field::None)
+            << (TestEngine::IsServer() ? "数据库服务器上的帐号必须设置密码！" : "") << "";
         QTest::newRow("blanks around") << QStringList{" it's ", " 赵'六 ", " pw ", "pw"} << true << int(Field::None)
                                        << "" << "pw";
     }
@@ -170,6 +172,7 @@ private Q_SLOTS:
             {"new", "新人", "a", "b", "提示: 两次输入的密码不相同！"},
             {"CLERK", "新人", "", "", "提示: 用户名已存在！"},
             {"new", "张三", "", "", "提示: 真实姓名已存在！"},
+            {"new", "新人", "", "", TestEngine::IsServer() ? "提示: 数据库服务器上的帐号必须设置密码！" : "提示: 增加成功！"},
             {" it's ", " 赵'六 ", " pw ", "pw", "提示: 增加成功！"},
         };
         for (const Step& s : steps) {
@@ -180,7 +183,7 @@ private Q_SLOTS:
             QTest::mouseClick(window.btnAdd, Qt::LeftButton);
             QCOMPARE(window.lblMsg->text(), s.message);
         }
-        QCOMPARE(window.sgListModel->rowCount(), 5);
+        QCOMPARE(window.sgListModel->rowCount(), TestEngine::IsServer() ? 5 : 6);
         QCOMPARE(window.edtUserName->text(), QString()); // reset after success
         QCOMPARE(window.cbPower->currentText(), QStringLiteral("管理员"));
         const auto account = AccountStore::SignIn("it's", "pw");

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -37,6 +38,9 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, password);
         QFETCH(QString, signedInAs);
+        // On a server admin has the test's password: a server takes no empty one.
+        if (TestEngine::IsServer() && name.toLower() == QLatin1String("admin") && password.isEmpty())
+            password = TestEngine::kAdminPassword;
         FakeShell shell;
         TestDataFolder data;
         QVERIFY(data.ok());
@@ -45,11 +49,21 @@ private Q_SLOTS:
         QVERIFY(AccountStore::InsertUser({"", "gone", "李四", MyHelper::kRoleUser, MyHelper::kStatusInvalid}, "x"));
         MyHelper::CurrentUserName.clear();
 
+        // The window does not hold a connection it did not make itself.
+        if (TestEngine::IsServer())
+            ADOHelper::Close();
         TfrmLogin login;
         login.show();
         // Only valid accounts are offered, the first preselected, the password focused.
-        QCOMPARE(login.cbUserName->count(), 3);
-        QCOMPARE(login.cbUserName->currentText(), QStringLiteral("admin"));
+        // A server lists its accounts to nobody before sign-in: the window offers the
+        // name last signed in with here, and names the server it will talk to.
+        if (TestEngine::IsServer()) {
+            QCOMPARE(login.cbUserName->count(), 0);
+            QVERIFY2(login.sLabel1->text().startsWith(QStringLiteral("数据库服务器：")), qPrintable(login.sLabel1->text()));
+        } else {
+            QCOMPARE(login.cbUserName->count(), 3);
+            QCOMPARE(login.cbUserName->currentText(), QStringLiteral("admin"));
+        }
         QVERIFY(QTest::qWaitForWindowActive(&login));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(login.edtPWD));
 
@@ -64,9 +78,15 @@ private Q_SLOTS:
             QCOMPARE(login.cbUserName->currentText(), name);
             QVERIFY(MyHelper::CurrentUserName.isEmpty());
         } else {
-            QVERIFY(shell.infos.isEmpty());
+            QVERIFY2(shell.infos.isEmpty(), qPrintable(shell.infos.join("|")));
             QCOMPARE(login.result(), int(QDialog::Accepted));
             QCOMPARE(MyHelper::CurrentUserName, signedInAs);
+            if (TestEngine::IsServer()) {
+                // The next start offers the name signed in with.
+                TfrmLogin next;
+                next.show();
+                QCOMPARE(next.cbUserName->currentText(), name.trimmed());
+            }
         }
         QVERIFY(shell.errors.isEmpty());
     }
@@ -76,10 +96,11 @@ private Q_SLOTS:
         FakeShell shell;
         TestDataFolder data;
         QVERIFY(data.ok());
-        QVERIFY(AccountStore::InsertUser({"", "clerk", "张三", MyHelper::kRoleUser, MyHelper::kStatusValid}, ""));
+        QVERIFY(AccountStore::InsertUser({"", "clerk", "张三", MyHelper::kRoleUser, MyHelper::kStatusValid}, "pw"));
         TfrmLogin login;
         login.show();
         login.cbUserName->setEditText("clerk");
+        login.edtPWD->setText("pw");
         login.actLoginExecute();
         QCOMPARE(MyHelper::CurrentRealName, QStringLiteral("张三"));
         QCOMPARE(MyHelper::CurrentPower, QStringLiteral("普通用户"));
