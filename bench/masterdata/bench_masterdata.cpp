@@ -218,5 +218,28 @@ int main(int argc, char** argv)
     }
     std::printf("products window with %d products:      %8.1f ms   target <= 300 ms   (%s)\n", kListed,
                 median(listMs), qPrintable(window.gbList->title()));
+
+    // The 查找 box over the same 50,000 products, a key at a time: typed, the list
+    // redrawn, then taken back key by key (each of those looks through every product).
+    const QString typed = QStringLiteral("型号 m4");
+    std::vector<double> keyMs;
+    for (int run = 0; run < kRuns; ++run) {
+        window.edtFind->clear();
+        QCoreApplication::processEvents();
+        auto timeKey = [&](const QString& text) {
+            QElapsedTimer t;
+            t.start();
+            window.edtFind->setText(text);
+            QCoreApplication::processEvents(); // the list repainted
+            keyMs.push_back(t.nsecsElapsed() / 1e6);
+        };
+        for (int k = 1; k <= typed.size(); ++k)
+            timeKey(typed.left(k));
+        for (int k = typed.size() - 1; k >= 0; --k)
+            timeKey(typed.left(k));
+    }
+    std::sort(keyMs.begin(), keyMs.end());
+    std::printf("查找 in the products window, a key (%zu keys): median %6.1f ms, slowest %6.1f ms   target <= 50 ms\n",
+                keyMs.size(), keyMs.at(keyMs.size() / 2), keyMs.back());
     return 0;
 }

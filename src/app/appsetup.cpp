@@ -1,5 +1,7 @@
 #include "app/appsetup.h"
 
+#include "core/screenfit.h"
+
 #include "core/datapaths.h"
 #include "core/globalhelper.h"
 #include "core/schema.h"
@@ -57,6 +59,7 @@ void InstallLanguageAndFonts(QApplication& app)
             QFont::insertSubstitution(ui, emoji);
     }
     GlobalHelper::InstallErrorReporter();
+    ScreenFit::Install();
 }
 
 bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem)

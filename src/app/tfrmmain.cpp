@@ -13,6 +13,7 @@
 #include "core/globalhelper.h"
 #include "core/inihelper.h"
 #include "core/myhelper.h"
+#include "core/screenfit.h"
 #include "core/secondarywindow.h"
 #include "delivery/deliverypage.h"
 #include "delivery/tfrmdeliveryno.h"
@@ -212,10 +213,34 @@ void TfrmMain::FormCreate()
     if (skinMenu)
         skinMenu->RestoreSkin();
     SetCaption();
+    // The place of the last session, while it is still on a screen (not on a monitor
+    // since unplugged); else centred on the primary screen. Kept inside the screen as
+    // it is shown (ScreenFit).
+    const QRect remembered = readRect(IniHelper::ReadString(kMain, QStringLiteral("WindowRect"), QString()));
+    if (ScreenFit::OnAScreen(remembered)) {
+        setGeometry(remembered);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(size().boundedTo(area.size() - QSize(16, 40)));
+        move(area.center() - rect().center());
+    }
     if (IniHelper::ReadInteger(kMain, QStringLiteral("WindowState"), 0) != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+}
+
+QRect TfrmMain::readRect(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return QRect();
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i).trimmed().toInt(&ok);
+        if (!ok)
+            return QRect();
+    }
+    return QRect(values[0], values[1], values[2], values[3]);
 }
 
 void TfrmMain::SetCaption() { setWindowTitle(Caption()); }
@@ -315,15 +340,22 @@ void TfrmMain::FormResize()
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    // A note typed and not saved is not lost by closing the window.
+    if (!page->editor()->mayDiscardEdits()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }
 
 void TfrmMain::FormClose()
 {
+    const QRect place = normalGeometry();
+    IniHelper::WriteString(kMain, QStringLiteral("WindowRect"),
+                           QStringLiteral("%1,%2,%3,%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height()));
     // A server database is backed up on the server, by the office's schedule: a copy of
-    // it on every desktop at every close would take long, hold everyone's data and
-    // never be pruned.
+    // it on every desktop at every close would take long and hold everyone's data.
     if (!MyHelper::SkipExitBackup && frmDatabaseBackup && !DbEngine::IsServer())
         frmDatabaseBackup->Backup(true);
 }

@@ -105,6 +105,8 @@ private:
     void routeMenu(QMenu* menu, void (TfrmMain::*handler)(QAction*));
     static void showWindow(QWidget* window);
     void showNetworkShareNotice();
+    // "x,y,width,height" as FormClose writes it; an invalid rectangle otherwise.
+    static QRect readRect(const QString& text);
     // The status line's notices (a lost server connection, a note saved under another
     // number) and the list following notes saved elsewhere.
     void followOtherWorkstations();

@@ -12,6 +12,9 @@ namespace {
 
 // Typed by no one into a one-line box, so no search runs from one field into the next.
 const QChar kFieldBreak = QLatin1Char('\n');
+// Leads every text of this build (phones, addresses and line remarks included); typed by
+// no one either.
+const QString kTextMark = QStringLiteral("\x02" "2");
 
 bool fail(const QSqlQuery& query, QString* error)
 {
@@ -36,25 +39,27 @@ namespace NoteSearch {
 
 QString Fold(const QString& text) { return text.normalized(QString::NormalizationForm_KC).toLower(); }
 
-QString Compose(const QString& deliveryNo, const QString& customerName, const QString& customerRealName,
-                const QString& remark, const QString& totalMoney, const QStringList& products)
+QString Compose(const NoteTexts& note)
 {
-    QStringList parts;
+    QStringList parts{kTextMark};
     QSet<QString> seen;
     auto add = [&](const QString& field) {
         QString folded = Fold(field).trimmed();
         folded.replace(QLatin1Char('\r'), QLatin1Char(' '));
         folded.replace(kFieldBreak, QLatin1Char(' '));
-        // A product on several lines is looked through once.
+        // A product or remark on several lines is looked through once.
         if (!folded.isEmpty() && !seen.contains(folded)) {
             seen.insert(folded);
             parts << folded;
         }
     };
-    for (const QString& field : {deliveryNo, customerName, customerRealName, remark, totalMoney})
+    for (const QString& field : {note.deliveryNo, note.customerName, note.customerRealName, note.customerPhone,
+                                 note.customerAddress, note.remark, note.totalMoney})
         add(field);
-    for (const QString& product : products)
+    for (const QString& product : note.products)
         add(product);
+    for (const QString& remark : note.lineRemarks)
+        add(remark);
     return parts.join(kFieldBreak);
 }
 
@@ -125,7 +130,8 @@ bool FillMissing(QSqlDatabase db, QString* error)
         return false;
     }
     // Texts of a build that wrote no character signatures are made again, once: such a
-    // build left every signature empty, the newest text's too.
+    // build left every signature empty, the newest text's too. So are texts without this
+    // build's mark.
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("select Sig0, Sig1, Sig2, Sig3, Sig4, Sig5, Sig6, Sig7, SearchText from tb_NoteSearch"
                                    " order by NoteID desc limit 1")))
@@ -135,6 +141,8 @@ bool FillMissing(QSqlDatabase db, QString* error)
         stale = !query.value(8).toString().isEmpty();
         for (int i = 0; i < kSignatureWords; ++i)
             stale = stale && query.value(i).toLongLong() == 0;
+        // Texts of a build that left out phones, addresses and line remarks, once too.
+        stale = stale || !query.value(8).toString().startsWith(kTextMark + kFieldBreak);
     }
     query.finish();
     if (stale) {
@@ -153,21 +161,30 @@ bool FillMissing(QSqlDatabase db, QString* error)
                               ? QStringLiteral("cast(round(m.TotalMoney, 2) as text)")
                               : QStringLiteral("printf('%.2f', m.TotalMoney)");
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("select m.ID, m.DeliveryNO, m.CustomerName, m.CustomerRealName, m.Remark, %1"
+    if (!query.exec(QStringLiteral("select m.ID, m.DeliveryNO, m.CustomerName, m.CustomerRealName, m.CustomerPhone,"
+                                   " m.CustomerAddress, m.Remark, %1"
                                    " from tb_DeliveryMain m where not exists"
                                    " (select 1 from tb_NoteSearch s where s.NoteID = m.ID)")
                         .arg(total)))
         return fail(query, error);
     struct Missing {
         qint64 id;
-        QString number, customer, contact, remark, total;
+        NoteTexts texts;
     };
     QVector<Missing> missing;
-    QHash<QString, QStringList> products;
+    // Per number, the products and the remarks of its lines.
+    QHash<QString, std::pair<QStringList, QStringList>> products;
     while (query.next()) {
-        missing.append({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
-                        query.value(3).toString(), query.value(4).toString(), query.value(5).toString()});
-        products.insert(missing.last().number, {});
+        NoteTexts texts;
+        texts.deliveryNo = query.value(1).toString();
+        texts.customerName = query.value(2).toString();
+        texts.customerRealName = query.value(3).toString();
+        texts.customerPhone = query.value(4).toString();
+        texts.customerAddress = query.value(5).toString();
+        texts.remark = query.value(6).toString();
+        texts.totalMoney = query.value(7).toString();
+        missing.append({query.value(0).toLongLong(), texts});
+        products.insert(texts.deliveryNo, {});
     }
     query.finish();
     if (missing.isEmpty())
@@ -177,21 +194,25 @@ bool FillMissing(QSqlDatabase db, QString* error)
     lines.setForwardOnly(true);
     if (missing.size() > 200) {
         // Most notes: one pass over every line beats a look-up per note.
-        if (!lines.exec(QStringLiteral("select DeliveryNO, Product from tb_DeliveryDetail order by ID")))
+        if (!lines.exec(QStringLiteral("select DeliveryNO, Product, Remark from tb_DeliveryDetail order by ID")))
             return fail(lines, error);
         while (lines.next()) {
             auto found = products.find(lines.value(0).toString());
-            if (found != products.end())
-                found->append(lines.value(1).toString());
+            if (found != products.end()) {
+                found->first.append(lines.value(1).toString());
+                found->second.append(lines.value(2).toString());
+            }
         }
     } else {
-        lines.prepare(QStringLiteral("select Product from tb_DeliveryDetail where DeliveryNO = ? order by ID"));
+        lines.prepare(QStringLiteral("select Product, Remark from tb_DeliveryDetail where DeliveryNO = ? order by ID"));
         for (auto it = products.begin(); it != products.end(); ++it) {
             lines.bindValue(0, it.key());
             if (!lines.exec())
                 return fail(lines, error);
-            while (lines.next())
-                it->append(lines.value(0).toString());
+            while (lines.next()) {
+                it->first.append(lines.value(0).toString());
+                it->second.append(lines.value(1).toString());
+            }
         }
     }
     lines.finish();
@@ -200,8 +221,11 @@ bool FillMissing(QSqlDatabase db, QString* error)
     if (!insert.prepare(QStringLiteral("insert into tb_NoteSearch(NoteID, SearchText, Sig0, Sig1, Sig2, Sig3, Sig4, Sig5,"
                                        " Sig6, Sig7) values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
         return fail(insert, error);
-    for (const Missing& m : missing) {
-        const QString text = Compose(m.number, m.customer, m.contact, m.remark, m.total, products.value(m.number));
+    for (Missing& m : missing) {
+        const auto found = products.value(m.texts.deliveryNo);
+        m.texts.products = found.first;
+        m.texts.lineRemarks = found.second;
+        const QString text = Compose(m.texts);
         const auto signature = Signature(text);
         insert.bindValue(0, m.id);
         insert.bindValue(1, text);

@@ -5,8 +5,8 @@
 #include <QStringList>
 
 // What the note list's search box looks through: one short text per note in
-// tb_NoteSearch (number, customer, contact, remark, total and the products of its
-// lines), written with the note. A search reads only these texts, never the lines, so
+// tb_NoteSearch (number, customer, contact, phone, address, remark, total, and the
+// products and remarks of its lines), written with the note. A search reads only these texts, never the lines, so
 // it scans a few megabytes however many lines the notes have, and a signature of the
 // characters each text holds passes over most notes before any substring test. Both
 // the stored texts and what the user types are folded the same way here, so both
@@ -18,9 +18,17 @@ inline const QString kTable = QStringLiteral("tb_NoteSearch");
 // Full-width letters and digits as their ASCII forms, letters in lower case.
 QString Fold(const QString& text);
 
-// The stored text of a note. The total is its two-decimal text ("1234.50").
-QString Compose(const QString& deliveryNo, const QString& customerName, const QString& customerRealName,
-                const QString& remark, const QString& totalMoney, const QStringList& products);
+// What of a note its text holds.
+struct NoteTexts {
+    QString deliveryNo, customerName, customerRealName, customerPhone, customerAddress, remark;
+    QString totalMoney; // its two-decimal text ("1234.50")
+    QStringList products, lineRemarks;
+};
+
+// The stored text of a note. It starts with a mark of what texts hold in this build:
+// texts without it (an earlier build's, without phones, addresses and line remarks)
+// are made again once by FillMissing.
+QString Compose(const NoteTexts& note);
 
 // The substrings a typed search stands for (folded, blanks around removed): the text
 // itself and, for an amount written with thousands separators ("1,234.5"), the same

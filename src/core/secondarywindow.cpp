@@ -26,6 +26,20 @@ void SecondaryWindow::showWindow()
     show();
     raise();
     activateWindow();
+    // Typing starts in the first field at once, not after a click.
+    if (QWidget* first = firstField())
+        first->setFocus(Qt::TabFocusReason);
+}
+
+QWidget* SecondaryWindow::firstField() const
+{
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w))
+            break;
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
 }
 
 void SecondaryWindow::showEvent(QShowEvent* event)

@@ -12,6 +12,10 @@ public:
     // Shows the window centred on its parent and brings it to the front.
     void showWindow();
 
+    // The field the operator starts in; the window focuses it on every showing. By
+    // default the first field the Tab key reaches.
+    virtual QWidget* firstField() const;
+
 protected:
     virtual void FormShow() {}
     void showEvent(QShowEvent* event) override;

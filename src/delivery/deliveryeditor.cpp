@@ -20,6 +20,7 @@
 
 #include <QActionGroup>
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -74,6 +76,8 @@ DeliveryEditor::DeliveryEditor(QWidget* pickerHost, QWidget* parent)
     layout->addWidget(pnlAddBotton);
 
     connect(sgAdd, &LinesGrid::recalcNeeded, this, &DeliveryEditor::recalc);
+    connect(sgAdd, &LinesGrid::leaveRequested, this,
+            [this] { cbRemarkMain->setFocus(Qt::TabFocusReason); });
 
     sgAdd->pmAdd->addSeparator();
     mniRememberPrices = sgAdd->pmAdd->addAction(QStringLiteral("选产品时填客户上次单价"));
@@ -174,7 +178,8 @@ void DeliveryEditor::buildHeader()
     grid->setColumnStretch(3, 2);
     grid->setColumnStretch(5, 2);
 
-    // Enter in a header field saves the note, as the window's default button would.
+    // Enter in a header field walks on to the next one, and from the time to the lines;
+    // it never saves from here (a reopened note was stored twice that way).
     for (QWidget* w : std::initializer_list<QWidget*>{cbCustomerName->lineEdit(), edtCustomerRealName, edtCustomerPhone,
                                                       edtCustomerAddress, deDeliveryDate, tpDeliveryTime})
         w->installEventFilter(this);
@@ -222,8 +227,12 @@ void DeliveryEditor::buildBottom()
     btnEdit = new QPushButton(QStringLiteral("修改送货单"), pnlAddBotton);
     btnEdit->setObjectName(QStringLiteral("btnEdit"));
     btnEdit->setEnabled(false);
-    btnClean = new QPushButton(QStringLiteral("清空录入"), pnlAddBotton);
+    btnClean = new QPushButton(QStringLiteral("清空录入 (Ctrl+N)"), pnlAddBotton);
     btnClean->setObjectName(QStringLiteral("btnClean"));
+    btnSavePrint = new QPushButton(QStringLiteral("保存并打印 (Ctrl+P)"), pnlAddBotton);
+    btnSavePrint->setObjectName(QStringLiteral("btnSavePrint"));
+    for (QPushButton* button : {btnAdd, btnEdit, btnClean, btnSavePrint})
+        button->setAutoDefault(false);
 
     auto* remark = new QHBoxLayout;
     remark->setSpacing(2);
@@ -233,6 +242,7 @@ void DeliveryEditor::buildBottom()
     buttons->addWidget(btnAdd);
     buttons->addWidget(btnEdit);
     buttons->addWidget(btnClean);
+    buttons->addWidget(btnSavePrint);
 
     auto* grid = new QGridLayout(pnlAddBotton);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -256,6 +266,8 @@ void DeliveryEditor::buildBottom()
     grid->setColumnStretch(3, 1);
     grid->setColumnStretch(5, 1);
 
+    // The box and its line both: keys reach the one with the focus.
+    cbRemarkMain->installEventFilter(this);
     cbRemarkMain->lineEdit()->installEventFilter(this);
 
     connect(edtTotalMoney, &QLineEdit::textChanged, this, &DeliveryEditor::edtTotalMoneyChange);
@@ -264,6 +276,28 @@ void DeliveryEditor::buildBottom()
     connect(btnAdd, &QPushButton::clicked, this, &DeliveryEditor::btnAddClick);
     connect(btnEdit, &QPushButton::clicked, this, &DeliveryEditor::btnEditClick);
     connect(btnClean, &QPushButton::clicked, this, &DeliveryEditor::btnCleanClick);
+    connect(btnSavePrint, &QPushButton::clicked, this, &DeliveryEditor::saveAndPrint);
+
+    // The day's keys, anywhere in the window: the list below has no use for them.
+    auto shortcut = [this](QKeySequence keys, void (DeliveryEditor::*run)()) {
+        auto* key = new QShortcut(keys, this);
+        key->setContext(Qt::WindowShortcut);
+        connect(key, &QShortcut::activated, this, run);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), &DeliveryEditor::saveByStateKey);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &DeliveryEditor::saveAndPrint);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), &DeliveryEditor::newNote);
+    updateButtons();
+}
+
+void DeliveryEditor::updateButtons()
+{
+    const bool changing = isChanging();
+    btnAdd->setText(changing ? QStringLiteral("添加送货单") : QStringLiteral("添加送货单 (Ctrl+S)"));
+    btnEdit->setText(changing ? QStringLiteral("修改送货单 (Ctrl+S)") : QStringLiteral("修改送货单"));
+    btnEdit->setEnabled(changing);
+    btnAdd->setDefault(!changing);
+    btnEdit->setDefault(changing);
 }
 
 void DeliveryEditor::setDeliveryNOWindow(TfrmDeliveryNO* window)
@@ -294,6 +328,7 @@ void DeliveryEditor::FormShow()
     MyHelper::BindNameComboBox(QStringLiteral("tb_Remark"), cbRemarkMain);
     LoadCustomerNames();
     cbCustomerName->setFocus();
+    markSaved();
 }
 
 void DeliveryEditor::fetchNextNumber()
@@ -356,6 +391,17 @@ void DeliveryEditor::cbCustomerNameChange()
     edtCustomerPhone->setText(customer.phone);
     edtCustomerAddress->setText(customer.address);
     m_lookingUp = false;
+    // The customer is known: the suggestions the typing opened have done their work.
+    // Left open they took the next click, and the next keys landed in the name. Closed
+    // once the key that found the customer is through, since the box offers its
+    // suggestions after it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QCompleter* completer = cbCustomerName->completer(); completer && completer->popup()->isVisible())
+                completer->popup()->hide();
+        },
+        Qt::QueuedConnection);
 }
 
 void DeliveryEditor::edtDeliveryNOChange() { lblDeliveryNO->setText(edtDeliveryNO->text()); }
@@ -412,9 +458,100 @@ void DeliveryEditor::ResetEditor()
     m_lines->clearAll();
     sgAdd->hidePicker();
     sgAdd->goToCell(0, NoteLinesModel::ColProduct);
+    markSaved();
 }
 
-void DeliveryEditor::btnCleanClick() { ResetEditor(); }
+QString DeliveryEditor::contentSignature() const
+{
+    const QChar sep(0x1f);
+    return QStringList{cbCustomerName->currentText(),
+                       edtCustomerRealName->text(),
+                       edtCustomerPhone->text(),
+                       edtCustomerAddress->text(),
+                       deDeliveryDate->date().toString(Qt::ISODate),
+                       tpDeliveryTime->time().toString(Qt::ISODate),
+                       cbRemarkMain->currentText(),
+                       m_lines->signature()}
+        .join(sep);
+}
+
+void DeliveryEditor::markSaved() { m_savedSignature = contentSignature(); }
+
+bool DeliveryEditor::hasUnsavedEdits() const
+{
+    // A cell still open holds typing the grid has not taken yet.
+    return sgAdd->isEditing() || contentSignature() != m_savedSignature;
+}
+
+bool DeliveryEditor::mayDiscardEdits()
+{
+    if (!hasUnsavedEdits())
+        return true;
+    return GlobalHelper::ShowConfirm(QStringLiteral("当前送货单有未保存的修改，放弃吗？"), true);
+}
+
+void DeliveryEditor::leaveChanging()
+{
+    m_openedNo.clear();
+    fetchNextNumber();
+    updateButtons();
+}
+
+void DeliveryEditor::newNote()
+{
+    if (!mayDiscardEdits())
+        return;
+    // An opened note is put away too: what is typed next is a new note, never a
+    // change of the old one.
+    if (isChanging())
+        leaveChanging();
+    ResetEditor();
+    focusFirstField();
+}
+
+void DeliveryEditor::btnCleanClick() { newNote(); }
+
+void DeliveryEditor::saveByStateKey() { saveByState(); }
+
+QString DeliveryEditor::saveByState()
+{
+    m_lastSavedNo.clear();
+    if (isChanging())
+        saveOpened();
+    else
+        saveNew();
+    return m_lastSavedNo;
+}
+
+void DeliveryEditor::saveAndPrint()
+{
+    const QString number = saveByState();
+    if (!number.isEmpty())
+        Q_EMIT printRequested(number);
+}
+
+void DeliveryEditor::focusFirstField()
+{
+    // As Tab would: the customer kept from the last note is selected, so typing a new
+    // one replaces it rather than adding to it.
+    cbCustomerName->setFocus(Qt::TabFocusReason);
+    cbCustomerName->lineEdit()->selectAll();
+}
+
+void DeliveryEditor::focusNextHeaderField(QWidget* from)
+{
+    if (from == cbCustomerName->lineEdit())
+        from = cbCustomerName;
+    const QList<QWidget*> walk{cbCustomerName,     edtCustomerRealName, edtCustomerPhone,
+                               edtCustomerAddress, deDeliveryDate,      tpDeliveryTime};
+    const int at = walk.indexOf(from);
+    if (at >= 0 && at + 1 < walk.size()) {
+        walk.at(at + 1)->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    sgAdd->goToCell(0, NoteLinesModel::ColProduct);
+    sgAdd->setFocus(Qt::TabFocusReason);
+}
 
 bool DeliveryEditor::DeliveryNOExists() const { return MyHelper::DeliveryNOExists(lblDeliveryNO->text()); }
 
@@ -438,13 +575,23 @@ NoteInput DeliveryEditor::noteInput() const
 
 void DeliveryEditor::btnAddClick()
 {
+    // Storing a reopened note under a new number doubles it in the balances and the
+    // statistics: only when the operator says so.
+    if (isChanging()
+        && !GlobalHelper::ShowConfirm(QStringLiteral("这张送货单是打开的旧单，另存为新单吗？"), true))
+        return;
+    saveNew();
+}
+
+bool DeliveryEditor::saveNew()
+{
     // What is still being typed in a cell belongs to the note.
     sgAdd->endEditing(true);
     DeliveryNote note;
     QString message;
     if (!NoteStore::CollectNote(noteInput(), &note, &message)) {
         GlobalHelper::ShowInfo(message);
-        return;
+        return false;
     }
     // A number taken meanwhile (by another window or workstation) gives way to the
     // next free one of the scheme; that is decided inside the saving transaction.
@@ -455,8 +602,13 @@ void DeliveryEditor::btnAddClick()
     sgSelectProduct->catalog().endOtherWrite();
     if (!saved) {
         GlobalHelper::ShowInfo(error);
-        return;
+        return false;
     }
+    m_lastSavedNo = note.deliveryNo;
+    // A copy of an opened note is a note of its own now: the next Enter or Ctrl+S
+    // must not write over the note it was copied from.
+    m_openedNo.clear();
+    updateButtons();
     Q_EMIT noteSaved();
     if (!shown.isEmpty() && note.deliveryNo != shown)
         Q_EMIT notice(QStringLiteral("单号 %1 已被其他电脑使用，本单保存为 %2").arg(shown, note.deliveryNo));
@@ -467,33 +619,43 @@ void DeliveryEditor::btnAddClick()
         fetchNextNumber();
     }
     ResetEditor();
+    // The next note starts at the first field.
+    focusFirstField();
+    return true;
 }
 
 void DeliveryEditor::btnEditClick()
 {
+    if (isChanging())
+        saveOpened();
+}
+
+bool DeliveryEditor::saveOpened()
+{
     QString error;
     if (!NoteStore::MayEditNotes(MyHelper::CurrentPower, &error)) {
         GlobalHelper::ShowInfo(error);
-        return;
+        return false;
     }
     sgAdd->endEditing(true);
     DeliveryNote note;
     if (!NoteStore::CollectNote(noteInput(), &note, &error)) {
         GlobalHelper::ShowInfo(error);
-        return;
+        return false;
     }
     sgSelectProduct->catalog().beginOtherWrite();
     const bool saved = NoteStore::SaveOpenedNote(m_openedNo, note, MyHelper::CurrentPower, &error);
     sgSelectProduct->catalog().endOtherWrite();
     if (!saved) {
         GlobalHelper::ShowInfo(error);
-        return;
+        return false;
     }
+    m_lastSavedNo = note.deliveryNo;
     Q_EMIT noteSaved();
-    fetchNextNumber();
-    btnEdit->setEnabled(false);
-    m_openedNo.clear();
+    leaveChanging();
     ResetEditor();
+    focusFirstField();
+    return true;
 }
 
 void DeliveryEditor::OpenNote(const QStringList& cells)
@@ -508,9 +670,11 @@ void DeliveryEditor::OpenNote(const QStringList& cells)
                                    .arg(NoteLinesModel::kLineCount));
         return;
     }
-    btnEdit->setEnabled(true);
+    if (!mayDiscardEdits())
+        return;
     ResetEditor();
     m_openedNo = at(1);
+    updateButtons();
     edtDeliveryNO->setText(at(1));
     const QDateTime when = NoteList::ReadDisplayDate(at(2));
     if (when.isValid()) {
@@ -528,6 +692,9 @@ void DeliveryEditor::OpenNote(const QStringList& cells)
     ADOHelper::SetComboBoxItemIndex(cbRemarkMain, at(8));
     for (int row = 0; row < stored.size(); ++row)
         m_lines->setLine(row, stored.at(row));
+    markSaved();
+    // The operator goes on at the first field, not where the list left the focus.
+    focusFirstField();
 }
 
 bool DeliveryEditor::eventFilter(QObject* watched, QEvent* event)
@@ -536,7 +703,8 @@ bool DeliveryEditor::eventFilter(QObject* watched, QEvent* event)
         // Before the box's own handling, so the list it opens is already the new one.
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
             refreshCustomerNames();
-        return QGroupBox::eventFilter(watched, event);
+        if (event->type() != QEvent::KeyPress)
+            return QGroupBox::eventFilter(watched, event);
     }
     if (watched == edtDeliveryNO) {
         if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
@@ -548,8 +716,14 @@ bool DeliveryEditor::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-            btnAdd->click();
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // The note remark is the last field: Enter there saves as the state means
+            // it (修改 for a reopened note, never a second copy).
+            if (watched == cbRemarkMain || watched == cbRemarkMain->lineEdit())
+                saveByState();
+            else
+                focusNextHeaderField(qobject_cast<QWidget*>(watched));
             return true;
         }
     }

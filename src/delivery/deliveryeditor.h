@@ -53,6 +53,8 @@ public:
     QPushButton* btnAdd = nullptr;
     QPushButton* btnEdit = nullptr;
     QPushButton* btnClean = nullptr;
+    // Saves by the editor's state (as Ctrl+S does), then prints the note stored.
+    QPushButton* btnSavePrint = nullptr;
     // Options of the lines grid's menu: a pick fills the customer's last price; how far
     // a price may stray from it before it is marked (Config.ini, PriceMemory).
     QAction* mniRememberPrices = nullptr;
@@ -80,9 +82,26 @@ public:
     // Opens a listed note for change: cells 1 … 8 of its list row.
     void OpenNote(const QStringList& listCells);
 
+    // Whether a stored note is open for change (修改送货单 is what saving means then).
+    bool isChanging() const { return !m_openedNo.isEmpty(); }
+    // Whether the editor differs from the note it loaded, or from the emptied editor.
+    bool hasUnsavedEdits() const;
+    // Asks before unsaved edits are thrown away; true when there are none or the
+    // operator lets them go.
+    bool mayDiscardEdits();
+    // Saves as the state means it: over the opened note, else as a new note. Returns
+    // the stored number, empty when nothing was stored (the reason was shown).
+    QString saveByState();
+    // Saves by state and prints what was stored.
+    void saveAndPrint();
+    // Ctrl+N: empties the editor for a new note (asks first about unsaved edits).
+    void newNote();
+
 Q_SIGNALS:
     // A note was stored; the list reloads.
     void noteSaved();
+    // Ctrl+P stored this note; it is to be printed.
+    void printRequested(const QString& deliveryNo);
     // A line for the main window's status line.
     void notice(const QString& text);
 
@@ -97,6 +116,7 @@ public Q_SLOTS:
     void edtDeliveryNOClick();
     void edtDeliveryNODblClick();
     void edtTotalMoneyChange();
+    void saveByStateKey();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -108,6 +128,20 @@ private:
     NoteInput noteInput() const;
     // Puts the next number in the box; a scheme that cannot give one is explained.
     void fetchNextNumber();
+    // Back to composing a new note: no note open, 修改 off, the next number shown.
+    void leaveChanging();
+    // The button texts and the default button follow the state.
+    void updateButtons();
+    // What the operator may change, in one text: compared to tell unsaved edits.
+    QString contentSignature() const;
+    void markSaved();
+    // The customer box, its text selected.
+    void focusFirstField();
+    // Enter in a header field: the next field, the lines after the time.
+    void focusNextHeaderField(QWidget* from);
+    // The two saves behind the buttons; true when the note was stored.
+    bool saveNew();
+    bool saveOpened();
 
     NoteLinesModel* m_lines = nullptr;
     TfrmDeliveryNO* m_deliveryNOWindow = nullptr;
@@ -116,4 +150,6 @@ private:
     CreditCheck m_creditCheck;
     QString m_customerSignature; // of the customer list as loaded
     QString m_lastPricesFor;     // the customer whose last prices are shown
+    QString m_savedSignature;    // the content as loaded, emptied or stored
+    QString m_lastSavedNo;       // set by the save routines for saveByState
 };

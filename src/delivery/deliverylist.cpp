@@ -65,8 +65,8 @@ DeliveryList::DeliveryList(QWidget* parent)
     lblSearch->setObjectName(QStringLiteral("lblSearch"));
     edtSearch = new QLineEdit(this);
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
-    edtSearch->setPlaceholderText(QStringLiteral("单号、客户、联系人、产品、备注或金额"));
-    edtSearch->setToolTip(QStringLiteral("输入任意一部分即可查找，在所选显示范围内"));
+    edtSearch->setPlaceholderText(QStringLiteral("单号、客户、联系人、电话、地址、产品、备注或金额"));
+    edtSearch->setToolTip(QStringLiteral("输入任意一部分即可查找，在所选显示范围内 (Ctrl+F)\n按回车或↓键到列表，在列表中按回车打开送货单"));
     edtSearch->setClearButtonEnabled(true);
     edtSearch->setMinimumWidth(220);
     // Typing runs one search when the keys pause, not one per key.
@@ -152,6 +152,7 @@ DeliveryList::DeliveryList(QWidget* parent)
 
 
     sgList->installEventFilter(this);
+    edtSearch->installEventFilter(this);
     connect(sgList->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         lblBalance->setText(m_balanceLine && current.isValid() ? m_balanceLine(m_model->cell(current.row(), 4)) : QString());
     });
@@ -551,6 +552,19 @@ void DeliveryList::mniPreviewDeliveryClick() { Q_EMIT printRequested(currentDeli
 
 bool DeliveryList::eventFilter(QObject* watched, QEvent* event)
 {
+    // From the search box, Enter or Down goes on to the notes found: the keyboard
+    // reaches a note without the mouse.
+    if (watched == edtSearch && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down) {
+            if (tmrSearch->isActive())
+                startSearch(); // what was typed, at once
+            sgList->setFocus(Qt::TabFocusReason);
+            if (!sgList->currentIndex().isValid() && m_model->rowCount() > 0)
+                sgList->setCurrentIndex(m_model->index(0, 1));
+            return true;
+        }
+    }
     // Enter on the list opens the current note, as a double click does.
     if (watched == sgList && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

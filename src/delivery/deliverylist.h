@@ -32,7 +32,8 @@ public:
     QDateEdit* deListFrom = nullptr;
     QLabel* lblListTo = nullptr;
     QDateEdit* deListTo = nullptr;
-    // Finds notes by any part of number, customer, contact, product, remark or amount,
+    // Finds notes by any part of number, customer, contact, phone, address, remark or
+    // amount, or of a line's product or remark,
     // within the range, as the user types.
     QLabel* lblSearch = nullptr;
     QLineEdit* edtSearch = nullptr;

@@ -2,11 +2,13 @@
 
 #include "delivery/deliveryeditor.h"
 #include "delivery/deliverylist.h"
+#include "delivery/templatecombobox.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -29,9 +31,21 @@ DeliveryPage::DeliveryPage(QWidget* parent)
     connect(m_editor, &DeliveryEditor::noteSaved, m_list, &DeliveryList::LoadDeliveryList);
     connect(m_list, &DeliveryList::openNoteRequested, m_editor, &DeliveryEditor::OpenNote);
     connect(m_list, &DeliveryList::printRequested, this, &DeliveryPage::print);
+    // Ctrl+P in the editor prints what it stored with the template chosen below.
+    connect(m_editor, &DeliveryEditor::printRequested, this, [this](const QString& no) {
+        print(no, m_list->cbTemplate->currentText(), false);
+    });
     connect(m_list, &DeliveryList::sendRequested, this, [this](const QString& no, const QString& templateName) {
         if (m_send)
             m_send(no, templateName);
+    });
+
+    // Ctrl+F: the list's search box, from anywhere in the window.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_list->edtSearch->setFocus(Qt::ShortcutFocusReason);
+        m_list->edtSearch->selectAll();
     });
 
     // The list's menu also opens over the editor's header, acting on the list's row.

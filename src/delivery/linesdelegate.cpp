@@ -56,13 +56,19 @@ void LinesDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
     const QString text = index.data(Qt::EditRole).toString();
     // Called again whenever the cell changes while it is edited, as it does on every
     // key in quantity and price: keep the first text and leave the typing alone.
-    if (!editor->property(kOriginal).isValid())
+    const bool first = !editor->property(kOriginal).isValid();
+    if (first)
         editor->setProperty(kOriginal, text);
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         if (combo->currentText() != text) {
             combo->setCurrentIndex(combo->findText(text));
             combo->setEditText(text);
         }
+        // The view selects the whole text of a plain line editor itself, but not of a
+        // drop-down's: without this the first typed key was added to the old unit or
+        // remark ("只" + "箱" → "只箱").
+        if (first && m_replace && combo->lineEdit())
+            combo->lineEdit()->selectAll();
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
@@ -74,6 +80,26 @@ void LinesDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
 }
 
 QString LinesDelegate::originalText(QWidget* editor) { return editor->property(kOriginal).toString(); }
+
+QString LinesDelegate::editorText(QWidget* editor)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        return combo->currentText();
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        return edit->text();
+    return originalText(editor);
+}
+
+void LinesDelegate::placeCursorAtEnd(QWidget* editor)
+{
+    QLineEdit* edit = qobject_cast<QLineEdit*>(editor);
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        edit = combo->lineEdit();
+    if (edit) {
+        edit->deselect();
+        edit->end(false);
+    }
+}
 
 void LinesDelegate::finishEditing(QWidget* editor, bool commit)
 {

@@ -27,6 +27,13 @@ public:
     void finishEditing(QWidget* editor, bool commit);
     // The cell text when the editor opened.
     static QString originalText(QWidget* editor);
+    // What the editor holds now.
+    static QString editorText(QWidget* editor);
+    // How the next editor starts: a typed key replaces the cell's text, as in every
+    // grid (replace); F2 and a double click keep it, with the cursor at its end.
+    void setReplaceOnOpen(bool replace) { m_replace = replace; }
+    // Puts the cursor of an open editor at the end of its text, nothing selected.
+    static void placeCursorAtEnd(QWidget* editor);
     // The editor open at the moment, if any (a closed one is hidden until deleted).
     QWidget* openEditor() const { return m_open && !m_open->isHidden() ? m_open.data() : nullptr; }
 
@@ -39,5 +46,6 @@ protected:
 
 private:
     KeyHandler m_keys;
+    bool m_replace = false;
     mutable QPointer<QWidget> m_open;
 };

@@ -1,5 +1,6 @@
 #include "delivery/linesgrid.h"
 
+#include "core/globalhelper.h"
 #include "delivery/linesdelegate.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/productpicker.h"
@@ -66,6 +67,14 @@ LinesGrid::LinesGrid(NoteLinesModel* lines, ProductPicker* picker, QWidget* pare
     mnCleanSGInput->setObjectName(QStringLiteral("mnCleanSGInput"));
     mnCleanSGAllInput = pmAdd->addAction(QStringLiteral("清空所有行数据(&C)"));
     mnCleanSGAllInput->setObjectName(QStringLiteral("mnCleanSGAllInput"));
+    pmAdd->addSeparator();
+    // The keys are the grid's own (lineKey); the menu shows them.
+    QAction* insertAbove = pmAdd->addAction(QStringLiteral("在上方插入行\tCtrl+Insert"));
+    insertAbove->setObjectName(QStringLiteral("mnInsertLine"));
+    connect(insertAbove, &QAction::triggered, this, &LinesGrid::insertLineAbove);
+    QAction* deleteLine = pmAdd->addAction(QStringLiteral("删除选中行\tCtrl+Delete"));
+    deleteLine->setObjectName(QStringLiteral("mnDeleteLine"));
+    connect(deleteLine, &QAction::triggered, this, &LinesGrid::deleteCurrentLine);
     connect(mnCleanSGInput, &QAction::triggered, this, &LinesGrid::mnCleanSGInputClick);
     connect(mnCleanSGAllInput, &QAction::triggered, this, &LinesGrid::mnCleanSGAllInputClick);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -100,6 +109,91 @@ void LinesGrid::endEditing(bool commit)
 {
     if (QWidget* editor = m_delegate->openEditor(); editor && state() == EditingState)
         m_delegate->finishEditing(editor, commit);
+}
+
+bool LinesGrid::isEditing() const
+{
+    QWidget* editor = m_delegate->openEditor();
+    return editor && state() == EditingState
+           && LinesDelegate::editorText(editor) != LinesDelegate::originalText(editor);
+}
+
+bool LinesGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    m_delegate->setReplaceOnOpen(trigger == AnyKeyPressed);
+    const bool opened = QTableView::edit(index, trigger, event);
+    // The view selects a plain editor's whole text; F2 and a double click mean "change
+    // what is there", so the cursor goes to its end instead.
+    if (opened && (trigger == EditKeyPressed || trigger == DoubleClicked || trigger == SelectedClicked))
+        if (QWidget* editor = m_delegate->openEditor())
+            LinesDelegate::placeCursorAtEnd(editor);
+    return opened;
+}
+
+void LinesGrid::insertLineAbove()
+{
+    const QModelIndex current = currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    endEditing(true);
+    if (!m_lines->insertLine(row)) {
+        GlobalHelper::ShowInfo(QStringLiteral("第%1行已有内容，不能再插入行：送货单最多%1行。").arg(NoteLinesModel::kLineCount));
+        return;
+    }
+    hidePicker();
+    goToCell(row, NoteLinesModel::ColProduct);
+}
+
+void LinesGrid::deleteCurrentLine()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    endEditing(false);
+    hidePicker();
+    m_lines->removeLine(current.row());
+    Q_EMIT recalcNeeded(current.row(), current.column());
+    goToCell(current.row(), current.column());
+}
+
+bool LinesGrid::lineKey(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_Insert: insertLineAbove(); return true;
+        case Qt::Key_Delete: deleteCurrentLine(); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            endEditing(true);
+            hidePicker();
+            Q_EMIT leaveRequested();
+            return true;
+        default: return false;
+        }
+    }
+    if (event->key() == Qt::Key_Tab && mods == Qt::NoModifier)
+        return leaveOnTab();
+    return false;
+}
+
+bool LinesGrid::leaveOnTab()
+{
+    const QModelIndex current = currentIndex();
+    const int lastUsed = std::max(0, m_lines->lastUsedLine());
+    if (!current.isValid() || current.column() != NoteLinesModel::ColRemark || current.row() < lastUsed)
+        return false;
+    endEditing(true);
+    hidePicker();
+    Q_EMIT leaveRequested();
+    return true;
+}
+
+bool LinesGrid::focusNextPrevChild(bool next)
+{
+    // Tab reaches the view here, not as a key press.
+    if (next && state() != EditingState && leaveOnTab())
+        return true;
+    return QTableView::focusNextPrevChild(next);
 }
 
 void LinesGrid::showPicker(const QString& text)
@@ -240,6 +334,8 @@ bool LinesGrid::pickerKey(QKeyEvent* event)
 
 bool LinesGrid::sgSelectProductKeyDown(QWidget* editor, int column, QKeyEvent* event)
 {
+    if (lineKey(event))
+        return true;
     if (column == NoteLinesModel::ColProduct && pickerKey(event))
         return true;
     if (isEnter(event)) {
@@ -260,6 +356,8 @@ bool LinesGrid::sgSelectProductKeyDown(QWidget* editor, int column, QKeyEvent* e
 
 void LinesGrid::keyPressEvent(QKeyEvent* event)
 {
+    if (lineKey(event))
+        return;
     if (pickerKey(event))
         return;
     if (isEnter(event)) {

@@ -17,6 +17,8 @@ class LinesGrid : public QTableView
 public:
     LinesGrid(NoteLinesModel* lines, ProductPicker* picker, QWidget* parent = nullptr);
 
+    using QTableView::edit;
+
     NoteLinesModel* lines() const { return m_lines; }
     ProductPicker* picker() const { return m_picker; }
     LinesDelegate* delegate() const { return m_delegate; }
@@ -32,11 +34,20 @@ public:
     void hidePicker();
     // Closes a cell editor that is open, keeping or dropping what it holds.
     void endEditing(bool commit);
+    // Whether a cell editor is open holding text the lines have not taken yet.
+    bool isEditing() const;
+    // Ctrl+Insert: an empty line above the current one; Ctrl+Delete: the current line
+    // taken out. The lines below move and are numbered anew.
+    void insertLineAbove();
+    void deleteCurrentLine();
     void showPicker(const QString& text);
 
 Q_SIGNALS:
     // A cell changed in a way that may change the amounts; the editor recomputes.
     void recalcNeeded(int row, int column);
+    // Ctrl+Enter, or Tab from the last cell of the last line in use: the operator is
+    // done with the lines and goes on to the note's remark.
+    void leaveRequested();
 
 public Q_SLOTS:
     void sgAddClickCell(const QModelIndex& index);
@@ -45,6 +56,8 @@ public Q_SLOTS:
     void mnCleanSGAllInputClick();
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -54,6 +67,10 @@ private:
     bool pickerKey(QKeyEvent* event);
     void placePicker();
     void moveToNextCell(bool forward);
+    // The keys of the grid as a whole, taken in the grid and in an open cell editor alike.
+    bool lineKey(QKeyEvent* event);
+    // Tab from the last cell of the last line in use leaves the lines.
+    bool leaveOnTab();
 
     NoteLinesModel* m_lines = nullptr;
     ProductPicker* m_picker = nullptr;

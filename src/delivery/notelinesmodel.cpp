@@ -61,6 +61,51 @@ void NoteLinesModel::setLine(int row, const QStringList& cells)
 
 void NoteLinesModel::clearLine(int row) { setLine(row, {}); }
 
+int NoteLinesModel::lastUsedLine() const
+{
+    for (int row = kLineCount - 1; row >= 0; --row)
+        for (int c = ColProduct; c < ColumnCount; ++c)
+            if (!m_cells[size_t(row)][size_t(c)].isEmpty())
+                return row;
+    return -1;
+}
+
+bool NoteLinesModel::insertLine(int row)
+{
+    if (row < 0 || row >= kLineCount || lastUsedLine() == kLineCount - 1)
+        return false;
+    for (int r = kLineCount - 1; r > row; --r)
+        m_cells[size_t(r)] = m_cells[size_t(r - 1)];
+    for (QString& c : m_cells[size_t(row)])
+        c.clear();
+    Q_EMIT dataChanged(index(row, 0), index(kLineCount - 1, ColumnCount - 1));
+    return true;
+}
+
+void NoteLinesModel::removeLine(int row)
+{
+    if (row < 0 || row >= kLineCount)
+        return;
+    for (int r = row; r + 1 < kLineCount; ++r)
+        m_cells[size_t(r)] = m_cells[size_t(r + 1)];
+    for (QString& c : m_cells[size_t(kLineCount - 1)])
+        c.clear();
+    Q_EMIT dataChanged(index(row, 0), index(kLineCount - 1, ColumnCount - 1));
+}
+
+QString NoteLinesModel::signature() const
+{
+    QString all;
+    for (const auto& line : m_cells) {
+        for (int c = ColProduct; c < ColumnCount; ++c) {
+            all += line[size_t(c)];
+            all += QChar(0x1f);
+        }
+        all += QChar(0x1e);
+    }
+    return all;
+}
+
 void NoteLinesModel::clearAll()
 {
     for (auto& line : m_cells)

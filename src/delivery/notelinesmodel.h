@@ -30,6 +30,15 @@ public:
     void setLine(int row, const QStringList& cellsFromProduct);
     void clearLine(int row);
     void clearAll();
+    // The last line holding any text; -1 when every line is empty.
+    int lastUsedLine() const;
+    // Opens an empty line at row, moving the lines below down one; refused (false) when
+    // the fiftieth line holds something, which would be pushed out.
+    bool insertLine(int row);
+    // Takes the line out, moving the lines below up one; the fiftieth becomes empty.
+    void removeLine(int row);
+    // Every cell in one text: two equal signatures are the same lines.
+    QString signature() const;
 
     // The note's customer's last prices (PriceMemory) and how far a line's price may
     // stray from its product's last price before the price cell is marked

@@ -147,14 +147,14 @@ bool InsertNoteMain(const DeliveryNote& note)
              note.customerAddress, note.totalMoney, note.totalMoneyBig, note.remark, note.createRealName}))
         return false;
     // The note list's search box finds the note by this text.
-    QStringList products;
-    for (const StoredLine& line : note.lines)
-        products << line.product;
+    NoteSearch::NoteTexts texts{note.deliveryNo, note.customerName,    note.customerRealName, note.customerPhone,
+                                note.customerAddress, note.remark, note.totalMoney, {}, {}};
+    for (const StoredLine& line : note.lines) {
+        texts.products << line.product;
+        texts.lineRemarks << line.remark;
+    }
     QString error;
-    if (NoteSearch::WriteFor(ADOHelper::Database(), note.deliveryNo,
-                             NoteSearch::Compose(note.deliveryNo, note.customerName, note.customerRealName, note.remark,
-                                                 note.totalMoney, products),
-                             &error))
+    if (NoteSearch::WriteFor(ADOHelper::Database(), note.deliveryNo, NoteSearch::Compose(texts), &error))
         return true;
     ADOHelper::ReportError(QStringLiteral("ExecSql"), QStringLiteral("ESqlStatementError"), error);
     return false;
@@ -268,7 +268,7 @@ bool MayEditNotes(const QString& power, QString* message)
 {
     if (power == MyHelper::kRoleAdmin)
         return true;
-    *message = QStringLiteral("只有管理员才能修改送货单！");
+    *message = QStringLiteral("只有管理员才能修改送货单：请管理员登录后修改，或作废后重开一张。");
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "core/adohelper.h"
 #include "core/dbengine.h"
 #include "core/filereplace.h"
+#include "core/inihelper.h"
 #include "maintenance/databasecopy.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -134,6 +137,79 @@ Outcome MakeBackup(const QString& folder, const QDateTime& when)
     out.ok = true;
     out.file = target;
     return out;
+}
+
+QString ExitLedgerName() { return QStringLiteral("退出时自动备份清单.txt"); }
+
+Outcome MakeExitBackup(const QString& folder, const QDateTime& when, int keep, QString* pruneProblem)
+{
+    const Outcome made = MakeBackup(folder, when);
+    if (!made.ok)
+        return made;
+    const QDir dir(folder);
+    const QString ledgerPath = dir.absoluteFilePath(ExitLedgerName());
+    // The list as it was, less names whose files are gone, then this backup.
+    QStringList names;
+    QFile ledger(ledgerPath);
+    if (ledger.open(QIODevice::ReadOnly)) {
+        for (const QString& line : QString::fromUtf8(ledger.readAll()).split(QLatin1Char('\n'))) {
+            const QString name = line.trimmed();
+            // Only backup names, and only in this folder: a damaged list deletes nothing else.
+            if (name.startsWith(QStringLiteral("Data_")) && name.endsWith(QStringLiteral(".bak"))
+                && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && dir.exists(name)
+                && !names.contains(name))
+                names << name;
+        }
+        ledger.close();
+    }
+    names << QFileInfo(made.file).fileName();
+    QStringList problems;
+    while (keep > 0 && names.size() > keep) {
+        const QString oldest = names.takeFirst();
+        if (!QFile::remove(dir.absoluteFilePath(oldest)) && dir.exists(oldest)) {
+            problems << QStringLiteral("无法删除旧的自动备份：%1").arg(QDir::toNativeSeparators(dir.absoluteFilePath(oldest)));
+            names.prepend(oldest); // tried again at the next exit
+            break;
+        }
+    }
+    QString error;
+    if (!FileReplace::WriteWhole(ledgerPath, (names.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &error))
+        problems << QStringLiteral("无法写入自动备份清单：%1（%2）").arg(QDir::toNativeSeparators(ledgerPath), error);
+    if (pruneProblem)
+        *pruneProblem = problems.join(QLatin1Char('\n'));
+    return made;
+}
+
+int ExitBackupsKept()
+{
+    return std::clamp(IniHelper::ReadInteger(QStringLiteral("Main"), QStringLiteral("ExitBackupKeep"), 10), 0, 999);
+}
+
+bool SetExitBackupsKept(int keep)
+{
+    return IniHelper::WriteInteger(QStringLiteral("Main"), QStringLiteral("ExitBackupKeep"), std::clamp(keep, 0, 999));
+}
+
+Space BackupSpace(const QString& folder)
+{
+    Space space;
+    if (folder.trimmed().isEmpty())
+        return space;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("Data_*.bak")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& file : files) {
+        ++space.files;
+        space.bytes += file.size();
+    }
+    return space;
+}
+
+QString SpaceLine(const Space& space)
+{
+    const double mb = double(space.bytes) / (1024.0 * 1024.0);
+    const QString size = mb >= 1024.0 ? QStringLiteral("%1 GB").arg(mb / 1024.0, 0, 'f', 2)
+                                      : QStringLiteral("%1 MB").arg(mb, 0, 'f', 1);
+    return QStringLiteral("备份共 %1 个，占用 %2").arg(space.files).arg(size);
 }
 
 } // namespace DatabaseBackup

@@ -25,6 +25,27 @@ struct Outcome {
 // FileName(when). Fails when a file of that name exists already.
 Outcome MakeBackup(const QString& folder, const QDateTime& when);
 
+// The backup the program makes every time it closes, and the keeping of those: only the
+// last `keep` exit backups stay (0 keeps all); older ones are deleted. A backup made by
+// hand is never deleted: exit backups are told apart by the list ExitLedgerName()
+// beside them, which names each exit backup the program wrote, oldest first. A list
+// lost or damaged costs no backup: what it does not name is kept.
+Outcome MakeExitBackup(const QString& folder, const QDateTime& when, int keep, QString* pruneProblem = nullptr);
+QString ExitLedgerName();
+
+// How many exit backups to keep: [Main] ExitBackupKeep of Config.ini, 10 when unset.
+int ExitBackupsKept();
+bool SetExitBackupsKept(int keep);
+
+// The backup files (Data_….bak) in the folder: how many, and their bytes together.
+struct Space {
+    int files = 0;
+    qint64 bytes = 0;
+};
+Space BackupSpace(const QString& folder);
+// "备份共 3 个，占用 12.5 MB".
+QString SpaceLine(const Space& space);
+
 // "提示：备份数据成功 13:45:09" or "提示：备份数据失败 13:45:09".
 QString ResultLine(bool ok, const QDateTime& when);
 // As above, and "提示：这一秒的备份已经存在 13:45:09" when this second's backup was there.

@@ -1,10 +1,13 @@
 #pragma once
 #include "maintenance/databasefilewindow.h"
 
+class QLabel;
 class QPushButton;
+class QSpinBox;
 
 // "备份数据": backs the database up into the current backup folder on demand, and for
-// the main window at every exit; chooses and opens that folder.
+// the main window at every exit (keeping the last few of those); chooses and opens that
+// folder and tells how much room the backups take.
 class TfrmDatabaseBackup : public DatabaseFileWindow
 {
     Q_OBJECT
@@ -16,6 +19,10 @@ public:
     bool Backup(bool silent);
 
     QPushButton* btnBackup = nullptr;
+    // How many exit backups stay (Config.ini), and the room the backups take.
+    QSpinBox* sbExitKeep = nullptr;
+    QLabel* lblSpace = nullptr;
+    void updateSpace();
 
 public Q_SLOTS:
     void btnBackupClick();

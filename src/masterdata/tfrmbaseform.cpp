@@ -1,6 +1,7 @@
 #include "masterdata/tfrmbaseform.h"
 
 #include "core/hintlabel.h"
+#include "core/listfind.h"
 #include "core/listtablemodel.h"
 #include "masterdata/listpick.h"
 #include "masterdata/masterdataicons.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -98,6 +100,45 @@ TfrmBaseForm::TfrmBaseForm(QWidget* parent)
 QIcon TfrmBaseForm::imglst1(int index)
 {
     return MasterDataIcons::Icon(static_cast<MasterDataIcons::Kind>(index));
+}
+
+QWidget* TfrmBaseForm::firstField() const { return edtName; }
+
+void TfrmBaseForm::addFindBox(const QVector<int>& columns, const QString& placeholder, const QString& totalCaption)
+{
+    m_totalCaption = totalCaption;
+    auto* label = new QLabel(QStringLiteral("查找:"), gbList);
+    label->setObjectName(QStringLiteral("lblFind"));
+    edtFind = new QLineEdit(gbList);
+    edtFind->setObjectName(QStringLiteral("edtFind"));
+    edtFind->setPlaceholderText(placeholder);
+    edtFind->setToolTip(QStringLiteral("输入任意一部分即可查找 (Ctrl+F)"));
+    edtFind->setClearButtonEnabled(true);
+    label->setBuddy(edtFind);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(label);
+    bar->addWidget(edtFind, 1);
+    static_cast<QVBoxLayout*>(gbList->layout())->insertLayout(0, bar);
+    setTabOrder(sgList, edtFind);
+    findList = new ListFind(edtFind, sgListModel, columns, this);
+    connect(findList, &ListFind::filtered, this, [this](int shown, int total) {
+        gbList->setTitle(m_totalCaption + QString::number(total)
+                         + (findList->isFiltering() ? QStringLiteral("　找到: %1").arg(shown) : QString()));
+    });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WindowShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        edtFind->setFocus(Qt::ShortcutFocusReason);
+        edtFind->selectAll();
+    });
+}
+
+void TfrmBaseForm::showRows(QVector<QStringList> rows)
+{
+    if (findList)
+        findList->setRows(std::move(rows));
+    else
+        sgListModel->setRows(std::move(rows));
 }
 
 void TfrmBaseForm::connectPickSignals(const std::function<void()>& pick)

@@ -7,6 +7,7 @@
 #include <utility>
 
 class HintLabel;
+class ListFind;
 class ListTableModel;
 class QGridLayout;
 class QGroupBox;
@@ -38,9 +39,13 @@ public:
     QTableView* sgList = nullptr;
     ListTableModel* sgListModel = nullptr;
     QTimer* tmrAutoHideMsg = nullptr; // owned by lblMsg
+    // The 查找 box over the list (customers and products; Ctrl+F goes to it).
+    QLineEdit* edtFind = nullptr;
+    ListFind* findList = nullptr;
 
     // Icons of the four buttons: 0 add, 1 update, 2 delete, 3 clear.
     static QIcon imglst1(int index);
+    QWidget* firstField() const override;
 
 protected:
     void FormCreate() {}
@@ -49,6 +54,12 @@ protected:
     // Calls the handler when the user picks a data row by clicking it or moving to it.
     template <typename Window>
     void connectPick(Window* window, void (Window::*handler)());
+    // Puts the 查找 box over the list: it looks through those row cells (0 is the
+    // model's column 1); the list's caption is totalCaption with the count, and what was
+    // found while the box holds text.
+    void addFindBox(const QVector<int>& columns, const QString& placeholder, const QString& totalCaption);
+    // The rows read for the list, shown through the 查找 box when there is one.
+    void showRows(QVector<QStringList> rows);
     // Enter in a box presses "增加", the default button.
     void pressAddOnEnter(QLineEdit* edit);
     // Shows why a check refused the boxes and puts the focus on the box it names (none
@@ -60,6 +71,7 @@ protected:
 private:
     void connectPickSignals(const std::function<void()>& pick);
     QGridLayout* m_fields = nullptr;
+    QString m_totalCaption;
 };
 
 template <typename Window>

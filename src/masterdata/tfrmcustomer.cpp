@@ -60,9 +60,13 @@ TfrmCustomer::TfrmCustomer(QWidget* parent)
     connectPick(this, &TfrmCustomer::sgListClick);
     for (QLineEdit* edit : {edtCode, edtCustomerName, edtRealName, edtPhone, edtAddress})
         pressAddOnEnter(edit);
+    // Code, name, contact, phone and address of the rows.
+    addFindBox({1, 2, 3, 4, 5}, QStringLiteral("客户名称、助记码、联系人、电话或地址的任一部分"), QStringLiteral("客户总数: "));
 }
 
 void TfrmCustomer::FormCreate() { InitGrid(); }
+
+QWidget* TfrmCustomer::firstField() const { return edtCode; }
 
 void TfrmCustomer::InitGrid()
 {
@@ -80,10 +84,7 @@ void TfrmCustomer::FormShow() { LoadCustomerList(); }
 
 void TfrmCustomer::LoadCustomerList()
 {
-    QVector<QStringList> rows = CustomerStore::LoadCustomerRows();
-    const int count = int(rows.size());
-    sgListModel->setRows(std::move(rows));
-    gbList->setTitle(QStringLiteral("客户总数: ") + QString::number(count));
+    showRows(CustomerStore::LoadCustomerRows()); // the caption follows the 查找 box
 }
 
 bool TfrmCustomer::CheckInput(bool isNew, CustomerValues* values)

@@ -14,6 +14,7 @@ public:
     void LoadCustomerList();
 
     QString pickedId() const { return m_pickedId; }
+    QWidget* firstField() const override;
 
     QLabel* lbl4 = nullptr;
     QLineEdit* edtCode = nullptr;

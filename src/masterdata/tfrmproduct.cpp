@@ -87,6 +87,8 @@ TfrmProduct::TfrmProduct(QWidget* parent)
         setTabOrder(order[i], order[i + 1]);
 
     InitGrid();
+    // Code, name, unit and remark of the rows.
+    addFindBox({1, 2, 3, 5}, QStringLiteral("产品名称、助记码、单位或备注的任一部分"), QStringLiteral("产品总数: "));
     connect(btnAdd, &QPushButton::clicked, this, &TfrmProduct::btnAddClick);
     connect(btnUpdate, &QPushButton::clicked, this, &TfrmProduct::btnUpdateClick);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmProduct::btnDeleteClick);
@@ -120,10 +122,7 @@ void TfrmProduct::FormShow()
 
 void TfrmProduct::LoadProductList()
 {
-    QVector<QStringList> rows = ProductStore::LoadProductRows();
-    const int count = int(rows.size());
-    sgListModel->setRows(std::move(rows));
-    gbList->setTitle(QStringLiteral("产品总数: ") + QString::number(count));
+    showRows(ProductStore::LoadProductRows()); // the caption follows the 查找 box
 }
 
 bool TfrmProduct::CheckInput(bool isNew, ProductValues* values)

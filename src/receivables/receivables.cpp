@@ -104,6 +104,26 @@ QString CustomerByCode(const QString& typed)
     return found.isEmpty() ? typed.trimmed() : found.first();
 }
 
+QHash<QString, QString> CustomerFindTexts()
+{
+    QHash<QString, QString> texts;
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query, QStringLiteral("select CustomerName, Code, CustomerRealName, CustomerPhone from tb_Customer")))
+        return texts;
+    for (bool more = query.isValid(); more; more = query.next()) {
+        QString& text = texts[query.value(0).toString().trimmed()];
+        for (int c = 1; c <= 3; ++c)
+            text += QLatin1Char('\n') + query.value(c).toString();
+    }
+    return texts;
+}
+
+bool CustomerExists(const QString& name)
+{
+    return !ADOHelper::GetList(QStringLiteral("select CustomerName from tb_Customer where CustomerName = ?"), {name.trimmed()})
+                .isEmpty();
+}
+
 QStringList CustomersWithActivity(const QDate& from, const QDate& to)
 {
     const QString first = dayStart(from), last = dayEnd(to);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -16,6 +17,10 @@ QStringList PayMethods(); // 现金, 转账, 微信, 支付宝, 支票, 其他
 // typed (letter case ignored), or the text itself when no code matches.
 QStringList CustomerNames();
 QString CustomerByCode(const QString& typed);
+// For the balances' 查找 box: each customer's code, contact and phone, by name.
+QHash<QString, QString> CustomerFindTexts();
+// Whether a customer of that exact name is among the customer rows.
+bool CustomerExists(const QString& name);
 // Every customer with a note or a receipt within the days from … to (inclusive).
 QStringList CustomersWithActivity(const QDate& from, const QDate& to);
 

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/globalhelper.h"
 #include "core/hintlabel.h"
+#include "core/listfind.h"
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
 #include "delivery/money.h"
@@ -23,6 +24,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -157,6 +159,26 @@ TfrmReceipt::TfrmReceipt(QWidget* parent) : SecondaryWindow(parent)
     connect(btnDelete, &QPushButton::clicked, this, &TfrmReceipt::btnDeleteClick);
     connect(btnQuery, &QPushButton::clicked, this, &TfrmReceipt::LoadReceipts);
     connect(sgList, &QTableView::clicked, this, [this] { showCurrent(); });
+    btnAdd->setDefault(true);
+    btnAdd->setToolTip(QStringLiteral("在上面的任一栏按回车键也是增加"));
+    for (QWidget* field : std::initializer_list<QWidget*>{cbCustomer, cbCustomer->lineEdit(), dtReceipt, edtAmount,
+                                                          cbPayMethod, cbPayMethod->lineEdit(), edtRemark})
+        field->installEventFilter(this);
+}
+
+QWidget* TfrmReceipt::firstField() const { return cbCustomer; }
+
+bool TfrmReceipt::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            btnAdd->click();
+            return true;
+        }
+    }
+    return SecondaryWindow::eventFilter(watched, event);
 }
 
 void TfrmReceipt::FormShow()
@@ -206,7 +228,7 @@ void TfrmReceipt::showCurrent()
     edtRemark->setText(r.remark);
 }
 
-bool TfrmReceipt::collect(Receivables::Receipt* r)
+bool TfrmReceipt::collect(Receivables::Receipt* r, const QString& keepCustomer)
 {
     QString error;
     r->customerName = byCode(cbCustomer->currentText());
@@ -216,6 +238,18 @@ bool TfrmReceipt::collect(Receivables::Receipt* r)
     r->createRealName = MyHelper::CurrentRealName;
     if (r->customerName.isEmpty()) {
         GlobalHelper::ShowInfo(QStringLiteral("请选择客户。"));
+        return false;
+    }
+    // A receipt for a name nobody keeps made a customer of its own, owing less than
+    // nothing, in 客户余额. A receipt changed without changing its customer keeps the
+    // one it has, even one taken out of the customer rows since.
+    if (r->customerName != keepCustomer && !Receivables::CustomerExists(r->customerName)) {
+        GlobalHelper::ShowInfo(QStringLiteral("客户“%1”不在客户信息中，收款没有保存。\r\r"
+                                              "请从列表中选择客户，或输入客户的助记码；"
+                                              "新客户请先在“基础资料 → 客户信息”中添加。")
+                                   .arg(r->customerName));
+        cbCustomer->setFocus();
+        cbCustomer->lineEdit()->selectAll();
         return false;
     }
     if (!Receivables::ParseAmount(edtAmount->text(), &r->amountFen, &error)) {
@@ -248,8 +282,9 @@ void TfrmReceipt::btnEditClick()
         GlobalHelper::ShowInfo(QStringLiteral("请先在列表中选择一笔收款。"));
         return;
     }
-    Receivables::Receipt r;
-    if (!collect(&r))
+    Receivables::Receipt stored, r;
+    Receivables::LoadReceipt(id, &stored);
+    if (!collect(&r, stored.customerName))
         return;
     r.id = id;
     QString error;
@@ -310,10 +345,18 @@ TfrmBalance::TfrmBalance(QWidget* parent) : SecondaryWindow(parent)
     edtCreditLimit->setPlaceholderText(QStringLiteral("留空表示不限"));
     btnSetLimit = new QPushButton(QStringLiteral("设置选中客户的信用额度"), this);
     btnSetLimit->setObjectName(QStringLiteral("btnSetLimit"));
+    edtFind = new QLineEdit(this);
+    edtFind->setObjectName(QStringLiteral("edtFind"));
+    edtFind->setPlaceholderText(QStringLiteral("客户名称、助记码、联系人或电话的任一部分"));
+    edtFind->setClearButtonEnabled(true);
+    auto* findLabel = new QLabel(QStringLiteral("查找:"), this);
+    findLabel->setBuddy(edtFind);
     auto* bar = new QHBoxLayout;
+    bar->addWidget(findLabel);
+    bar->addWidget(edtFind, 1);
+    bar->addSpacing(12);
     bar->addWidget(chkUpTo);
     bar->addWidget(deUpTo);
-    bar->addStretch(1);
     bar->addWidget(btnQuery);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -331,7 +374,14 @@ TfrmBalance::TfrmBalance(QWidget* parent) : SecondaryWindow(parent)
     });
     connect(chkUpTo, &QCheckBox::toggled, deUpTo, &QWidget::setEnabled);
     deUpTo->setEnabled(false);
+    // Column 1 the customer's name; code, contact and phone come as each row's extra text.
+    m_find = new ListFind(edtFind, m_model, {0}, this);
+    connect(m_find, &ListFind::filtered, this, [this](int shown, int) {
+        lblTotals->setText(m_totals + (m_find->isFiltering() ? QStringLiteral("　找到 %1 位").arg(shown) : QString()));
+    });
 }
+
+QWidget* TfrmBalance::firstField() const { return edtFind; }
 
 void TfrmBalance::FormShow()
 {
@@ -353,10 +403,15 @@ void TfrmBalance::LoadBalances()
         delivered += b.deliveredFen;
         received += b.receivedFen;
     }
-    m_model->setRows(rows);
-    lblTotals->setText(QStringLiteral("合计：%1 位客户　送货 %2　收款 %3　余额 %4")
-                           .arg(balances.size())
-                           .arg(fenText(delivered), fenText(received), fenText(delivered - received)));
+    m_totals = QStringLiteral("合计：%1 位客户　送货 %2　收款 %3　余额 %4")
+                   .arg(balances.size())
+                   .arg(fenText(delivered), fenText(received), fenText(delivered - received));
+    const QHash<QString, QString> found = Receivables::CustomerFindTexts();
+    QStringList extra;
+    extra.reserve(balances.size());
+    for (const Receivables::Balance& b : balances)
+        extra << found.value(b.customerName.trimmed());
+    m_find->setRows(rows, extra); // shows the rows and the totals
 }
 
 void TfrmBalance::btnSetLimitClick()

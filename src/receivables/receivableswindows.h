@@ -3,6 +3,7 @@
 #include "receivables/receivables.h"
 
 class HintLabel;
+class ListFind;
 class ListTableModel;
 class QCheckBox;
 class QComboBox;
@@ -45,11 +46,16 @@ public Q_SLOTS:
     void btnDeleteClick();
     void LoadReceipts();
 
+    QWidget* firstField() const override;
+
 protected:
     void FormShow() override;
+    // Enter in a field of the form presses 增加, the window's default button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool collect(Receivables::Receipt* receipt);
+    // keepCustomer: the customer a changed receipt had, which it may keep.
+    bool collect(Receivables::Receipt* receipt, const QString& keepCustomer = QString());
     void showCurrent();
     qint64 currentId() const;
 
@@ -71,7 +77,10 @@ public:
     QLabel* lblTotals = nullptr;
     QLineEdit* edtCreditLimit = nullptr;
     QPushButton* btnSetLimit = nullptr;
+    // Any part of a customer's name, code, contact or phone; the list follows the typing.
+    QLineEdit* edtFind = nullptr;
     ListTableModel* model() const { return m_model; }
+    QWidget* firstField() const override;
 
 public Q_SLOTS:
     void LoadBalances();
@@ -82,6 +91,8 @@ protected:
 
 private:
     ListTableModel* m_model = nullptr;
+    ListFind* m_find = nullptr;
+    QString m_totals; // the sums of every customer listed
 };
 
 // "客户对账单": one customer's statement of a period (default last month), previewed,

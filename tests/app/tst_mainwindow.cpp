@@ -1,5 +1,7 @@
 #include "app/appsetup.h"
 #include "app/tfrmmain.h"
+#include "delivery/deliveryeditor.h"
+#include "delivery/deliverypage.h"
 #include "receivables/receivableswindows.h"
 #include "common/fakeshell.h"
 #include "core/datapaths.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -233,6 +236,24 @@ private Q_SLOTS:
         again.show();
         again.showNormal();
         QCOMPARE(IniHelper::ReadInteger("Main", "WindowState", -5), 0);
+    }
+
+    // Closing with a note typed and not saved asks first; 否 keeps the window and the note.
+    void closingKeepsUnsavedNote()
+    {
+        FakeShell shell;
+        MyHelper::SkipExitBackup = true;
+        TfrmMain main;
+        main.CreateWindows();
+        main.show();
+        main.page->editor()->edtCustomerPhone->setText(QStringLiteral("138"));
+        QVERIFY(!main.close());
+        QCOMPARE(shell.confirms, QStringList{QStringLiteral("当前送货单有未保存的修改，放弃吗？")});
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.page->editor()->edtCustomerPhone->text(), QStringLiteral("138"));
+        shell.confirmAnswers = {true};
+        QVERIFY(main.close());
+        MyHelper::SkipExitBackup = false;
     }
 
     void freshConfigurationDefaults()

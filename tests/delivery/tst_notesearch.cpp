@@ -19,7 +19,8 @@ namespace {
 
 struct Sample {
     QString number, date, customer, contact, remark;
-    QVector<QStringList> lines; // product, unit, quantity, price, amount
+    QVector<QStringList> lines; // product, unit, quantity, price, amount, line remark
+    QString phone, address;
 };
 
 // Three notes, stored through the store as the editor stores them (the last one is
@@ -30,7 +31,8 @@ const QVector<Sample>& samples()
         {"2405240000123", "2024-05-24", "华兴五金有限公司", "王伟", "月结",
          {{"不锈钢六角螺栓 M8", "个", "1", "1234.5", "1234.50"}}},
         {"2406010000456", "2024-06-01", "广州佳美贸易", "李娜", "加急",
-         {{"PVC水管 DN20", "米", "2", "10", "20.00"}, {"膨胀螺丝", "个", "1", "5", "5.00"}}},
+         {{"PVC水管 DN20", "米", "2", "10", "20.00", ""}, {"膨胀螺丝", "个", "1", "5", "5.00", "送到三楼"}},
+         "020-8765 4321", "天河区体育西路"},
         {"2406150000789", "2024-06-15", "深圳利民电子", "Zhang San", "含税价 100%",
          {{"铜线_1.5", "卷", "1", "12345.67", "12345.67"}}},
     };
@@ -41,7 +43,7 @@ bool store(const Sample& s)
 {
     NoteLinesModel lines;
     for (int i = 0; i < s.lines.size(); ++i)
-        lines.setLine(i, s.lines.at(i) + QStringList{QString()});
+        lines.setLine(i, s.lines.at(i));
     QString total;
     MyHelper::RecalcAmounts(lines, 0, NoteLinesModel::ColQuantity, total);
     NoteInput in;
@@ -50,6 +52,8 @@ bool store(const Sample& s)
     in.deliveryTime = QTime(9, 0);
     in.customerName = s.customer;
     in.customerRealName = s.contact;
+    in.customerPhone = s.phone;
+    in.customerAddress = s.address;
     in.remark = s.remark;
     in.totalMoney = total;
     in.lines = &lines;
@@ -97,6 +101,9 @@ private Q_SLOTS:
         QTest::newRow("contact") << "王伟" << none << none << QStringList{"2405240000123"};
         QTest::newRow("contact in other letter case") << "zhang s" << none << none << QStringList{"2406150000789"};
         QTest::newRow("remark") << "月结" << none << none << QStringList{"2405240000123"};
+        QTest::newRow("phone") << "8765 43" << none << none << QStringList{"2406010000456"};
+        QTest::newRow("address") << "体育西" << none << none << QStringList{"2406010000456"};
+        QTest::newRow("remark of a line") << "三楼" << none << none << QStringList{"2406010000456"};
         QTest::newRow("per cent sign taken literally") << "100%" << none << none << QStringList{"2406150000789"};
         QTest::newRow("underscore taken literally") << "铜线_1" << none << none << QStringList{"2406150000789"};
         QTest::newRow("underscore is no wildcard") << "螺栓_m8" << none << none << QStringList{};
@@ -190,6 +197,13 @@ private Q_SLOTS:
         // Texts written before the character signatures: made again once.
         QVERIFY(ADOHelper::ExecStatement(QStringLiteral("update tb_NoteSearch set Sig0 = 0, Sig1 = 0, Sig2 = 0, Sig3 = 0,"
                                                         " Sig4 = 0, Sig5 = 0, Sig6 = 0, Sig7 = 0")));
+        QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{});
+        QVERIFY2(NoteSearch::FillMissing(ADOHelper::Database(), &error), qPrintable(error));
+        QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{samples().at(2).number});
+        QCOMPARE(NoteList::FindNotes(search("旧款")), QStringList{"OLD-1"});
+
+        // Texts of a build without phones, addresses and line remarks: made again once.
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("update tb_NoteSearch set SearchText = 'x'")));
         QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{});
         QVERIFY2(NoteSearch::FillMissing(ADOHelper::Database(), &error), qPrintable(error));
         QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{samples().at(2).number});

@@ -5,6 +5,7 @@
 #include "core/datapaths.h"
 #include "core/inihelper.h"
 #include "core/myhelper.h"
+#include "maintenance/databasebackup.h"
 #include "maintenance/tfrmdatabasebackup.h"
 #include "maintenance/tfrmdatabaserestore.h"
 #include "maintenance/tfrmhelp.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -74,6 +76,7 @@ private Q_SLOTS:
     void restorePickerFillsThePath();
     void quittingEndsTheProgramWithWindowsOpen();
     void helpClosesOnClickAndEsc();
+    void exitBackupsKeepTheLastFew();
 };
 
 void TestMaintenanceWindows::backupButtonTwiceInOneSecond()
@@ -302,6 +305,49 @@ void TestMaintenanceWindows::helpClosesOnClickAndEsc()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(!w.isVisible());
+}
+
+
+// Every exit wrote a whole copy and nothing removed the old ones. Only the last N exit
+// backups stay (N from 数据备份, 10 at first); backups made by hand are never removed;
+// the window tells how much room the backups take.
+void TestMaintenanceWindows::exitBackupsKeepTheLastFew()
+{
+    Session s;
+    QVERIFY(s.data.ok());
+    TfrmDatabaseBackup w;
+    w.showWindow();
+    QCOMPARE(w.sbExitKeep->value(), 10);
+    w.sbExitKeep->setValue(2);
+    QCOMPARE(IniHelper::ReadInteger("Main", "ExitBackupKeep", -1), 2);
+
+    auto backupAt = [&](int minute, bool atExit) {
+        Clock::SetFixedNow(at(2016, 3, 1, 9, minute, 0));
+        QVERIFY(atExit ? w.Backup(true) : (QTest::mouseClick(w.btnBackup, Qt::LeftButton), true));
+    };
+    backupAt(1, false); // by hand
+    backupAt(2, true);
+    backupAt(3, true);
+    backupAt(4, false); // by hand
+    backupAt(5, true);
+    backupAt(6, true);
+    const QStringList left = QDir(s.backupFolder).entryList({QStringLiteral("*.bak")}, QDir::Files, QDir::Name);
+    QCOMPARE(left, (QStringList{QStringLiteral("Data_2016_03_01_09：01：00.bak"), QStringLiteral("Data_2016_03_01_09：04：00.bak"),
+                                QStringLiteral("Data_2016_03_01_09：05：00.bak"), QStringLiteral("Data_2016_03_01_09：06：00.bak")}));
+    qint64 bytes = 0;
+    for (const QString& name : left)
+        bytes += QFileInfo(QDir(s.backupFolder).filePath(name)).size();
+    QCOMPARE(w.lblSpace->text(),
+             QStringLiteral("备份共 4 个，占用 %1 MB").arg(double(bytes) / (1024.0 * 1024.0), 0, 'f', 1));
+    QVERIFY(s.shell.infos.isEmpty());
+
+    // 0 keeps them all; a list that was lost costs no backup.
+    w.sbExitKeep->setValue(0);
+    QVERIFY(QFile::remove(QDir(s.backupFolder).filePath(DatabaseBackup::ExitLedgerName())));
+    backupAt(7, true);
+    w.sbExitKeep->setValue(1);
+    backupAt(8, true);
+    QCOMPARE(QDir(s.backupFolder).entryList({QStringLiteral("*.bak")}, QDir::Files).size(), 5);
 }
 
 QTEST_MAIN(TestMaintenanceWindows)

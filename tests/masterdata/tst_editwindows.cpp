@@ -107,6 +107,9 @@ private Q_SLOTS:
     void backupWhileALongUnitListGoesIn();
     void priceKeyFilter_data();
     void priceKeyFilter();
+    void findBoxes_data();
+    void findBoxes();
+    void customerWindowTakesTheFirstTyping();
 };
 
 void TestEditWindows::nameListLayout_data()
@@ -599,5 +602,83 @@ void TestEditWindows::priceKeyFilter()
     QCOMPARE(w.edtPrice->text(), result.left(result.size() - 1));
 }
 
+
+// The 查找 box of the customers and products: any part of the cells named, any letter
+// case, full-width as half-width; the list and its caption follow every key, a pick
+// acts on the row found, and the list read afresh keeps the search.
+void TestEditWindows::findBoxes_data()
+{
+    QTest::addColumn<bool>("customers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found"); // names, in list order
+    QTest::newRow("客户 by code") << true << QStringLiteral("hx") << QStringList{QStringLiteral("华兴五金")};
+    QTest::newRow("客户 by phone") << true << QStringLiteral("1389") << QStringList{QStringLiteral("东方建材")};
+    QTest::newRow("客户 by contact") << true << QStringLiteral("王") << QStringList{QStringLiteral("华兴五金")};
+    QTest::newRow("客户 by address, full-width")
+        << true << QStringLiteral("Ｂ区") << QStringList{QStringLiteral("东方建材"), QStringLiteral("华兴五金")};
+    QTest::newRow("客户 none") << true << QStringLiteral("无此人") << QStringList{};
+    QTest::newRow("产品 by name") << false << QStringLiteral("螺") << QStringList{QStringLiteral("六角螺栓")};
+    QTest::newRow("产品 by code") << false << QStringLiteral("dp") << QStringList{QStringLiteral("平垫片")};
+    QTest::newRow("产品 by remark") << false << QStringLiteral("镀锌")
+                                  << QStringList{QStringLiteral("平垫片"), QStringLiteral("六角螺栓")};
+}
+
+void TestEditWindows::findBoxes()
+{
+    QFETCH(bool, customers);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Customer(Code, CustomerName, CustomerRealName, CustomerPhone,"
+                                                 " CustomerAddress) values('HX', '华兴五金', '王伟', '020-1234', 'B区3号')")));
+    QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Customer(Code, CustomerName, CustomerRealName, CustomerPhone,"
+                                                 " CustomerAddress) values('DF', '东方建材', '李', '13891', 'b区9号')")));
+    QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Product(Code, Name, Unit, Price, Remark)"
+                                                 " values('LS', '六角螺栓', '个', 1, '镀锌')")));
+    QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Product(Code, Name, Unit, Price, Remark)"
+                                                 " values('DP', '平垫片', '包', 1, '镀锌')")));
+    std::unique_ptr<TfrmBaseForm> w;
+    if (customers)
+        w = std::make_unique<TfrmCustomer>();
+    else
+        w = std::make_unique<TfrmProduct>();
+    showAndWait(w.get());
+    const QString caption = customers ? QStringLiteral("客户总数: 2") : QStringLiteral("产品总数: 2");
+    QCOMPARE(w->gbList->title(), caption);
+    w->edtFind->setText(typed);
+    QStringList names;
+    for (int r = 0; r < w->sgListModel->rowCount(); ++r)
+        names << w->sgListModel->cell(r, 3);
+    QCOMPARE(names, found);
+    QCOMPARE(w->gbList->title(), caption + QStringLiteral("　找到: %1").arg(found.size()));
+    if (!found.isEmpty()) {
+        // A pick fills the boxes from the row found.
+        w->sgList->setCurrentIndex(w->sgListModel->index(0, 3));
+        QTest::mouseClick(w->sgList->viewport(), Qt::LeftButton, {},
+                          w->sgList->visualRect(w->sgListModel->index(0, 3)).center());
+        QCOMPARE(w->edtName->text(), found.first());
+    }
+    // Read afresh (after an add, say), the list keeps the search.
+    if (customers)
+        static_cast<TfrmCustomer*>(w.get())->LoadCustomerList();
+    else
+        static_cast<TfrmProduct*>(w.get())->LoadProductList();
+    QCOMPARE(w->sgListModel->rowCount(), found.size());
+    w->edtFind->clear();
+    QCOMPARE(w->sgListModel->rowCount(), 2);
+    QCOMPARE(w->gbList->title(), caption);
+}
+
+// The window opens in its first box: the first keys typed are not lost.
+void TestEditWindows::customerWindowTakesTheFirstTyping()
+{
+    TfrmCustomer w;
+    w.showWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClicks(QApplication::focusWidget(), "HX");
+    QCOMPARE(w.edtCode->text(), QStringLiteral("HX"));
+    // Ctrl+F goes to the 查找 box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.edtFind));
+}
 QTEST_MAIN(TestEditWindows)
 #include "tst_editwindows.moc"

@@ -14,6 +14,7 @@
 #include "printing/report/designerwindow.h"
 #include "receivables/receivableswindows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -91,6 +92,33 @@ private Q_SLOTS:
         QCOMPARE(window.model()->rowCount(), 0);
     }
 
+    // A receipt for a name that is no customer made a phantom customer owing less
+    // than nothing in 客户余额. The window starts in the customer box and Enter adds.
+    void receiptNeedsAKnownCustomer()
+    {
+        TfrmReceipt window;
+        window.showWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.cbCustomer));
+        window.cbCustomer->setCurrentText(QStringLiteral("华兴"));
+        window.edtAmount->setText(QStringLiteral("50"));
+        window.edtAmount->setFocus();
+        QTest::keyClick(window.edtAmount, Qt::Key_Return);
+        QCOMPARE(m_shell->infos.size(), 1);
+        QVERIFY(m_shell->infos.first().contains(QStringLiteral("客户“华兴”不在客户信息中")));
+        QVERIFY(m_shell->infos.first().contains(QStringLiteral("基础资料 → 客户信息")));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.cbCustomer));
+        QCOMPARE(Receivables::ListReceipts(QDate(), QDate(), QString()).size(), 0);
+
+        // The customer's code or name is taken; Enter in any field adds.
+        window.cbCustomer->setCurrentText(QStringLiteral("df"));
+        QTest::keyClick(window.cbCustomer, Qt::Key_Return);
+        QCOMPARE(m_shell->infos.size(), 1);
+        const auto stored = Receivables::ListReceipts(QDate(), QDate(), QString());
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().customerName, QStringLiteral("东方建材"));
+    }
+
     void balancesWithTotals()
     {
         Receivables::Receipt r;
@@ -107,6 +135,20 @@ private Q_SLOTS:
         window.deUpTo->setDate(QDate(2016, 6, 1));
         window.btnQuery->click();
         QCOMPARE(window.lblTotals->text(), QStringLiteral("合计：2 位客户　送货 380.50　收款 0.00　余额 380.50"));
+
+        // 查找 by any part of the name or the customer's code; the totals stay those of all.
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.edtFind));
+        for (const auto& [typed, found] : {std::pair{QStringLiteral("df"), QStringLiteral("东方建材")},
+                                           std::pair{QStringLiteral("兴五"), QStringLiteral("华兴五金")}}) {
+            window.edtFind->setText(typed);
+            QCOMPARE(window.model()->rowCount(), 1);
+            QCOMPARE(window.model()->cell(0, 1), found);
+            QCOMPARE(window.lblTotals->text(),
+                     QStringLiteral("合计：2 位客户　送货 380.50　收款 0.00　余额 380.50　找到 1 位"));
+        }
+        window.edtFind->clear();
+        QCOMPARE(window.model()->rowCount(), 2);
     }
 
     void statementsExported()
