@@ -240,7 +240,7 @@ private Q_SLOTS:
             process.waitForFinished(120000);
             return qMakePair(process.exitCode(), QString::fromUtf8(process.readAllStandardError()));
         };
-        auto first = setup("Admin-pw9\n");
+        auto first = setup(TestEngine::kAdminPassword.toUtf8() + "\n");
         QVERIFY2(first.first == 0, qPrintable(first.second));
         // Idempotent: again, without a new password, changes nothing and fails nothing.
         auto again = setup("");
@@ -248,7 +248,7 @@ private Q_SLOTS:
 
         QString error;
         QVERIFY(Schema::PrepareDataFolder(folder, &error));
-        QVERIFY2(Schema::ConnectServer(QStringLiteral("admin"), QStringLiteral("Admin-pw9"), &error), qPrintable(error));
+        QVERIFY2(Schema::ConnectServer(QStringLiteral("admin"), TestEngine::kAdminPassword, &error), qPrintable(error));
         QCOMPARE(ServerSetup::PowerOfSession(ADOHelper::Database()), MyHelper::kRoleAdmin);
         // The tables belong to the role nobody signs in as.
         QCOMPARE(scalar(QStringLiteral("select count(*) from pg_tables where schemaname = 'public'"
@@ -259,7 +259,7 @@ private Q_SLOTS:
         {
             QProcess process;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("PGPASSWORD"), QStringLiteral("Admin-pw9"));
+            env.insert(QStringLiteral("PGPASSWORD"), TestEngine::kAdminPassword);
             process.setProcessEnvironment(env);
             process.start(QStringLiteral(PIAOBAO_EXE),
                           {QStringLiteral("--data"), folder, QStringLiteral("--add-user"), QStringLiteral("wang"),
@@ -308,7 +308,8 @@ private Q_SLOTS:
         ADOHelper::Close();
 
         QVERIFY2(ADOHelper::OpenServer(settings, &error), qPrintable(error));
-        const QString adminPassword = QStringLiteral("Admin-new1");
+        // (The account admin is the whole cluster's: every test gives it the same password.)
+        const QString adminPassword = TestEngine::kAdminPassword;
         QStringList report;
         QVERIFY2(ServerSetup::Run(ADOHelper::Database(), &adminPassword, &report, &error), qPrintable(error));
         QVERIFY2(report.join("|").contains(zhao), qPrintable(report.join("|")));
