@@ -29,14 +29,14 @@ constexpr double kLabelledShare = 2.5; // per cent of the pie
 
 double yuan(qint64 fen) { return StatDecimal::ToDouble(fen, StatDecimal::kMoneyScale); }
 
-void addAxes(QChart* chart, QAbstractSeries* series, const StatChartBuilder::Spec& spec, double minimum, double maximum)
+void addAxes(QChart* chart, QAbstractSeries* series, const StatChartBuilder::ChartRequest& request, double minimum, double maximum)
 {
     auto* x = new QBarCategoryAxis(chart);
     QStringList categories;
-    for (const StatChartPoint& p : spec.points)
+    for (const StatChartPoint& p : request.points)
         categories << p.label;
     x->append(categories);
-    x->setTitleText(spec.categoryTitle);
+    x->setTitleText(request.categoryTitle);
     // Many or long labels stand upright so they neither overlap nor get cut to "…".
     x->setTruncateLabels(false);
     if (categories.size() > 6)
@@ -57,7 +57,7 @@ void addAxes(QChart* chart, QAbstractSeries* series, const StatChartBuilder::Spe
 
 namespace StatChartBuilder {
 
-QChart* Build(const Spec& spec)
+QChart* Build(const ChartRequest& request)
 {
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
@@ -65,27 +65,27 @@ QChart* Build(const Spec& spec)
     titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);
-    chart->setTitle(spec.points.isEmpty() ? spec.title + QStringLiteral("（没有符合条件的数据）") : spec.title);
-    if (spec.points.isEmpty())
+    chart->setTitle(request.points.isEmpty() ? request.title + QStringLiteral("（没有符合条件的数据）") : request.title);
+    if (request.points.isEmpty())
         return chart;
 
     double minimum = 0, maximum = 0;
-    for (const StatChartPoint& p : spec.points) {
+    for (const StatChartPoint& p : request.points) {
         minimum = qMin(minimum, yuan(p.fen));
         maximum = qMax(maximum, yuan(p.fen));
     }
-    const bool labelled = spec.points.size() <= kLabelledPoints;
+    const bool labelled = request.points.size() <= kLabelledPoints;
 
-    switch (spec.style) {
+    switch (request.style) {
     case StatSettings::Pie: {
         auto* series = new QPieSeries(chart);
         series->setObjectName(kSeriesName);
         series->setName(kAmountTitle);
         qint64 total = 0;
-        for (const StatChartPoint& p : spec.points)
+        for (const StatChartPoint& p : request.points)
             total += qMax<qint64>(0, p.fen);
         // A slice cannot be negative or empty: such entries are left out of the pie.
-        for (const StatChartPoint& p : spec.points) {
+        for (const StatChartPoint& p : request.points) {
             if (p.fen <= 0)
                 continue;
             const double share = total > 0 ? 100.0 * double(p.fen) / double(total) : 0;
@@ -111,17 +111,17 @@ QChart* Build(const Spec& spec)
     case StatSettings::Area:
     case StatSettings::Point: {
         QXYSeries* points = nullptr;
-        if (spec.style == StatSettings::Point) {
+        if (request.style == StatSettings::Point) {
             auto* scatter = new QScatterSeries(chart);
             scatter->setMarkerSize(10);
             points = scatter;
         } else {
             points = new QLineSeries(chart);
         }
-        for (int i = 0; i < spec.points.size(); ++i)
-            points->append(i, yuan(spec.points.at(i).fen));
+        for (int i = 0; i < request.points.size(); ++i)
+            points->append(i, yuan(request.points.at(i).fen));
         QAbstractSeries* series = points;
-        if (spec.style == StatSettings::Area) {
+        if (request.style == StatSettings::Area) {
             auto* area = new QAreaSeries(static_cast<QLineSeries*>(points));
             area->setParent(chart);
             area->setPointLabelsVisible(labelled);
@@ -139,7 +139,7 @@ QChart* Build(const Spec& spec)
         series->setObjectName(kSeriesName);
         series->setName(kAmountTitle);
         chart->addSeries(series);
-        addAxes(chart, series, spec, minimum, maximum);
+        addAxes(chart, series, request, minimum, maximum);
         chart->legend()->hide();
         break;
     }
@@ -147,7 +147,7 @@ QChart* Build(const Spec& spec)
         auto* set = new QBarSet(kAmountTitle);
         // Values stand above the bars, on the chart's background rather than the bar's colour.
         set->setLabelColor(kLabelColour);
-        for (const StatChartPoint& p : spec.points)
+        for (const StatChartPoint& p : request.points)
             *set << yuan(p.fen);
         auto* series = new QBarSeries(chart);
         series->setObjectName(kSeriesName);
@@ -157,7 +157,7 @@ QChart* Build(const Spec& spec)
         series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
         series->setLabelsPrecision(15);
         chart->addSeries(series);
-        addAxes(chart, series, spec, minimum, maximum);
+        addAxes(chart, series, request, minimum, maximum);
         chart->legend()->hide();
         break;
     }
@@ -165,10 +165,10 @@ QChart* Build(const Spec& spec)
     return chart;
 }
 
-void Show(QChartView* view, const Spec& spec)
+void Show(QChartView* view, const ChartRequest& request)
 {
     QChart* old = view->chart();
-    view->setChart(Build(spec));
+    view->setChart(Build(request));
     delete old;
 }
 

@@ -11,15 +11,15 @@ class QChartView;
 // (bar, pie, line, area or point), amounts in yuan, Chinese titles and labels.
 namespace StatChartBuilder {
 
-struct Spec {
+struct ChartRequest {
     int style = 1;               // a chart position of the display style list (1 … 5)
     QString title;
     QString categoryTitle;       // what the categories are ("日期", "产品")
     QVector<StatChartPoint> points;
 };
 
-QChart* Build(const Spec& spec);
+QChart* Build(const ChartRequest& request);
 // Replaces the chart of the view (the old one is deleted).
-void Show(QChartView* view, const Spec& spec);
+void Show(QChartView* view, const ChartRequest& request);
 
 } // namespace StatChartBuilder

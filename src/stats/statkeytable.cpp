@@ -40,7 +40,7 @@ quint64 hashBytes(const char* data, int size, quint64 h)
 
 } // namespace
 
-quint64 StatKeyTable::hash(const Part* parts, int count)
+quint64 StatKeyTable::hash(const KeyPart* parts, int count)
 {
     // Each part is hashed with its length, so a pair never hashes like another split of
     // the same bytes. The final mix spreads both halves: the low bits choose the slot,
@@ -51,7 +51,7 @@ quint64 StatKeyTable::hash(const Part* parts, int count)
     return mix(h);
 }
 
-int StatKeyTable::slotOf(const Part* parts, int count, int size, quint64 h) const
+int StatKeyTable::slotOf(const KeyPart* parts, int count, int size, quint64 h) const
 {
     const quint32 tag = quint32(h >> 32);
     const int mask = int(m_slots.size()) - 1;
@@ -77,20 +77,20 @@ int StatKeyTable::slotOf(const Part* parts, int count, int size, quint64 h) cons
 
 int StatKeyTable::find(const char* data, int size) const
 {
-    const Part part{data, size};
+    const KeyPart part{data, size};
     return m_slots.at(slotOf(&part, 1, size, hash(&part, 1))).id;
 }
 
 int StatKeyTable::insert(const char* data, int size)
 {
-    const Part part{data, size};
+    const KeyPart part{data, size};
     return insertParts(&part, 1, hash(&part, 1));
 }
 
 int StatKeyTable::insertPair(const char* first, int firstSize, const char* second, int secondSize)
 {
     const qint32 length = firstSize;
-    const Part parts[3] = {{reinterpret_cast<const char*>(&length), int(sizeof length)},
+    const KeyPart parts[3] = {{reinterpret_cast<const char*>(&length), int(sizeof length)},
                            {first, firstSize},
                            {second, secondSize}};
     // Each part is hashed with its length already, so the stored length prefix need not
@@ -98,7 +98,7 @@ int StatKeyTable::insertPair(const char* first, int firstSize, const char* secon
     return insertParts(parts, 3, hash(parts + 1, 2));
 }
 
-int StatKeyTable::insertParts(const Part* parts, int count, quint64 h)
+int StatKeyTable::insertParts(const KeyPart* parts, int count, quint64 h)
 {
     int size = 0;
     for (int p = 0; p < count; ++p)

@@ -35,13 +35,13 @@ private:
         quint32 offset = 0;  // where the key starts in m_keys
     };
 
-    struct Part {
+    struct KeyPart {
         const char* data;
         int size;
     };
-    static quint64 hash(const Part* parts, int count);
-    int slotOf(const Part* parts, int count, int size, quint64 h) const;
-    int insertParts(const Part* parts, int count, quint64 h);
+    static quint64 hash(const KeyPart* parts, int count);
+    int slotOf(const KeyPart* parts, int count, int size, quint64 h) const;
+    int insertParts(const KeyPart* parts, int count, quint64 h);
     void grow();
 
     QByteArray m_keys;            // every key, one after the other

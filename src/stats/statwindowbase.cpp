@@ -144,10 +144,10 @@ void StatWindowBase::showStyle(int style)
 
 void StatWindowBase::drawChart()
 {
-    StatChartBuilder::Spec spec;
-    spec.style = gbCondition->showStyle();
-    fillChart(&spec);
-    StatChartBuilder::Show(dbcht1, spec);
+    StatChartBuilder::ChartRequest request;
+    request.style = gbCondition->showStyle();
+    fillChart(&request);
+    StatChartBuilder::Show(dbcht1, request);
 }
 
 void StatWindowBase::btnExportExcelClick()

@@ -24,7 +24,7 @@ class QVBoxLayout;
 class StatConnection;
 class StatCriteriaPanel;
 namespace StatChartBuilder {
-struct Spec;
+struct ChartRequest;
 }
 
 // What both statistics windows share: the criteria panel over the result, the result
@@ -87,7 +87,7 @@ protected:
     // Runs the statistic with these criteria (through runStat).
     virtual void startStat(const StatCriteria& criteria) = 0;
     // The chart's category title, title and points; the style is set already.
-    virtual void fillChart(StatChartBuilder::Spec* spec) const = 0;
+    virtual void fillChart(StatChartBuilder::ChartRequest* request) const = 0;
 
     // `stat` runs on the runner's own connection, off this thread; back here `show`
     // takes its result (an empty one after a failure) before the summary and chart.

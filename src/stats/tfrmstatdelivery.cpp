@@ -95,19 +95,19 @@ void TfrmStatDelivery::startStat(const StatCriteria& criteria)
     });
 }
 
-void TfrmStatDelivery::fillChart(StatChartBuilder::Spec* spec) const
+void TfrmStatDelivery::fillChart(StatChartBuilder::ChartRequest* request) const
 {
-    spec->categoryTitle = m_result.chartByMonth ? QStringLiteral("月份") : QStringLiteral("日期");
+    request->categoryTitle = m_result.chartByMonth ? QStringLiteral("月份") : QStringLiteral("日期");
     if (!hasResult()) {
-        spec->title = QStringLiteral("送货金额：请点击“统计”");
+        request->title = QStringLiteral("送货金额：请点击“统计”");
         return;
     }
-    spec->points = m_result.chart;
+    request->points = m_result.chart;
     const QString range = m_result.chartBegin.isValid()
                               ? QStringLiteral("%1 至 %2").arg(m_result.chartBegin.toString(QStringLiteral("yyyy/MM/dd")),
                                                                m_result.chartEnd.toString(QStringLiteral("yyyy/MM/dd")))
                               : QString();
-    spec->title = QStringLiteral("%1 %2送货金额（%3）").arg(range,
+    request->title = QStringLiteral("%1 %2送货金额（%3）").arg(range,
                                                           m_result.chartByMonth ? QStringLiteral("每月")
                                                                                 : QStringLiteral("每日"),
                                                           m_result.summary());

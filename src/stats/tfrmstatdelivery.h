@@ -25,7 +25,7 @@ public Q_SLOTS:
 protected:
     void InitGrids() override;
     void startStat(const StatCriteria& criteria) override;
-    void fillChart(StatChartBuilder::Spec* spec) const override;
+    void fillChart(StatChartBuilder::ChartRequest* request) const override;
 
 private:
     void showLines(const QString& number);

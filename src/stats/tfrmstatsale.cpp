@@ -67,15 +67,15 @@ void TfrmStatSale::startStat(const StatCriteria& criteria)
     });
 }
 
-void TfrmStatSale::fillChart(StatChartBuilder::Spec* spec) const
+void TfrmStatSale::fillChart(StatChartBuilder::ChartRequest* request) const
 {
-    spec->categoryTitle = QStringLiteral("产品");
+    request->categoryTitle = QStringLiteral("产品");
     if (!hasResult()) {
-        spec->title = QStringLiteral("产品销售金额：请点击“统计”");
+        request->title = QStringLiteral("产品销售金额：请点击“统计”");
         return;
     }
-    spec->points = m_result.chart;
-    spec->title = m_result.rows.size() > StatsQuery::kChartProducts
+    request->points = m_result.chart;
+    request->title = m_result.rows.size() > StatsQuery::kChartProducts
                       ? QStringLiteral("销售金额前 %1 名产品及其他（%2）")
                             .arg(StatsQuery::kChartProducts)
                             .arg(m_result.summary())

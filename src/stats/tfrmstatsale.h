@@ -21,7 +21,7 @@ public:
 protected:
     void InitGrids() override;
     void startStat(const StatCriteria& criteria) override;
-    void fillChart(StatChartBuilder::Spec* spec) const override;
+    void fillChart(StatChartBuilder::ChartRequest* request) const override;
 
 private:
     SaleStatResult m_result;

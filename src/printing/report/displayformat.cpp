@@ -101,7 +101,7 @@ QString grouped(const QString& integer)
 }
 
 // One "%[-][width][.precision]type" of a number format applied to the value.
-bool formatSpec(QChar type, bool leftJustify, int width, int precision, const Decimal& value, QString* out)
+bool formatNumberPattern(QChar type, bool leftJustify, int width, int precision, const Decimal& value, QString* out)
 {
     Decimal d = value;
     QString text;
@@ -172,7 +172,7 @@ bool FormatNumber(const QString& format, const QString& decimalText, QString* re
         }
         QString piece;
         const int precision = m.captured(3).isNull() ? -1 : m.captured(3).toInt();
-        if (!formatSpec(type, !m.captured(1).isEmpty(), m.captured(2).toInt(), precision, value, &piece))
+        if (!formatNumberPattern(type, !m.captured(1).isEmpty(), m.captured(2).toInt(), precision, value, &piece))
             return false;
         out += piece;
     }
@@ -375,8 +375,8 @@ QString ApplyFormat(const QString& format, const QVariant& value)
     const QString text = ValueText(value);
     if (format.isEmpty())
         return text;
-    static const QRegularExpression numberSpec(QStringLiteral("%[-\\d.]*[dufnmgeDUFNMGE]"));
-    if (format.startsWith(QLatin1Char('%')) || format.contains(numberSpec)) {
+    static const QRegularExpression numberPattern(QStringLiteral("%[-\\d.]*[dufnmgeDUFNMGE]"));
+    if (format.startsWith(QLatin1Char('%')) || format.contains(numberPattern)) {
         QString result;
         return FormatNumber(format, text, &result) ? result : text;
     }
