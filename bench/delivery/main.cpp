@@ -81,6 +81,13 @@ int main(int argc, char* argv[])
     count.exec(QStringLiteral("select (select count(*) from tb_DeliveryMain), (select count(*) from tb_DeliveryDetail),"
                               " (select count(*) from tb_Product)"));
     count.next();
+    // What the benchmark stores is taken away at the end: the notes above the highest
+    // key there is now. (The number of notes is no such bound: keys of deleted notes
+    // are not used again, and a bound by count took notes a user had stored.)
+    QSqlQuery highest(ADOHelper::Database());
+    highest.exec(QStringLiteral("select coalesce(max(ID), 0) from tb_DeliveryMain"));
+    highest.next();
+    const qint64 highestIdBefore = highest.value(0).toLongLong();
     std::printf("database: %lld notes, %lld lines, %lld products\n\n", count.value(0).toLongLong(),
                 count.value(1).toLongLong(), count.value(2).toLongLong());
     const long rssStart = statusKb("VmRSS:");
@@ -378,8 +385,7 @@ int main(int argc, char* argv[])
     // Leave the database as it was.
     QStringList added;
     QSqlQuery q(ADOHelper::Database());
-    q.exec(QStringLiteral("select DeliveryNO from tb_DeliveryMain where DeliveryNO like 'BENCH-%' or ID > ")
-           + QString::number(count.value(0).toLongLong()));
+    q.exec(QStringLiteral("select DeliveryNO from tb_DeliveryMain where ID > ") + QString::number(highestIdBefore));
     while (q.next())
         added << q.value(0).toString();
     QString error;
