@@ -14,7 +14,7 @@ namespace {
 const QChar kFieldBreak = QLatin1Char('\n');
 // Leads every text of this build (phones, addresses and line remarks included); typed by
 // no one either.
-const QString kTextMark = QStringLiteral("\x02" "2");
+const QString kTextMark = QStringLiteral("\x02" "3");
 
 bool fail(const QSqlQuery& query, QString* error)
 {
@@ -37,7 +37,20 @@ bool counts(QSqlDatabase db, const QString& sql, qint64* rows, qint64* maxId)
 
 namespace NoteSearch {
 
-QString Fold(const QString& text) { return text.normalized(QString::NormalizationForm_KC).toLower(); }
+QString Fold(const QString& text)
+{
+    // Width and letter case only: a full compatibility folding would make "²" find
+    // every 2 and "①" every 1.
+    QString folded = text;
+    for (QChar& c : folded) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            c = QChar(char16_t(u - 0xFEE0));
+        else if (u == 0x3000)
+            c = QLatin1Char(' ');
+    }
+    return folded.toLower();
+}
 
 QString Compose(const NoteTexts& note)
 {
@@ -69,8 +82,9 @@ QStringList Needles(const QString& typed)
     if (needle.isEmpty())
         return {};
     QStringList needles{needle};
-    // Amounts are stored without grouping: "1,234.5" is looked for as "1234.5" too.
-    static const QRegularExpression grouped(QStringLiteral("^-?[0-9]{1,3}(,[0-9]{0,3})+(\\.[0-9]*)?$"));
+    // Amounts are stored without grouping: "1,234.5" is looked for as "1234.5" too. A
+    // comma separates thousands only between groups of three ("1,25" is no amount).
+    static const QRegularExpression grouped(QStringLiteral("^-?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]*)?$"));
     if (grouped.match(needle).hasMatch()) {
         QString plain = needle;
         plain.remove(QLatin1Char(','));

@@ -15,7 +15,8 @@ namespace NoteSearch {
 
 inline const QString kTable = QStringLiteral("tb_NoteSearch");
 
-// Full-width letters and digits as their ASCII forms, letters in lower case.
+// Full-width letters, digits and signs as their ASCII forms, the ideographic blank as a
+// blank, letters in lower case; nothing else (superscripts and circled digits stay).
 QString Fold(const QString& text);
 
 // What of a note its text holds.

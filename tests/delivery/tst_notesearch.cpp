@@ -97,6 +97,8 @@ private Q_SLOTS:
         QTest::newRow("amount with thousands separators") << "1,234.5" << none << none << QStringList{"2405240000123"};
         QTest::newRow("amount with separators, full width") << "１２，３４５.６７" << none << none
                                                              << QStringList{"2406150000789"};
+        QTest::newRow("digits are not thousands") << "12,34" << none << none << QStringList{};
+        QTest::newRow("a superscript finds no digit") << "²" << none << none << QStringList{};
         QTest::newRow("customer") << "佳美" << none << none << QStringList{"2406010000456"};
         QTest::newRow("contact") << "王伟" << none << none << QStringList{"2405240000123"};
         QTest::newRow("contact in other letter case") << "zhang s" << none << none << QStringList{"2406150000789"};
@@ -328,7 +330,14 @@ private Q_SLOTS:
         QTest::newRow("nothing") << "   " << QStringList{};
         QTest::newRow("letters folded") << "PVC" << QStringList{"pvc"};
         QTest::newRow("grouped amount") << "1,234.5" << QStringList{"1,234.5", "1234.5"};
-        QTest::newRow("grouping being typed") << "12,3" << QStringList{"12,3", "123"};
+        // A comma separates thousands only between groups of three.
+        QTest::newRow("no groups of three") << "12,3" << QStringList{"12,3"};
+        QTest::newRow("a group of two") << "1,25" << QStringList{"1,25"};
+        QTest::newRow("two groups of three") << "1,234,567" << QStringList{"1,234,567", "1234567"};
+        // Width and case only: superscripts and circled digits are other characters.
+        QTest::newRow("superscript two") << "²" << QStringList{"²"};
+        QTest::newRow("circled one") << "①" << QStringList{"①"};
+        QTest::newRow("full-width blank and comma") << "１，２３４　元" << QStringList{"1,234 元"};
         QTest::newRow("a list, not an amount") << "1,2a" << QStringList{"1,2a"};
         QTest::newRow("full width") << "ＡＢ１２" << QStringList{"ab12"};
     }
