@@ -28,7 +28,7 @@ struct Options {
                            QStringLiteral("导出的 PDF 文件，或 PNG 图片的文件夹 / the PDF file, or the folder for PNG pages"),
                            QStringLiteral("FILE")};
     QCommandLineOption exportStatement{QStringLiteral("export-statement"),
-                                       QStringLiteral("把客户对账单导出为工作簿（需 --from、--to、--out FILE.xlsx） / "
+                                       QStringLiteral("把客户对账单导出为 PDF 或工作簿（需 --from、--to、--out FILE.pdf 或 FILE.xlsx） / "
                                                       "write a customer's statement of account"),
                                        QStringLiteral("CUSTOMER")};
     QCommandLineOption from{QStringLiteral("from"), QStringLiteral("起始日期（对账单、单号缺号） / first day"), QStringLiteral("yyyy-MM-dd")};

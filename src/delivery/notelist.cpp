@@ -305,6 +305,10 @@ int RunFindCommand(const QString& text, const QString& from, const QString& to)
             say(stderr, QStringLiteral("请同时用 --from yyyy-MM-dd --to yyyy-MM-dd 给出日期范围。\n（piaobao --help 列出全部选项）"));
             return 2;
         }
+        if (filter.from > filter.to) {
+            say(stderr, QStringLiteral("--from 的日期晚于 --to 的日期。"));
+            return 2;
+        }
     }
     if (NoteSearch::Needles(text).isEmpty()) {
         say(stderr, QStringLiteral("请给出要查找的内容：单号、客户、联系人、产品、备注或金额的任意一部分。"));

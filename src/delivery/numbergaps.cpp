@@ -174,6 +174,8 @@ int RunCommand(const QString& from, const QString& to)
     const QDate last = QDate::fromString(to, QStringLiteral("yyyy-MM-dd"));
     if (!first.isValid() || !last.isValid())
         return refuse(QStringLiteral("请用 --from yyyy-MM-dd --to yyyy-MM-dd 给出日期范围。\n（piaobao --help 列出全部选项）"), 2);
+    if (first > last)
+        return refuse(QStringLiteral("--from 的日期晚于 --to 的日期。"), 2);
     Result result;
     QString error;
     if (!ForDays(first, last, &result, &error))

@@ -506,6 +506,11 @@ int RunExportStatementCommand(const QString& customer, const QString& from, cons
         std::fputs("--export-statement 需要 --from yyyy-MM-dd --to yyyy-MM-dd --out FILE.pdf 或 FILE.xlsx\n", stderr);
         return 2;
     }
+    // Every command takes a reversed range as a mistake, not as an empty period.
+    if (first > last) {
+        std::fputs("--from 的日期晚于 --to 的日期。\n", stderr);
+        return 2;
+    }
     Statement statement;
     QString error;
     if (!MakeStatement(customer, first, last, &statement, &error))

@@ -321,6 +321,15 @@ private Q_SLOTS:
         QCOMPARE(run.out, QString());
         run = RunProgram({"--data", data.path(), "--find-notes", "  "});
         QCOMPARE(run.exitCode, 2);
+        // A range whose first day comes after its last is a mistake on every command
+        // that takes one, not an empty period.
+        const QStringList reversed{"--from", "2024-06-10", "--to", "2024-06-01"};
+        for (const QStringList& command : {QStringList{"--find-notes", "2406"}, QStringList{"--number-gaps"},
+                                           QStringList{"--export-statement", "佳美", "--out", data.root() + "/s.xlsx"}}) {
+            run = RunProgram(QStringList{"--data", data.path()} + command + reversed);
+            QVERIFY2(run.exitCode == 2 && run.err.contains(QStringLiteral("晚于")), qPrintable(command.first() + run.err));
+            QCOMPARE(run.out, QString());
+        }
     }
 
     void needles_data()
