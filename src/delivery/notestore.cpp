@@ -13,6 +13,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <tuple>
 
 namespace {
 
@@ -99,6 +100,16 @@ bool CollectNote(const NoteInput& input, DeliveryNote* note, QString* message)
             problems << lineProblem(line, QStringLiteral("单价"), priceText,
                                     ps == Money::Status::Ok ? Money::Status::OutOfRange : ps);
             ok = false;
+        }
+        // Stored with two decimals, a quantity or price typed non-zero must not become 0:
+        // the line would print as nothing delivered, or delivered for nothing.
+        for (const auto& [name, typed, decimal, fen] :
+             {std::tuple<QString, QString, Money::Decimal, qint64>{QStringLiteral("数量"), quantityText, quantity, num},
+              std::tuple<QString, QString, Money::Decimal, qint64>{QStringLiteral("单价"), priceText, price, unitPrice}}) {
+            if (ok && decimal.digits != 0 && fen == 0) {
+                problems << QStringLiteral("第%1行：%2“%3”按两位小数保存会成为 0，请至少填 0.01").arg(line).arg(name, typed);
+                ok = false;
+            }
         }
         if (ok && Money::LineAmount(quantity, price, &product) != Money::Status::Ok) {
             problems << QStringLiteral("第%1行：金额超出范围").arg(line);

@@ -82,6 +82,12 @@ private Q_SLOTS:
             << "5.00" << QVector<int>{0, 2}
             << QVector<Line>{{"a", "", "1", "5", "5.00", ""}, {"b", "", "1234567890123456789012", "1", "", ""}}
             << "下列明细的数量或单价有误，请改正后再保存：\r\r第3行：数量“1234567890123456789012”乘单价“1”无法算出金额（数字过长或超出范围）";
+        // Stored with two decimals, 0.004 would become 0: named, not saved as nothing.
+        QTest::newRow("quantity or price that would become 0")
+            << "0.02" << QVector<int>{0, 1}
+            << QVector<Line>{{"a", "", "0.004", "5", "0.02", ""}, {"b", "", "3", "0.001", "0.00", ""}}
+            << "下列明细的数量或单价有误，请改正后再保存：\r\r第1行：数量“0.004”按两位小数保存会成为 0，请至少填 0.01\r"
+               "第2行：单价“0.001”按两位小数保存会成为 0，请至少填 0.01";
         // An amount taken from the unrounded price would not multiply out on paper.
         QTest::newRow("amount from the unrounded price")
             << "38.04" << QVector<int>{0, 1}
