@@ -61,7 +61,9 @@ bool CollectNote(const NoteInput& input, DeliveryNote* note, QString* message)
     out.deliveryNo = input.deliveryNo;
     out.deliveryDate = input.deliveryDate.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
                        + input.deliveryTime.toString(QStringLiteral("HH:mm:ss"));
-    out.customerName = input.customerName;
+    // Stored without the blanks around it, as receipts, statements and balances look
+    // the customer up: "何记 " and "何记" are one customer.
+    out.customerName = input.customerName.trimmed();
     out.customerRealName = input.customerRealName;
     out.customerPhone = input.customerPhone;
     out.customerAddress = input.customerAddress;

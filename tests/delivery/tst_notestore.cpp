@@ -186,6 +186,17 @@ private Q_SLOTS:
         QCOMPARE(back.at(1), (QStringList{"", "", "0.13", "8.00", "1.04", ""}));
     }
 
+    // Receipts, statements and balances look a customer up without blanks around it;
+    // a note typed with them is the same customer's.
+    void customerStoredWithoutBlanksAround()
+    {
+        NoteLinesModel grid;
+        grid.setLine(0, {"螺栓", "个", "1", "75", "75.00", ""});
+        NoteInput in = input("T1", "75.00", &grid);
+        in.customerName = QStringLiteral(" 何记 \t");
+        QCOMPARE(collect(in).customerName, QStringLiteral("何记"));
+    }
+
     void awkwardTextsSurvive()
     {
         TestDataFolder data;
