@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <algorithm>
 #include <cstdio>
 
 namespace NumberGaps {
@@ -86,7 +87,7 @@ QStringList Result::lines() const
     return out;
 }
 
-Result Find(const QStringList& numbers, const Scheme& scheme, const QStringList& deleted)
+Result Find(const QStringList& numbers, const Scheme& scheme, const QStringList& deleted, const QStringList& elsewhere)
 {
     Result result;
     QMap<qint64, QPair<QString, Parsed>> present; // by running number, in order
@@ -99,6 +100,17 @@ Result Find(const QStringList& numbers, const Scheme& scheme, const QStringList&
         ++result.notes;
         if (!present.contains(p.running))
             present.insert(p.running, {number, p});
+    }
+    // A number a note of another period carries (one entered late, with an earlier
+    // date) is no gap; it does not widen the period's range either.
+    if (!present.isEmpty()) {
+        const qint64 lowest = present.firstKey();
+        const qint64 highest = present.lastKey();
+        for (const QString& number : elsewhere) {
+            Parsed p;
+            if (Parse(number, scheme, &p) && p.running > lowest && p.running < highest && !present.contains(p.running))
+                present.insert(p.running, {number, p});
+        }
     }
     QHash<qint64, QString> deletedByRunning;
     for (const QString& number : deleted) {
@@ -154,17 +166,28 @@ bool ForDays(const QDate& from, const QDate& to, Result* result, QString* error)
         *error = QStringLiteral("日期范围无效：%1 至 %2。").arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
         return false;
     }
-    QStringList numbers, deleted;
+    QStringList numbers, deleted, elsewhere;
+    const QString first = from.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    const QString last = to.toString(QStringLiteral("yyyy-MM-dd 23:59:59"));
     if (!ADOHelper::ReadColumn(QStringLiteral("select DeliveryNO from tb_DeliveryMain where DeliveryDate between ? and ?"),
-                               {from.toString(QStringLiteral("yyyy-MM-dd 00:00:00")),
-                                to.toString(QStringLiteral("yyyy-MM-dd 23:59:59"))},
-                               QStringLiteral("DeliveryNO"), ADOHelper::kAccess, &numbers)
+                               {first, last}, QStringLiteral("DeliveryNO"), ADOHelper::kAccess, &numbers)
         || !ADOHelper::ReadColumn(QStringLiteral("select DeliveryNO from tb_NoteLog where Action = ?"), {NoteLog::kDeleted},
                                   QStringLiteral("DeliveryNO"), ADOHelper::kAccess, &deleted)) {
         *error = QStringLiteral("读取送货单号失败。");
         return false;
     }
-    *result = Find(numbers, CurrentScheme(), deleted);
+    // Notes of other days whose numbers fall among the period's: numbers of one scheme
+    // and width sort as text as they sort as numbers.
+    if (!numbers.isEmpty()) {
+        const auto [low, high] = std::minmax_element(numbers.cbegin(), numbers.cend());
+        if (!ADOHelper::ReadColumn(QStringLiteral("select DeliveryNO from tb_DeliveryMain where DeliveryNO > ? and DeliveryNO < ?"
+                                                  " and (DeliveryDate < ? or DeliveryDate > ?)"),
+                                   {*low, *high, first, last}, QStringLiteral("DeliveryNO"), ADOHelper::kAccess, &elsewhere)) {
+            *error = QStringLiteral("读取送货单号失败。");
+            return false;
+        }
+    }
+    *result = Find(numbers, CurrentScheme(), deleted, elsewhere);
     return true;
 }
 

@@ -7,7 +7,7 @@
 // "单号缺号": the running numbers missing between the notes of a period. Numbers are
 // read by the current scheme (custom prefix + optional "yyMMdd" + running number); the
 // running number goes on across days, so a gap is any number between the lowest and
-// the highest of the period that no note carries. Voided notes keep their number and
+// the highest of the period that no note of the whole database carries. Voided notes keep their number and
 // so leave no gap; numbers the log records as deleted are named as such.
 namespace NumberGaps {
 
@@ -49,8 +49,10 @@ struct Result {
     QStringList lines() const;
 };
 
-// The gaps among these numbers; `deleted` are numbers the log records as deleted.
-Result Find(const QStringList& numbers, const Scheme& scheme, const QStringList& deleted = {});
+// The gaps among these numbers; `deleted` are numbers the log records as deleted,
+// `elsewhere` numbers notes of other periods carry (no gap where one of them stands).
+Result Find(const QStringList& numbers, const Scheme& scheme, const QStringList& deleted = {},
+            const QStringList& elsewhere = {});
 
 // The notes of the days from … to (whole days, voided ones too) and the log's deleted
 // numbers, by the current scheme. False with a Chinese reason.

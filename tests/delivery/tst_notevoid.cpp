@@ -478,13 +478,15 @@ private Q_SLOTS:
         QVERIFY(store("A0003", "2016-05-02 08:00:00", "螺丝", "1.00"));
         QVERIFY(store("A0004", "2016-05-03 08:00:00", "螺丝", "1.00"));
         QVERIFY(store("A0007", "2016-05-31 23:59:59", "螺丝", "1.00"));
+        // Entered late, with a day before the period: its number is no gap.
+        QVERIFY(store("A0006", "2016-04-29 10:00:00", "螺丝", "1.00"));
         QVERIFY(store("X9", "2016-05-04 08:00:00", "螺丝", "1.00"));
         QString error;
         QVERIFY(NoteStore::VoidNote("A0003", MyHelper::kRoleAdmin, &error));
         QVERIFY(NoteStore::DeleteNotes({"A0004"}, MyHelper::kRoleAdmin, &error));
         NumberGaps::Result result;
         QVERIFY(NumberGaps::ForDays(QDate(2016, 5, 1), QDate(2016, 5, 31), &result, &error));
-        QCOMPARE(result.lines(), (QStringList{"A0004\t已删除", "A0005", "A0006"}));
+        QCOMPARE(result.lines(), (QStringList{"A0004\t已删除", "A0005"}));
         QCOMPARE(result.unmatched, QStringList{"X9"});
         QVERIFY(!NumberGaps::ForDays(QDate(2016, 5, 31), QDate(2016, 5, 1), &result, &error));
 
@@ -494,7 +496,7 @@ private Q_SLOTS:
                                      QStringLiteral("--from"), QStringLiteral("2016-05-01"), QStringLiteral("--to"),
                                      QStringLiteral("2016-05-31")});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, QStringLiteral("A0004\t已删除\nA0005\nA0006\n"));
+        QCOMPARE(run.out, QStringLiteral("A0004\t已删除\nA0005\n"));
         QVERIFY(run.err.contains(QStringLiteral("X9")));
         run = RunProgram({QStringLiteral("--data"), folder, QStringLiteral("--number-gaps"), QStringLiteral("--from"),
                           QStringLiteral("2016-05-01")});
