@@ -146,8 +146,10 @@ QStringList functionStatements(const ServerSetup::Roles& r)
              + QStringLiteral("begin return exists (select 1 from pb_fresh where note = lower(num)"
                               " and xid = pg_current_xact_id()); end $f$");
     // Runs as whoever writes (current_user is then the writer, or the owner inside the
-    // server's own functions and set-up).
-    s << QStringLiteral("create or replace function pb_note_part_guard() returns trigger language plpgsql as $f$ "
+    // server's own functions and set-up); its search path is fixed all the same, so no
+    // temporary table of the writer's stands in for one of ours.
+    s << QStringLiteral("create or replace function pb_note_part_guard() returns trigger language plpgsql"
+                        " set search_path = public, pg_temp as $f$ "
                         "declare num text; "
                         "begin "
                         "  if current_user::text = %1 or pb_is_admin() then return new; end if; "
@@ -168,7 +170,8 @@ QStringList functionStatements(const ServerSetup::Roles& r)
     // removes a row, but for the rows an upload or a restore brings along.
     s << QStringLiteral("create or replace function pb_copying_now() returns boolean") + definer
              + QStringLiteral("begin return exists (select 1 from pb_copying where xid = pg_current_xact_id()); end $f$");
-    s << QStringLiteral("create or replace function pb_log_guard() returns trigger language plpgsql as $f$ "
+    s << QStringLiteral("create or replace function pb_log_guard() returns trigger language plpgsql"
+                        " set search_path = public, pg_temp as $f$ "
                         "begin "
                         "if current_user::text <> %1 and not (tg_op = 'INSERT' and pb_copying_now()) then "
                         "raise exception '操作记录只能由服务器追加，不能写入、修改或删除' using errcode = '42501'; end if; "
