@@ -1,5 +1,6 @@
 // The master-data logic without windows: the price rule, reading workbooks of every
 // kind, and the import job against a real Data folder.
+#include "common/filesizelimit.h"
 #include "common/testdatafolder.h"
 #include "masterdata/excelhelper.h"
 #include "masterdata/importjob.h"
@@ -445,6 +446,18 @@ void TestMasterDataLogic::templatesHoldTheTitleRow()
     QFile kept(files[0]);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("changed"));
+    kept.close();
+
+    // On a full disk no template becomes an empty file; one left empty is written again.
+    const QString full = path(QStringLiteral("full"));
+    {
+        FileSizeLimit limit(1024);
+        QVERIFY(!MasterData::WriteImportTemplates(full));
+    }
+    QVERIFY(QDir(full).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(writeBytes(MasterData::CustomerTemplatePath(full), ""));
+    QVERIFY(MasterData::WriteImportTemplates(full));
+    QCOMPARE(ExcelHelper::OpenExcel(MasterData::CustomerTemplatePath(full)), WorkbookReader::Status::Ok);
 }
 
 void TestMasterDataLogic::collectCustomer_data()
