@@ -514,7 +514,7 @@ private Q_SLOTS:
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
         auto exports = [] {
-            QSqlQuery q;
+            QSqlQuery q(ADOHelper::Database());
             return q.exec(QStringLiteral("select count(*) from tb_NoteLog where Action = '导出'")) && q.next()
                        ? q.value(0).toInt()
                        : -1;
