@@ -68,8 +68,11 @@ check() {
   while [ $n -le 2000 ]; do
     for f in "${files[@]}"; do cp -p "$f" "$f.before"; done
     [ "$name" = first-start ] && rm -rf "$WORK/Fresh"
-    local before=0
-    if [ "$name" = new-note ]; then notes; before=$(wc -l <"$LOGS/found"); fi
+    local before=0 counter=
+    if [ "$name" = new-note ]; then
+      notes; before=$(wc -l <"$LOGS/found")
+      counter=$(grep '^DeliveryNOBeginNum=' "$DATA/Config.ini")
+    fi
     local errno=ENOSPC
     [ $((n % 2)) -eq 0 ] && errno=EIO
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" WRITEFAIL_DIR="$WORK" WRITEFAIL_AT=$n WRITEFAIL_ERRNO=$errno WRITEFAIL_REPORT="$LOGS/report" \
@@ -98,6 +101,9 @@ check() {
         [ "$after" -eq $((before + 1)) ] || bad "$name" $n "exit 0 but $before notes became $after"
       elif [ "$after" -ne "$before" ]; then
         bad "$name" $n "exit $rc but $before notes became $after"
+      elif [ "$(grep '^DeliveryNOBeginNum=' "$DATA/Config.ini")" != "$counter" ]; then
+        # A refused note does not use up a number.
+        bad "$name" $n "exit $rc but the running number moved on from ${counter#*=}"
       fi
     fi
     for f in "${files[@]}"; do rm -f "$f.before"; done
