@@ -478,6 +478,10 @@ void TestMasterDataLogic::collectCustomer_data()
                                           << "请填写联系人！" << QStringList();
     QTest::newRow("blank phone") << QStringList{"", "客户", "张三", " ", "地址"} << true << int(Field::Phone)
                                  << "请填写客户电话！" << QStringList();
+    QTest::newRow("NUL in the name") << QStringList{"", QStringLiteral("利达") + QChar(0) + QStringLiteral("五金"), "张三", "1", "地址"}
+                                     << true << int(Field::Name) << "客户名称不能包含空字符（\\0）！" << QStringList();
+    QTest::newRow("NUL in the phone") << QStringList{"", "利达", "张三", QStringLiteral("1") + QChar(0), "地址"} << true
+                                      << int(Field::Phone) << "客户电话不能包含空字符（\\0）！" << QStringList();
     QTest::newRow("name taken in another letter case")
         << QStringList{"", " o'brien 商行", "张三", "1", "地址"} << true << int(Field::Name) << "客户名称已存在！"
         << QStringList();
