@@ -61,15 +61,18 @@ Result QuickCheck(QSqlDatabase db, int budgetMs, QString* problem)
     sqlite3_progress_handler(connection, 0, nullptr, nullptr);
     if (deadline.expired)
         return Result::Unfinished;
+    // SQLite's own words are kept after ours: they tell a technician which page.
     if (rc != SQLITE_DONE) {
         if (problem)
-            *problem = failure;
+            *problem = QStringLiteral("页面无法读取；SQLite：%1").arg(failure);
         return Result::Damaged;
     }
     if (found == QStringList{QStringLiteral("ok")})
         return Result::Sound;
     if (problem)
-        *problem = found.mid(0, 3).join(QStringLiteral("；"));
+        *problem = QStringLiteral("检查发现 %1 处问题；SQLite：%2")
+                       .arg(found.size() >= 20 ? QStringLiteral("20 多") : QString::number(found.size()),
+                            found.mid(0, 3).join(QStringLiteral("；")));
     return Result::Damaged;
 }
 

@@ -30,6 +30,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QFileInfo>
@@ -448,6 +449,26 @@ private Q_SLOTS:
         QTest::newRow("climbing out") << "../../etc" << "1" << "_._.._etc_1_20160524";
         QTest::newRow("control characters") << QStringLiteral("甲\n乙\t") << "1" << "甲_乙_1_20160524";
         QTest::newRow("no name") << "  " << "7" << "送货单_7_20160524";
+        // At most 120 bytes, cut between characters: 40 of 3 bytes, or 30 of 4 (a pair).
+        QTest::newRow("long name") << QString(60, QChar(0x4E94)) << "1" << QString(40, QChar(0x4E94));
+        QTest::newRow("long name of pairs") << QString::fromUtf8("😀").repeated(40) << "1"
+                                            << QString::fromUtf8("😀").repeated(30);
+        QTest::newRow("%1 stays literal") << "利达%1号仓" << "2" << "利达%1号仓_2_20160524";
+    }
+
+    // Names a file name cannot tell apart get files of their own in one folder.
+    void fileNamesAreUniqueInTheirFolder()
+    {
+        QSet<QString> taken;
+        QStringList names;
+        for (const QString& customer : {QStringLiteral("五金/建材"), QStringLiteral("五金:建材"), QStringLiteral("五金_建材"),
+                                        QStringLiteral("Ab"), QStringLiteral("aB")})
+            names << Printing::UniqueFileName(Printing::SafeFileName(customer), QStringLiteral(".pdf"), &taken);
+        QCOMPARE(names, (QStringList{"五金_建材.pdf", "五金_建材_2.pdf", "五金_建材_3.pdf", "Ab.pdf", "aB_2.pdf"}));
+        // A name at the limit keeps its number within it.
+        const QString full(40, QChar(0x4E94));
+        QCOMPARE(Printing::UniqueFileName(full, ".pdf", &taken), full + ".pdf");
+        QCOMPARE(Printing::UniqueFileName(full, ".pdf", &taken), QString(39, QChar(0x4E94)) + "_2.pdf");
     }
 
     void sendFileStemIsSafe()
