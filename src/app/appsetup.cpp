@@ -62,9 +62,9 @@ void InstallLanguageAndFonts(QApplication& app)
     ScreenFit::Install();
 }
 
-bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem)
+bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem, bool* damaged)
 {
-    if (!Schema::PrepareDataFolder(folder, error, serverProblem))
+    if (!Schema::PrepareDataFolder(folder, error, serverProblem, damaged))
         return false;
     // Missing templates or workbooks do not stop the program; they are written anew
     // at the next start.

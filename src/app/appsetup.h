@@ -12,6 +12,7 @@ namespace AppSetup {
 void InstallLanguageAndFonts(QApplication& app);
 // Makes the Data folder complete (database, configuration, templates, import workbooks)
 // and opens the database. On failure *error holds a Chinese message.
-// *serverProblem is set when the configured database server could not be used.
-bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem = nullptr);
+// *serverProblem is set when the configured database server could not be used,
+// *damaged when the database file is damaged.
+bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem = nullptr, bool* damaged = nullptr);
 }

@@ -3,6 +3,7 @@
 #include "app/appsetup.h"
 #include "core/adohelper.h"
 #include "core/datapaths.h"
+#include "core/filereplace.h"
 #include "core/dbengine.h"
 #include "core/serversetup.h"
 #include "core/myhelper.h"
@@ -20,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -29,6 +31,8 @@
 #include <unistd.h>
 
 namespace {
+
+int runCommand(const QCommandLineParser& parser, const Commands::Options& o, const QString& dataFolder);
 
 void writeOut(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
 
@@ -60,6 +64,11 @@ int newNote(const QString& file, const QString& userName)
     if (!NoteImport::StoreJsonNote(json, maker, &number, &message))
         return refuse(message);
     writeOut(number + QLatin1Char('\n'));
+    // The caller learns the new note's number only from this line: one that cannot be
+    // written is a failure, said with the number on the other channel.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        return refuse(QStringLiteral("送货单已保存，单号 %1，但单号无法写到标准输出（%2）。")
+                          .arg(number, FileReplace::Reason(errno)));
     if (!message.isEmpty())
         refuse(message); // stored; the running number could not advance
     return 0;
@@ -277,6 +286,23 @@ int UsageError(const QString& message)
 
 int Run(const QCommandLineParser& parser, const Options& o, const QString& dataFolder)
 {
+    const int result = runCommand(parser, o, dataFolder);
+    // A result that did not reach standard output (a full disk behind a redirection,
+    // a closed pipe) is not a command done.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        refuse(QStringLiteral("结果无法写到标准输出（%1）。").arg(FileReplace::Reason(errno)));
+        return 1;
+    }
+    return result;
+}
+
+} // namespace Commands
+
+namespace {
+
+int runCommand(const QCommandLineParser& parser, const Commands::Options& o, const QString& dataFolder)
+{
+    using namespace Commands;
     if (parser.isSet(o.findNotes))
         return findNotes(parser, o, dataFolder);
     const int commands = int(parser.isSet(o.exportPdf)) + int(parser.isSet(o.exportPng))

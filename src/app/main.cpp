@@ -1,16 +1,19 @@
 #include "app/appicon.h"
 #include "app/appsetup.h"
 #include "app/commands.h"
+#include "app/damagedstart.h"
 #include "app/tfrmmain.h"
 #include "core/datapaths.h"
 #include "core/globalhelper.h"
 #include "core/schema.h"
+#include "maintenance/databasebackup.h"
 #include "maintenance/tfrmdatabaseconnection.h"
 #include "printing/printjob.h"
 #include "users/tfrmlogin.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QMessageBox>
 
 int main(int argc, char* argv[])
@@ -45,7 +48,13 @@ int main(int argc, char* argv[])
 
     QString error;
     bool serverProblem = false;
-    while (!AppSetup::PrepareDataFolder(folder, &error, &serverProblem)) {
+    bool damaged = false;
+    while (!AppSetup::PrepareDataFolder(folder, &error, &serverProblem, &damaged)) {
+        if (damaged) {
+            if (!DamagedStart::Offer(error, QFileInfo(DataPaths::DatabaseFile()).size() == 0))
+                return 1;
+            continue;
+        }
         // A server that cannot be reached is named, then its settings are offered.
         QMessageBox::critical(nullptr, QStringLiteral("沃岚票宝自由版"),
                               QStringLiteral("程序无法启动：\n%1").arg(QString(error).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
@@ -71,5 +80,9 @@ int main(int argc, char* argv[])
     const QString notice = Schema::TakeStartupNotice();
     if (!notice.isEmpty())
         GlobalHelper::ShowInfo(notice);
+    // An exit backup fails with nobody left to read it: it is told now.
+    const QString backupFailure = DatabaseBackup::TakeLastFailure();
+    if (!backupFailure.isEmpty())
+        GlobalHelper::ShowInfo(backupFailure);
     return app.exec();
 }

@@ -521,6 +521,11 @@ bool ReadColumn(const QString& sql, const QVariantList& params, const QString& c
     query.seek(QSql::BeforeFirstRow);
     while (query.next())
         items->append(query.value(field).toString());
+    // A read that stops on a damaged page ends like the last row; only the error tells.
+    if (query.lastError().isValid()) {
+        ReportError(QStringLiteral("BindComboBox1"), QStringLiteral("EDatabaseError"), query.lastError().text());
+        return false;
+    }
     return true;
 }
 

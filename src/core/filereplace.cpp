@@ -6,12 +6,14 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -55,32 +57,124 @@ void givePermissions(const QString& from, const QString& to)
 #endif
 }
 
+// A name beside the target that no other writer uses: hidden, with the process and a
+// random part in it, so a temporary file left by a kill is recognisable and harmless.
+QString tempNameFor(const QString& path)
+{
+    const QFileInfo target(path);
+    return target.absoluteDir().filePath(QStringLiteral(".%1.%2.%3.tmp")
+                                             .arg(target.fileName())
+                                             .arg(QCoreApplication::applicationPid())
+                                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+}
+
+#ifndef Q_OS_WIN
+// Makes a new, empty temporary file beside `path`; returns its descriptor or -1.
+int createTemp(const QString& path, QString* temp, QString* error)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        *temp = tempNameFor(path);
+        const int fd = ::open(QFile::encodeName(*temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return fd;
+        if (errno == EEXIST)
+            continue;
+        if (error)
+            *error = FileReplace::Reason(errno);
+        return -1;
+    }
+    if (error)
+        *error = FileReplace::Reason(EEXIST);
+    return -1;
+}
+
+bool writeAll(int fd, const char* data, qint64 size, QString* error)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(qMin<qint64>(size, 1 << 20)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A write that takes nothing without an error is a full disk all the same.
+            if (error)
+                *error = FileReplace::Reason(n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+#endif
+
+bool renameInPlace(const QString& from, const QString& to, QString* error)
+{
+    givePermissions(from, to);
+    // std::filesystem takes the names as UTF-16 and replaces the target in one step
+    // (rename on POSIX, MoveFileEx with replacing on Windows).
+    std::error_code failure;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            failure);
+    if (failure) {
+        if (error)
+            *error = failure.category() == std::generic_category() || failure.category() == std::system_category()
+                         ? FileReplace::Reason(failure.value())
+                         : QString::fromLocal8Bit(failure.message());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace FileReplace {
+
+QString Reason(int errorNumber)
+{
+    switch (errorNumber) {
+#ifndef Q_OS_WIN
+    case ENOSPC: return QStringLiteral("磁盘空间不足");
+    case EDQUOT: return QStringLiteral("超出了磁盘配额");
+    case EIO: return QStringLiteral("磁盘读写出错");
+    case EROFS: return QStringLiteral("磁盘是只读的");
+    case EACCES:
+    case EPERM: return QStringLiteral("没有写入权限");
+    case ENOENT: return QStringLiteral("文件夹不存在");
+    case ENOTDIR: return QStringLiteral("路径中有一段不是文件夹");
+    case EISDIR: return QStringLiteral("该路径是一个文件夹");
+    case ENAMETOOLONG: return QStringLiteral("文件名太长");
+    case EFBIG: return QStringLiteral("文件太大");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("文件正被其他程序使用");
+    case EXDEV: return QStringLiteral("不能跨磁盘移动文件");
+#endif
+    default: break;
+    }
+    return QStringLiteral("系统错误 %1：%2").arg(errorNumber).arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
+}
+
+QString Failure(const QString& path, const QString& why)
+{
+    return QStringLiteral("无法写入文件：%1（%2），原有文件未改动。")
+        .arg(QDir::toNativeSeparators(path), why.isEmpty() ? QStringLiteral("原因不明") : why);
+}
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
     // Not QSaveFile: on Linux it writes an unnamed file and puts it in place in two
     // steps, so a reader can find the target missing for a moment (seen with two
-    // threads writing Config.ini). A named temporary file renamed over the target is
-    // one step.
-    const QFileInfo target(path);
+    // threads writing Config.ini), and a failed buffered write can go unreported.
+    // A named temporary file, written unbuffered and renamed over the target, is one
+    // step and every write's result is seen.
+#ifdef Q_OS_WIN
     QString temp;
     QFile file;
     for (int attempt = 0; attempt < 16 && !file.isOpen(); ++attempt) {
-        temp = target.absoluteDir().filePath(QStringLiteral(".%1.%2.%3.tmp")
-                                                 .arg(target.fileName())
-                                                 .arg(QCoreApplication::applicationPid())
-                                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        temp = tempNameFor(path);
         file.setFileName(temp);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && QFileInfo::exists(temp))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) && QFileInfo::exists(temp))
             continue;
-        if (!file.isOpen()) {
-            if (error)
-                *error = file.errorString();
-            return false;
-        }
+        break;
     }
     if (!file.isOpen()) {
         if (error)
@@ -96,10 +190,84 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
             *error = why;
         return false;
     }
-    if (!RenameOver(temp, path, error)) {
+    if (!SyncToDisk(temp, error) || !renameInPlace(temp, path, error)) {
         QFile::remove(temp);
         return false;
     }
+    return true;
+#else
+    QString temp;
+    const int fd = createTemp(path, &temp, error);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, bytes.constData(), bytes.size(), error);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        if (error)
+            *error = Reason(errno);
+    }
+    // close() can report a write the file system deferred (NFS, some FUSE mounts).
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        if (error)
+            *error = Reason(errno);
+    }
+    if (!ok || !renameInPlace(temp, path, error)) {
+        ::unlink(QFile::encodeName(temp).constData());
+        return false;
+    }
+    return true;
+#endif
+}
+
+Staged::Staged(const QString& target)
+    : m_target(QFileInfo(target).absoluteFilePath())
+{
+}
+
+Staged::~Staged()
+{
+    if (!m_done && !m_temp.isEmpty())
+        QFile::remove(m_temp);
+}
+
+bool Staged::Reserve(QString* error)
+{
+#ifdef Q_OS_WIN
+    QFile file;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        m_temp = tempNameFor(m_target);
+        file.setFileName(m_temp);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (!QFileInfo::exists(m_temp))
+            break;
+    }
+    if (error)
+        *error = file.errorString();
+    m_temp.clear();
+    return false;
+#else
+    const int fd = createTemp(m_target, &m_temp, error);
+    if (fd < 0) {
+        m_temp.clear();
+        return false;
+    }
+    ::close(fd);
+    return true;
+#endif
+}
+
+bool Staged::Commit(QString* error)
+{
+    if (m_temp.isEmpty() || m_done) {
+        if (error)
+            *error = QStringLiteral("临时文件不存在");
+        return false;
+    }
+    if (!RenameOver(m_temp, m_target, error))
+        return false;
+    m_done = true;
     return true;
 }
 
@@ -117,38 +285,56 @@ bool SyncToDisk(const QString& path, QString* error)
         *error = QString::fromLocal8Bit(std::system_category().message(int(GetLastError())));
     return ok;
 #else
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         if (error)
-            *error = file.errorString();
+            *error = Reason(errno);
         return false;
     }
-    if (::fsync(file.handle()) != 0) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::generic_category().message(errno));
-        return false;
-    }
-    return true;
+    const bool ok = ::fsync(fd) == 0;
+    const int why = errno;
+    ::close(fd);
+    if (!ok && error)
+        *error = Reason(why);
+    return ok;
 #endif
 }
 
-
 bool RenameOver(const QString& from, const QString& to, QString* error)
 {
-    if (!SyncToDisk(from, error))
+    return SyncToDisk(from, error) && renameInPlace(from, to, error);
+}
+
+bool IsWholePdf(const QByteArray& bytes)
+{
+    // A PDF is read from its end: without the trailer's %%EOF after the cross-reference
+    // table a reader cannot find a single page.
+    if (!bytes.startsWith("%PDF-"))
         return false;
-    givePermissions(from, to);
-    // std::filesystem takes the names as UTF-16 and replaces the target in one step
-    // (rename on POSIX, MoveFileEx with replacing on Windows).
-    std::error_code failure;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            failure);
-    if (failure) {
-        if (error)
-            *error = QString::fromLocal8Bit(failure.message());
+    const QByteArray tail = bytes.right(1024);
+    const int eof = tail.lastIndexOf("%%EOF");
+    return eof >= 0 && tail.mid(eof + 5).trimmed().isEmpty() && tail.contains("startxref");
+}
+
+bool IsWholeZip(const QByteArray& bytes)
+{
+    // The end-of-central-directory record (22 bytes plus a comment of at most 64 KB)
+    // is the last thing written; an archive cut short has none.
+    if (!bytes.startsWith("PK\x03\x04") || bytes.size() < 22)
         return false;
-    }
-    return true;
+    const qsizetype from = qMax<qsizetype>(0, bytes.size() - 22 - 0xFFFF);
+    const qsizetype at = bytes.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
+    if (at < from || at + 22 > bytes.size())
+        return false;
+    const uint commentLength = uint(uchar(bytes.at(at + 20))) | (uint(uchar(bytes.at(at + 21))) << 8);
+    return at + 22 + qsizetype(commentLength) == bytes.size();
+}
+
+bool IsWholePng(const QByteArray& bytes)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    static const QByteArray end("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    return bytes.startsWith(signature) && bytes.endsWith(end);
 }
 
 } // namespace FileReplace

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -96,8 +97,31 @@ void InstallErrorReporter()
     ADOHelper::SetErrorReporter([](const QString& report) { shell().showError(report); });
 }
 
-void ShowInfo(const QString& text) { shell().showInfo(text); }
-bool ShowConfirm(const QString& text, bool defaultNo) { return shell().showConfirm(text, defaultNo); }
+QString BoxText(const QString& text)
+{
+    // A box grows with its text: a name of thousands of characters (pasted by mistake,
+    // or a hostile file) made one taller than the screen, its buttons out of reach.
+    // Each over-long line keeps its start and its end (where a file's ending is).
+    constexpr int kMaxLine = 240;
+    constexpr int kMaxLines = 40;
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    bool fits = lines.size() <= kMaxLines;
+    for (const QString& line : lines)
+        fits = fits && line.size() <= kMaxLine;
+    if (fits)
+        return text;
+    for (QString& line : lines)
+        if (line.size() > kMaxLine)
+            line = line.left(kMaxLine - 60) + QStringLiteral("……") + line.right(58);
+    if (lines.size() > kMaxLines) {
+        lines = lines.mid(0, kMaxLines - 1);
+        lines << QStringLiteral("……");
+    }
+    return lines.join(QLatin1Char('\r'));
+}
+
+void ShowInfo(const QString& text) { shell().showInfo(BoxText(text)); }
+bool ShowConfirm(const QString& text, bool defaultNo) { return shell().showConfirm(BoxText(text), defaultNo); }
 
 QString ApplicationTitle()
 {

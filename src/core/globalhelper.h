@@ -37,6 +37,9 @@ void SetShell(Shell* replacement);
 // Shows data-layer error reports in the plain box of the Shell.
 void InstallErrorReporter();
 
+// Text as a message box shows it: over-long lines cut in the middle, at most 40 lines,
+// so no name can make a box taller than the screen.
+QString BoxText(const QString& text);
 void ShowInfo(const QString& text);
 bool ShowConfirm(const QString& text, bool defaultNo = false);
 

@@ -2,6 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/datapaths.h"
+#include "core/dbcheck.h"
 #include "core/filereplace.h"
 #include "core/inihelper.h"
 #include "core/instancelock.h"
@@ -97,6 +98,19 @@ int count(QSqlDatabase db, const QString& sql)
 {
     QSqlQuery query(db);
     return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+}
+
+// Another program's file may hold a tb_User of its own: ours has these columns from
+// the first build on. Such a file is refused, not given our tables.
+bool userTableIsOurs(QSqlDatabase db)
+{
+    const QSqlRecord users = db.record(QStringLiteral("tb_User"));
+    if (users.isEmpty())
+        return true; // absent: made like any missing table
+    for (const char* column : {"UserName", "RealName", "PWD", "Power", "Status"})
+        if (users.indexOf(QLatin1String(column)) < 0)
+            return false;
+    return true;
 }
 
 bool writeDefaultConfig(const QString& folder)
@@ -371,8 +385,16 @@ QString TakeStartupNotice()
     return notice;
 }
 
-bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem)
+QString DamagedMessage(const QString& dbFile, const QString& problem)
 {
+    return QStringLiteral("数据库文件已损坏：%1\r（%2）\r\r请用“还原数据”恢复最近的备份。")
+        .arg(QDir::toNativeSeparators(dbFile), problem);
+}
+
+bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem, bool* damaged)
+{
+    if (damaged)
+        *damaged = false;
     auto fail = [&](const QString& message) {
         if (error)
             *error = message;
@@ -409,7 +431,7 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
 
     const QString dbFile = DataPaths::DatabaseFile();
     const QFileInfo info(dbFile);
-    const bool fresh = !info.exists() || info.size() == 0;
+    const bool fresh = !info.exists();
     if (info.exists() && info.isDir())
         return fail(QStringLiteral("数据库路径是一个文件夹：%1").arg(QDir::toNativeSeparators(dbFile)));
     // A link to a device (/dev/zero, say) looks like an empty file; it is no database,
@@ -418,6 +440,17 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
         return fail(QStringLiteral("数据库路径不是普通文件：%1").arg(QDir::toNativeSeparators(dbFile)));
     const bool existed = info.exists() || info.isSymLink();
 
+    // An empty Data.db is what a full disk or a cut copy leaves of a database: a new
+    // empty one in its place would hide the loss. The user decides (restore a backup,
+    // or remove the file for a new database).
+    if (!fresh && info.size() == 0) {
+        if (damaged)
+            *damaged = true;
+        return fail(QStringLiteral("数据库文件是空的（0 字节）：%1\r\r"
+                                   "它可能在磁盘写满或复制中断时损坏。请用“还原数据”恢复备份；"
+                                   "确实要从空数据库开始时，请先删除或改名该文件。")
+                        .arg(QDir::toNativeSeparators(dbFile)));
+    }
     // A file that exists but is no database of ours must not be touched: check it
     // read-only before the connection that may write opens it.
     if (!fresh) {
@@ -464,9 +497,20 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
                             .arg(QDir::toNativeSeparators(dbFile), why, hint));
         }
     }
+    // Pages zeroed by a disk or a power cut: found now, before sums and lists come out
+    // short and every backup fails unseen. A very large file is checked as far as the
+    // start may wait; the backups check it whole.
+    {
+        QString problem;
+        if (DbCheck::QuickCheck(ADOHelper::Database(), DbCheck::kStartBudgetMs, &problem) == DbCheck::Result::Damaged) {
+            if (damaged)
+                *damaged = true;
+            return fail(DamagedMessage(dbFile, problem));
+        }
+    }
     QStringList missing;
     HasOurTables(&missing);
-    if (missing.size() == TableNames().size())
+    if (missing.size() == TableNames().size() || !userTableIsOurs(ADOHelper::Database()))
         return fail(QStringLiteral("数据库文件不是本程序的数据库：%1").arg(QDir::toNativeSeparators(dbFile)));
     QString why;
     if (!CreateTables(&why))

@@ -37,8 +37,12 @@ QStringList CreateStatements(DbEngine::Kind kind);
 // print-settings row. A database that is not ours is refused, never overwritten. When
 // Config.ini names a server, nothing is opened: the person signing in connects
 // (ConnectServer). On failure *error holds a Chinese message; *serverProblem is set when
-// the configured database kind cannot be used.
-bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem = nullptr);
+// the configured database kind cannot be used; *damaged when the embedded database's
+// pages fail SQLite's check (then a backup should be restored).
+bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem = nullptr, bool* damaged = nullptr);
+// What the user is told of a damaged database file: which file, what SQLite found, and
+// that a backup restores it.
+QString DamagedMessage(const QString& dbFile, const QString& problem);
 
 // Connects the process to the server the Config.ini of the current Data folder names,
 // as the login role of the account `user` with its password (an empty password lets

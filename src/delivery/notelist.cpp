@@ -290,7 +290,20 @@ bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error)
     return true;
 }
 
-QStringList FindNotes(const Filter& filter) { return Numbers(MakeWindow(filter)); }
+QStringList FindNotes(const Filter& filter, bool* ok)
+{
+    const Window window = MakeWindow(filter);
+    QVariantList params;
+    const QString range = whereRange(window, &params);
+    QStringList numbers;
+    const bool read = ADOHelper::ReadColumn(QStringLiteral("select DeliveryNO from tb_DeliveryMain")
+                                                + (range.isEmpty() ? QString() : QStringLiteral(" where ") + range)
+                                                + orderBy(window),
+                                            params, QStringLiteral("DeliveryNO"), ADOHelper::kAccess, &numbers);
+    if (ok)
+        *ok = read;
+    return read ? numbers : QStringList();
+}
 
 int RunFindCommand(const QString& text, const QString& from, const QString& to)
 {
@@ -314,7 +327,12 @@ int RunFindCommand(const QString& text, const QString& from, const QString& to)
         say(stderr, QStringLiteral("请给出要查找的内容：单号、客户、联系人、产品、备注或金额的任意一部分。"));
         return 2;
     }
-    const QStringList numbers = FindNotes(filter);
+    bool read = false;
+    const QStringList numbers = FindNotes(filter, &read);
+    if (!read) {
+        say(stderr, QStringLiteral("查找失败：无法读完送货单（数据库可能已损坏，请用“还原数据”恢复备份）。"));
+        return 1;
+    }
     for (const QString& number : numbers)
         say(stdout, number);
     say(stderr, QStringLiteral("找到 %1 张送货单。").arg(numbers.size()));

@@ -70,7 +70,9 @@ bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error);
 // The inclusive bounds of the filter's dates; false when it has none.
 bool FilterBounds(const Filter& filter, QString* lower, QString* upper);
 // The note numbers the filter finds, newest first (the command line's --find-notes).
-QStringList FindNotes(const Filter& filter);
+// `ok` (when given) is false when the notes could not be read to the end: a damaged
+// database must not pass for "nothing found".
+QStringList FindNotes(const Filter& filter, bool* ok = nullptr);
 // piaobao --find-notes TEXT [--from yyyy-MM-dd --to yyyy-MM-dd]: the numbers found, one
 // a line on stdout, how many on stderr; 2 for dates that cannot be read or only one
 // of the two.

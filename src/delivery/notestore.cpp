@@ -1,6 +1,7 @@
 #include "delivery/notestore.h"
 
 #include "core/adohelper.h"
+#include "core/dbengine.h"
 #include "core/myhelper.h"
 #include "core/notesearch.h"
 #include "core/notelog.h"
@@ -245,12 +246,19 @@ bool SaveNewNote(DeliveryNote* note, QString* error, QString* warning)
         *error = kSaveFailed;
         return false;
     }
+    // On a server the counter is a row written in the note's transaction. The embedded
+    // file keeps it in Config.ini, outside any transaction: it advances only once the
+    // note is committed, so a refused save does not use up a number. (A kill between the
+    // two leaves the counter behind; the next save passes over the stored number.)
+    const bool counterInTransaction = DbEngine::IsServer();
     QString why;
-    const bool advanced = MyHelper::AdvanceDeliveryNO(&why);
+    bool advanced = !counterInTransaction || MyHelper::AdvanceDeliveryNO(&why);
     if (!transaction.commit()) {
         *error = kSaveFailed + QStringLiteral("\r\r") + transaction.errorText();
         return false;
     }
+    if (!counterInTransaction)
+        advanced = MyHelper::AdvanceDeliveryNO(&why);
     if (!advanced && warning)
         *warning = why;
     return true;

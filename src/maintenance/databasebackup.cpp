@@ -1,7 +1,9 @@
 #include "maintenance/databasebackup.h"
 
 #include "core/adohelper.h"
+#include "core/dbcheck.h"
 #include "core/dbengine.h"
+#include "core/inihelper.h"
 #include "core/filereplace.h"
 #include "core/inihelper.h"
 #include "maintenance/databasecopy.h"
@@ -34,6 +36,11 @@ QString reserveTempFile(const QDir& dir, const QString& baseName)
     }
     return QString();
 }
+
+const QString kSection = QStringLiteral("Backup");
+const QString kFailureKey = QStringLiteral("LastFailure");
+
+DatabaseBackup::Outcome makeBackup(const QString& folder, const QDateTime& when);
 
 } // namespace
 
@@ -69,6 +76,35 @@ QString ResultLine(const Outcome& outcome, const QDateTime& when)
 
 Outcome MakeBackup(const QString& folder, const QDateTime& when)
 {
+    const Outcome out = makeBackup(folder, when);
+    // The last backup's failure is kept until a backup succeeds: an exit backup that
+    // failed is told at the next start, when someone is there to read it.
+    if (!out.ok && !out.alreadyExists)
+        IniHelper::WriteString(kSection, kFailureKey,
+                               when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\t') + out.reason);
+    else if (out.ok && !IniHelper::ReadString(kSection, kFailureKey, QString()).isEmpty())
+        IniHelper::WriteString(kSection, kFailureKey, QString());
+    return out;
+}
+
+QString TakeLastFailure()
+{
+    const QString stored = IniHelper::ReadString(kSection, kFailureKey, QString());
+    if (stored.isEmpty())
+        return QString();
+    IniHelper::WriteString(kSection, kFailureKey, QString());
+    const int tab = stored.indexOf(QLatin1Char('\t'));
+    return QStringLiteral("上次备份数据失败（%1）：\r%2\r\r请检查备份目录所在的磁盘，然后在“备份数据”中重新备份。")
+        .arg(stored.left(tab), tab < 0 ? QString() : stored.mid(tab + 1));
+}
+
+} // namespace DatabaseBackup
+
+namespace {
+
+DatabaseBackup::Outcome makeBackup(const QString& folder, const QDateTime& when)
+{
+    using namespace DatabaseBackup;
     Outcome out;
     auto fail = [&out](const QString& reason) {
         out.reason = reason;
@@ -89,6 +125,13 @@ Outcome MakeBackup(const QString& folder, const QDateTime& when)
         out.alreadyExists = true;
         out.file = target;
         return fail(QStringLiteral("这一秒的备份已经存在：%1").arg(QDir::toNativeSeparators(target)));
+    }
+
+    // A backup of a damaged file would push the last good backups out of the folder.
+    if (!DbEngine::IsServer()) {
+        QString problem;
+        if (DbCheck::QuickCheck(ADOHelper::Database(), 0, &problem) == DbCheck::Result::Damaged)
+            return fail(QStringLiteral("数据库文件已损坏，没有备份（%1）。请用“还原数据”恢复最近的备份。").arg(problem));
     }
 
     const QString temp = reserveTempFile(dir, FileName(when));
@@ -119,9 +162,10 @@ Outcome MakeBackup(const QString& folder, const QDateTime& when)
         }
     }
     // SQLite does not flush the snapshot to the disk itself.
-    if (!FileReplace::SyncToDisk(temp)) {
+    QString why;
+    if (!FileReplace::SyncToDisk(temp, &why)) {
         QFile::remove(temp);
-        return fail(QStringLiteral("写入备份失败：无法写入磁盘。"));
+        return fail(FileReplace::Failure(target, why));
     }
     // The rename refuses an existing target: a backup of the same second made meanwhile stays.
     QFile snapshot(temp);
@@ -132,7 +176,7 @@ Outcome MakeBackup(const QString& folder, const QDateTime& when)
             out.file = target;
             return fail(QStringLiteral("这一秒的备份已经存在：%1").arg(QDir::toNativeSeparators(target)));
         }
-        return fail(QStringLiteral("无法保存备份文件：%1").arg(QDir::toNativeSeparators(target)));
+        return fail(QStringLiteral("无法保存备份文件：%1（%2）").arg(QDir::toNativeSeparators(target), snapshot.errorString()));
     }
     out.ok = true;
     out.file = target;

@@ -22,8 +22,13 @@ struct Outcome {
 };
 
 // Snapshots the open database into folder (made with every missing parent) under
-// FileName(when). Fails when a file of that name exists already.
+// FileName(when). Fails when a file of that name exists already, and when the embedded
+// database fails SQLite's check of its pages. A failure is kept in Config.ini until a
+// backup succeeds.
 Outcome MakeBackup(const QString& folder, const QDateTime& when);
+// The kept failure of the last backup (when, and why), worded for a box at start, and
+// forgotten; empty when the last backup succeeded.
+QString TakeLastFailure();
 
 // The backup the program makes every time it closes, and the keeping of those: only the
 // last `keep` exit backups stay (0 keeps all); older ones are deleted. A backup made by

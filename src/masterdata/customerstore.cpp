@@ -55,6 +55,21 @@ bool CollectCustomer(const CustomerValues& typed, bool isNew, CustomerValues* va
             return false;
         }
     }
+    // A NUL (pasted from a binary file) is no text a server database can hold: one such
+    // customer would stop the whole database from being uploaded.
+    const struct {
+        const QString& value;
+        Field field;
+        const char* label;
+    } texts[] = {{v.code, Field::Code, "助记码"}, {v.name, Field::Name, "客户名称"}, {v.address, Field::Address, "送货地址"},
+                 {v.realName, Field::RealName, "联系人"}, {v.phone, Field::Phone, "客户电话"}};
+    for (const auto& t : texts) {
+        if (t.value.contains(QChar(0))) {
+            *field = t.field;
+            *message = QStringLiteral("%1不能包含空字符（\\0）！").arg(QString::fromUtf8(t.label));
+            return false;
+        }
+    }
     if (isNew && MyHelper::CustomerExists(v.name)) {
         *field = Field::Name;
         *message = QStringLiteral("客户名称已存在！");

@@ -1,15 +1,34 @@
 #include "masterdata/importtemplates.h"
 
+#include "core/filereplace.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <xlsxwriter.h>
 
 namespace {
 
+// Whether the workbook the library wrote at `path` is a whole archive.
+bool isWhole(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && FileReplace::IsWholeZip(file.readAll());
+}
+
+// A template the user changed is kept; an empty one is what a full disk left at an
+// earlier start, and is written again.
+bool present(const QString& path) { return QFileInfo(path).size() > 0; }
+
+// The workbook library writes only to a name of its own: it writes the temporary file,
+// which is checked to be a whole archive before it is put in place.
 bool writeTemplate(const QString& path, const QStringList& titles, const QList<double>& widths)
 {
-    const QByteArray name = QFile::encodeName(path);
+    FileReplace::Staged staged(path);
+    if (!staged.Reserve())
+        return false;
+    const QByteArray name = QFile::encodeName(staged.TempPath());
     lxw_workbook* workbook = workbook_new(name.constData());
     if (!workbook)
         return false;
@@ -26,7 +45,7 @@ bool writeTemplate(const QString& path, const QStringList& titles, const QList<d
         lxw_workbook_free(workbook); // nothing is written before the close
         return false;
     }
-    return workbook_close(workbook) == LXW_NO_ERROR;
+    return workbook_close(workbook) == LXW_NO_ERROR && isWhole(staged.TempPath()) && staged.Commit();
 }
 
 } // namespace
@@ -49,14 +68,14 @@ bool WriteImportTemplates(const QString& dataFolder)
         return false;
     bool ok = true;
     const QString customers = CustomerTemplatePath(dataFolder);
-    if (!QFile::exists(customers))
+    if (!present(customers))
         ok = writeTemplate(customers,
                            {QStringLiteral("助记码"), QStringLiteral("客户名称"), QStringLiteral("联系人"),
                             QStringLiteral("客户电话"), QStringLiteral("送货地址")},
                            {12, 30, 14, 18, 50})
              && ok;
     const QString products = ProductTemplatePath(dataFolder);
-    if (!QFile::exists(products))
+    if (!present(products))
         ok = writeTemplate(products,
                            {QStringLiteral("助记码"), QStringLiteral("产品名称"), QStringLiteral("单位"),
                             QStringLiteral("单价"), QStringLiteral("备注")},

@@ -2,6 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/datapaths.h"
+#include "core/filereplace.h"
 #include "core/inihelper.h"
 #include "core/notelog.h"
 #include "printing/printjob.h"
@@ -12,9 +13,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QStandardPaths>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace Printing {
 
@@ -28,6 +31,26 @@ QString copyLabel(const CopySettings& settings, int copy)
 }
 
 void writeOut(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
+
+// At most 120 bytes as the file system stores them (UTF-8), leaving room for an ending
+// within the usual 255, cut between characters, never inside one.
+constexpr int kMaxFileStemBytes = 120;
+
+QString cutToBytes(const QString& text, int maxBytes)
+{
+    int bytes = 0;
+    int end = 0;
+    while (end < text.size()) {
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate();
+        const int units = pair ? 2 : 1;
+        const int size = int(text.mid(end, units).toUtf8().size());
+        if (bytes + size > maxBytes)
+            break;
+        bytes += size;
+        end += units;
+    }
+    return text.left(end);
+}
 
 } // namespace
 
@@ -50,7 +73,19 @@ QString SafeFileName(const QString& name)
         stem[0] = QLatin1Char('_');
     while (stem.endsWith(QLatin1Char('.')) || stem.endsWith(QLatin1Char(' ')))
         stem[stem.size() - 1] = QLatin1Char('_');
-    return stem.left(120);
+    return cutToBytes(stem, kMaxFileStemBytes);
+}
+
+QString UniqueFileName(const QString& stem, const QString& ending, QSet<QString>* taken)
+{
+    // Names differing only in letter case are one file on some file systems.
+    QString name = stem + ending;
+    for (int n = 2; taken->contains(name.toCaseFolded()); ++n) {
+        const QString suffix = QStringLiteral("_%1").arg(n);
+        name = cutToBytes(stem, kMaxFileStemBytes - int(suffix.size())) + suffix + ending;
+    }
+    taken->insert(name.toCaseFolded());
+    return name;
 }
 
 bool PrepareOneCopy(const QString& deliveryNo, const QString& templateName, int copy, Report::PreparedReport* pages,
@@ -117,32 +152,61 @@ bool SendToFolder(const SendRequest& request, SendResult* result, QString* error
         *error = QStringLiteral("无法创建文件夹：%1").arg(QDir::toNativeSeparators(folder.absolutePath()));
         return false;
     }
-    QStringList written;
-    auto giveUp = [&](const QString& message) {
-        for (const QString& file : written)
-            QFile::remove(file);
-        *result = SendResult();
-        *error = message;
-        return false;
+    // Every file is made and written beside its target first; only when all of them are
+    // whole on the disk are they put in place, so a failure leaves the folder as it was.
+    struct Output {
+        QString file;
+        QByteArray bytes;
+        std::unique_ptr<FileReplace::Staged> staged;
     };
+    std::vector<Output> outputs;
     for (int i = 0; i < pages.pages.size(); ++i) {
         const QImage picture = PagePicture(pages.pages.at(i), request.dpi);
-        const QString file = folder.filePath(QStringLiteral("%1_%2.png").arg(stem).arg(i + 1));
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit())
-            return giveUp(QStringLiteral("无法写入图片：%1").arg(QDir::toNativeSeparators(file)));
-        written << file;
+        Output out;
+        // One arg() with both parts: a "%1" inside a customer's name stays as written.
+        out.file = folder.filePath(QStringLiteral("%1_%2.png").arg(stem, QString::number(i + 1)));
+        QBuffer buffer(&out.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!picture.save(&buffer, "PNG") || !FileReplace::IsWholePng(out.bytes)) {
+            *result = SendResult();
+            *error = FileReplace::Failure(out.file, QStringLiteral("无法生成图片"));
+            return false;
+        }
         if (i == 0)
             result->firstPage = picture;
+        outputs.push_back(std::move(out));
     }
-    result->pictures = written;
     if (request.pdf) {
-        const QString file = folder.filePath(stem + QStringLiteral(".pdf"));
+        Output out;
+        out.file = folder.filePath(stem + QStringLiteral(".pdf"));
         QString why;
-        if (!Report::WritePdf(file, pages, QStringLiteral("送货单 %1").arg(request.deliveryNo), &why))
-            return giveUp(why);
-        written << file;
-        result->pdf = file;
+        if (!Report::RenderPdf(pages, QStringLiteral("送货单 %1").arg(request.deliveryNo), &out.bytes, &why)) {
+            *result = SendResult();
+            *error = FileReplace::Failure(out.file, why);
+            return false;
+        }
+        outputs.push_back(std::move(out));
+    }
+    for (Output& out : outputs) {
+        out.staged = std::make_unique<FileReplace::Staged>(out.file);
+        QString why;
+        if (!out.staged->Reserve(&why) || !FileReplace::WriteWhole(out.staged->TempPath(), out.bytes, &why)) {
+            *result = SendResult();
+            *error = FileReplace::Failure(out.file, why);
+            return false; // the staged files go with `outputs`
+        }
+    }
+    for (Output& out : outputs) {
+        QString why;
+        if (!out.staged->Commit(&why)) {
+            *result = SendResult();
+            *error = FileReplace::Failure(out.file, why);
+            return false;
+        }
+        if (out.file.endsWith(QStringLiteral(".pdf")))
+            result->pdf = out.file;
+        else
+            result->pictures << out.file;
     }
     NoteLog::RecordExport(request.deliveryNo, QStringLiteral("第%1联图片 %2 张%3：%4")
                                                   .arg(request.copy)

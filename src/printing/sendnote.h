@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -32,8 +33,13 @@ struct SendResult {
 // "客户名称_单号_日期" with every character a file name cannot hold (\ / : * ? " < > |,
 // control characters) replaced by "_", so no customer name can point elsewhere.
 QString SendFileStem(const QString& customerName, const QString& deliveryNo, const QDate& deliveryDate);
-// Any text as a file name with those characters replaced (at most 120 characters).
+// Any text as a file name with those characters replaced, at most 120 bytes in UTF-8,
+// cut between characters.
 QString SafeFileName(const QString& name);
+// stem + ending, or stem_2 + ending, stem_3 …: a name not yet in `taken` (compared
+// without letter case), which it is added to. For many files written into one folder
+// from names that a file name cannot tell apart (五金/建材, 五金:建材, 五金_建材).
+QString UniqueFileName(const QString& stem, const QString& ending, QSet<QString>* taken);
 
 // The pages of one copy of the note with that copy's label, whichever copies the print
 // settings switch on; false with a Chinese reason.

@@ -298,7 +298,9 @@ bool WriteStandardTemplates(const QString& templateFolder)
     bool ok = true;
     for (const Entry& e : kTemplates) {
         const QString file = QDir(templateFolder).filePath(QString::fromUtf8(e.name) + QStringLiteral(".tpl"));
-        if (QFileInfo::exists(file))
+        // An empty file is what a full disk left behind at an earlier start: no one
+        // designed it, so it is written again.
+        if (QFileInfo(file).size() > 0)
             continue;
         ok = SaveTemplateFile(file, e.build(), nullptr) && ok;
     }

@@ -609,12 +609,15 @@ void TfrmStatement::btnExportAllClick()
     progress.setWindowModality(Qt::WindowModal);
     int written = 0;
     QStringList failed;
+    QSet<QString> taken;
     for (int i = 0; i < customers.size() && !progress.wasCanceled(); ++i) {
         progress.setValue(i);
         Receivables::Statement statement;
         QString error;
         if (!Receivables::MakeStatement(customers.at(i), deFrom->date(), deTo->date(), &statement, &error)
-            || !StatementPrint::WritePdf(statement, QDir(folder).filePath(statementName(statement, QStringLiteral(".pdf"))),
+            || !StatementPrint::WritePdf(statement,
+                                         QDir(folder).filePath(Printing::UniqueFileName(
+                                             statementName(statement, QString()), QStringLiteral(".pdf"), &taken)),
                                          &error))
             failed << customers.at(i) + QStringLiteral("：") + error;
         else

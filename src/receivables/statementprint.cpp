@@ -115,7 +115,8 @@ Template StandardTemplate()
 bool EnsureTemplate()
 {
     const QString file = TemplateFile();
-    if (QFileInfo::exists(file))
+    // An empty file is one a full disk left at an earlier start, not a design.
+    if (QFileInfo(file).size() > 0)
         return true;
     QDir().mkpath(QFileInfo(file).absolutePath());
     return SaveTemplateFile(file, StandardTemplate(), nullptr);

@@ -232,10 +232,18 @@ bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error
     const lxw_error closed = workbook_close(workbook);
     if (closed != LXW_NO_ERROR)
         return fail(QString::fromUtf8(lxw_strerror(closed)));
+    // The library's own writes are checked once more by what they produced: a whole
+    // archive, central directory and all.
+    {
+        QFile written(tempPath);
+        if (!written.open(QIODevice::ReadOnly) || !FileReplace::IsWholeZip(written.readAll()))
+            return fail(QStringLiteral("生成的工作簿不完整。"));
+    }
 
     // The old file stays whole until the new one replaces it in one step.
-    if (!FileReplace::RenameOver(tempPath, target.absoluteFilePath()))
-        return fail(QStringLiteral("目标文件可能正被其他程序打开，或没有写入权限。"));
+    QString why;
+    if (!FileReplace::RenameOver(tempPath, target.absoluteFilePath(), &why))
+        return fail(why + QStringLiteral("。原有文件未改动。"));
     temp.setAutoRemove(false);
     if (note)
         *note = writer.note();

@@ -88,32 +88,77 @@ private Q_SLOTS:
     void foreignFilesAreRefusedUntouched_data()
     {
         QTest::addColumn<QByteArray>("kind");
-        QTest::newRow("text file") << QByteArray("text");
-        QTest::newRow("another program's SQLite") << QByteArray("sqlite");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text file") << QByteArray("text") << QStringLiteral("不是本程序的数据库");
+        QTest::newRow("another program's SQLite") << QByteArray("sqlite") << QStringLiteral("不是本程序的数据库");
+        QTest::newRow("another program's tb_User") << QByteArray("users") << QStringLiteral("不是本程序的数据库");
+        // Not taken for a missing file: a new empty database would hide the loss.
+        QTest::newRow("empty file") << QByteArray("empty") << QStringLiteral("数据库文件是空的（0 字节）");
     }
     void foreignFilesAreRefusedUntouched()
     {
         QFETCH(QByteArray, kind);
+        QFETCH(QString, message);
         QTemporaryDir dir;
         const QString folder = dir.filePath("Data");
         QVERIFY(QDir().mkpath(folder));
         const QString db = folder + "/Data.db";
-        if (kind == "text") {
+        if (kind == "text" || kind == "empty") {
             QFile f(db);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("not a database at all\n");
+            if (kind == "text")
+                f.write("not a database at all\n");
         } else {
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
             other.setDatabaseName(db);
             QVERIFY(other.open());
-            QSqlQuery(other).exec("create table invoices (id integer, amount real)");
+            QVERIFY(QSqlQuery(other).exec(kind == "users" ? "create table tb_User (id integer, login text, secret blob)"
+                                                          : "create table invoices (id integer, amount real)"));
             other.close();
         }
         QSqlDatabase::removeDatabase("other");
         const QByteArray before = digest(db);
         QString error;
-        QVERIFY(!Schema::PrepareDataFolder(folder, &error));
-        QVERIFY(error.contains(QStringLiteral("不是本程序的数据库")));
+        bool damaged = false;
+        QVERIFY(!Schema::PrepareDataFolder(folder, &error, nullptr, &damaged));
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QCOMPARE(damaged, kind == "empty");
+        QCOMPARE(digest(db), before);
+        QVERIFY(!ADOHelper::IsOpen());
+    }
+
+    // A page of notes zeroed by the disk: said at start, before lists and sums come out
+    // short, and the file is left as it is for a restore.
+    void damagedPagesAreFoundAtStart()
+    {
+        if (TestEngine::IsServer())
+            QSKIP("about the embedded file");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Data");
+        QString error;
+        QVERIFY2(Schema::PrepareDataFolder(folder, &error), qPrintable(error));
+        for (int i = 0; i < 400; ++i)
+            QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_DeliveryMain(DeliveryNO, CustomerName, Remark) "
+                                                         "values(?, ?, ?)"),
+                                          {QStringLiteral("N%1").arg(i), QStringLiteral("客户%1").arg(i),
+                                           QString(200, QChar(0x4E00 + i))}));
+        ADOHelper::Close();
+        const QString db = folder + "/Data.db";
+        {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const qint64 page = 4096;
+            const qint64 pages = f.size() / page;
+            QVERIFY(pages > 20);
+            QVERIFY(f.seek(page * (pages / 2)));
+            QCOMPARE(f.write(QByteArray(int(page), '\0')), page);
+        }
+        const QByteArray before = digest(db);
+        bool damaged = false;
+        QVERIFY(!Schema::PrepareDataFolder(folder, &error, nullptr, &damaged));
+        QVERIFY(damaged);
+        QVERIFY2(error.contains(QStringLiteral("数据库文件已损坏")) && error.contains(QStringLiteral("还原数据")),
+                 qPrintable(error));
         QCOMPARE(digest(db), before);
         QVERIFY(!ADOHelper::IsOpen());
     }

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void backupIsAReadableSnapshot();
     void secondBackupInTheSameSecondFails();
     void missingParentFoldersAreMade();
+    void damagedDatabaseIsNotBackedUp();
     void unwritableFolderFailsCleanly_data();
     void unwritableFolderFailsCleanly();
     void restoreRefusesBadFiles_data();
@@ -185,6 +186,34 @@ void TestBackupRestore::missingParentFoldersAreMade()
     QVERIFY(QFile::exists(outcome.file));
 }
 
+// A backup of a damaged file would push the last good ones out of the folder.
+void TestBackupRestore::damagedDatabaseIsNotBackedUp()
+{
+    if (TestEngine::IsServer())
+        QSKIP("about the embedded file");
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    for (int i = 0; i < 300; ++i)
+        addCustomer(QStringLiteral("客户%1").arg(i) + QString(150, QChar(0x4E00 + i)));
+    const QString dbFile = DataPaths::DatabaseFile();
+    ADOHelper::Close();
+    {
+        QFile f(dbFile);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 pages = f.size() / 4096;
+        QVERIFY(pages > 20);
+        QVERIFY(f.seek(4096 * (pages / 2)));
+        QCOMPARE(f.write(QByteArray(4096, '\0')), qint64(4096));
+    }
+    QVERIFY(ADOHelper::Open(dbFile));
+    const QString folder = data.root() + QStringLiteral("/bak");
+    const auto outcome = DatabaseBackup::MakeBackup(folder, at(2016, 5, 24, 13, 45, 9));
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.reason.contains(QStringLiteral("数据库文件已损坏")), qPrintable(outcome.reason));
+    QVERIFY(filesIn(folder).isEmpty());
+}
+
 void TestBackupRestore::unwritableFolderFailsCleanly_data()
 {
     QTest::addColumn<QString>("kind");
@@ -215,6 +244,14 @@ void TestBackupRestore::unwritableFolderFailsCleanly()
     if (kind == QLatin1String("proc"))
         QVERIFY(!QFile::exists(folder + QStringLiteral("/Data_2016_05_24_13：45：09.bak")));
     QVERIFY(ADOHelper::IsOpen());
+    // The failure (of the backup made on closing, most often) is told once, at the next
+    // start; a backup that succeeds forgets an earlier failure.
+    const QString told = DatabaseBackup::TakeLastFailure();
+    QVERIFY2(told.contains(QStringLiteral("2016-05-24 13:45:09")) && told.contains(outcome.reason), qPrintable(told));
+    QVERIFY(DatabaseBackup::TakeLastFailure().isEmpty());
+    QVERIFY(!DatabaseBackup::MakeBackup(folder, at(2016, 5, 24, 13, 45, 10)).ok);
+    QVERIFY(DatabaseBackup::MakeBackup(data.root() + QStringLiteral("/bak"), at(2016, 5, 24, 13, 45, 11)).ok);
+    QVERIFY(DatabaseBackup::TakeLastFailure().isEmpty());
 }
 
 void TestBackupRestore::restoreRefusesBadFiles_data()

@@ -1,5 +1,6 @@
 // The master-data logic without windows: the price rule, reading workbooks of every
 // kind, and the import job against a real Data folder.
+#include "common/filesizelimit.h"
 #include "common/testdatafolder.h"
 #include "masterdata/excelhelper.h"
 #include "masterdata/importjob.h"
@@ -445,6 +446,18 @@ void TestMasterDataLogic::templatesHoldTheTitleRow()
     QFile kept(files[0]);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("changed"));
+    kept.close();
+
+    // On a full disk no template becomes an empty file; one left empty is written again.
+    const QString full = path(QStringLiteral("full"));
+    {
+        FileSizeLimit limit(1024);
+        QVERIFY(!MasterData::WriteImportTemplates(full));
+    }
+    QVERIFY(QDir(full).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(writeBytes(MasterData::CustomerTemplatePath(full), ""));
+    QVERIFY(MasterData::WriteImportTemplates(full));
+    QCOMPARE(ExcelHelper::OpenExcel(MasterData::CustomerTemplatePath(full)), WorkbookReader::Status::Ok);
 }
 
 void TestMasterDataLogic::collectCustomer_data()
@@ -465,6 +478,10 @@ void TestMasterDataLogic::collectCustomer_data()
                                           << "请填写联系人！" << QStringList();
     QTest::newRow("blank phone") << QStringList{"", "客户", "张三", " ", "地址"} << true << int(Field::Phone)
                                  << "请填写客户电话！" << QStringList();
+    QTest::newRow("NUL in the name") << QStringList{"", QStringLiteral("利达") + QChar(0) + QStringLiteral("五金"), "张三", "1", "地址"}
+                                     << true << int(Field::Name) << "客户名称不能包含空字符（\\0）！" << QStringList();
+    QTest::newRow("NUL in the phone") << QStringList{"", "利达", "张三", QStringLiteral("1") + QChar(0), "地址"} << true
+                                      << int(Field::Phone) << "客户电话不能包含空字符（\\0）！" << QStringList();
     QTest::newRow("name taken in another letter case")
         << QStringList{"", " o'brien 商行", "张三", "1", "地址"} << true << int(Field::Name) << "客户名称已存在！"
         << QStringList();

@@ -1,6 +1,7 @@
 // Printing a stored note: every shipped template to PDF and read back with poppler,
 // labelled copies and sets, the preview window, and the failures a user can meet.
 #include "common/fakeshell.h"
+#include "common/filesizelimit.h"
 #include "common/testdatafolder.h"
 #include "core/searchfilehelper.h"
 #include "core/datapaths.h"
@@ -29,6 +30,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QFileInfo>
@@ -447,6 +449,26 @@ private Q_SLOTS:
         QTest::newRow("climbing out") << "../../etc" << "1" << "_._.._etc_1_20160524";
         QTest::newRow("control characters") << QStringLiteral("甲\n乙\t") << "1" << "甲_乙_1_20160524";
         QTest::newRow("no name") << "  " << "7" << "送货单_7_20160524";
+        // At most 120 bytes, cut between characters: 40 of 3 bytes, or 30 of 4 (a pair).
+        QTest::newRow("long name") << QString(60, QChar(0x4E94)) << "1" << QString(40, QChar(0x4E94));
+        QTest::newRow("long name of pairs") << QString::fromUtf8("😀").repeated(40) << "1"
+                                            << QString::fromUtf8("😀").repeated(30);
+        QTest::newRow("%1 stays literal") << "利达%1号仓" << "2" << "利达%1号仓_2_20160524";
+    }
+
+    // Names a file name cannot tell apart get files of their own in one folder.
+    void fileNamesAreUniqueInTheirFolder()
+    {
+        QSet<QString> taken;
+        QStringList names;
+        for (const QString& customer : {QStringLiteral("五金/建材"), QStringLiteral("五金:建材"), QStringLiteral("五金_建材"),
+                                        QStringLiteral("Ab"), QStringLiteral("aB")})
+            names << Printing::UniqueFileName(Printing::SafeFileName(customer), QStringLiteral(".pdf"), &taken);
+        QCOMPARE(names, (QStringList{"五金_建材.pdf", "五金_建材_2.pdf", "五金_建材_3.pdf", "Ab.pdf", "aB_2.pdf"}));
+        // A name at the limit keeps its number within it.
+        const QString full(40, QChar(0x4E94));
+        QCOMPARE(Printing::UniqueFileName(full, ".pdf", &taken), full + ".pdf");
+        QCOMPARE(Printing::UniqueFileName(full, ".pdf", &taken), QString(39, QChar(0x4E94)) + "_2.pdf");
     }
 
     void sendFileStemIsSafe()
@@ -498,6 +520,90 @@ private Q_SLOTS:
         request.deliveryNo = QStringLiteral("NO-404");
         QVERIFY(!Printing::SendToFolder(request, &result, &error));
         QVERIFY(error.contains(QStringLiteral("找不到送货单")));
+    }
+
+    // A disk that fills up while a PDF, a picture or a template is written: the call
+    // fails naming the file, the older file of that name stays as it was, nothing is
+    // left beside it, and the note log records no export.
+    void aFullDiskKeepsTheOldFiles()
+    {
+        const QString folder = QDir(m_data->root()).filePath(QStringLiteral("导出"));
+        QVERIFY(QDir().mkpath(folder));
+        auto files = [&folder] { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+        auto bytes = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        auto exports = [] {
+            QSqlQuery q(ADOHelper::Database());
+            return q.exec(QStringLiteral("select count(*) from tb_NoteLog where Action = '导出'")) && q.next()
+                       ? q.value(0).toInt()
+                       : -1;
+        };
+        const QString pdf = QDir(folder).filePath(QStringLiteral("note.pdf"));
+        QString error;
+        QVERIFY2(Printing::ExportDeliveryPdf(QStringLiteral("NO-1"), QStringLiteral("A4纸张（固定行数）"), pdf, &error),
+                 qPrintable(error));
+        const QByteArray goodPdf = bytes(pdf);
+        const int logged = exports();
+        QVERIFY(logged >= 1);
+        {
+            FileSizeLimit limit(2048);
+            QVERIFY(!Printing::ExportDeliveryPdf(QStringLiteral("NO-1"), QStringLiteral("A4纸张（固定行数）"), pdf, &error));
+        }
+        QVERIFY2(error.contains(QDir::toNativeSeparators(pdf)) && error.contains(QStringLiteral("文件太大")), qPrintable(error));
+        QCOMPARE(bytes(pdf), goodPdf);
+        QCOMPARE(exports(), logged);
+
+        // Pictures and PDF of 发送: all of them or none.
+        Printing::SendRequest request;
+        request.deliveryNo = QStringLiteral("NO-1");
+        request.templateName = QStringLiteral("默认送货单");
+        request.folder = folder;
+        request.dpi = 150;
+        request.pdf = true;
+        Printing::SendResult result;
+        QVERIFY2(Printing::SendToFolder(request, &result, &error), qPrintable(error));
+        const QStringList before = files();
+        QVERIFY(before.size() >= 3);
+        const QString picture = result.pictures.first();
+        const QByteArray goodPicture = bytes(picture);
+        {
+            FileSizeLimit limit(4096);
+            QVERIFY(!Printing::SendToFolder(request, &result, &error));
+        }
+        QVERIFY2(error.contains(QStringLiteral("文件太大")), qPrintable(error));
+        QVERIFY(result.pictures.isEmpty() && result.pdf.isEmpty());
+        QCOMPARE(files(), before);
+        QCOMPARE(bytes(picture), goodPicture);
+        QCOMPARE(exports(), logged + 1);
+
+        // A template saved on a full disk stays as it was: not an empty file.
+        const QString tpl = QDir(DataPaths::TemplateFolder()).filePath(QStringLiteral("默认送货单.tpl"));
+        const QByteArray goodTemplate = bytes(tpl);
+        QVERIFY(!goodTemplate.isEmpty());
+        Report::Template loaded;
+        QVERIFY(Report::LoadTemplateFile(tpl, &loaded, &error));
+        {
+            FileSizeLimit limit(256);
+            QVERIFY(!Report::SaveTemplateFile(tpl, loaded, &error));
+        }
+        QVERIFY2(error.contains(QDir::toNativeSeparators(tpl)), qPrintable(error));
+        QCOMPARE(bytes(tpl), goodTemplate);
+
+        // Templates written at start onto a full disk: none becomes an empty file, and
+        // one left empty by an older build is written again at the next start.
+        const QString fresh = QDir(m_data->root()).filePath(QStringLiteral("新模板"));
+        {
+            FileSizeLimit limit(256);
+            QVERIFY(!Printing::WriteStandardTemplates(fresh));
+        }
+        QVERIFY(QDir(fresh).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QFile empty(QDir(fresh).filePath(QStringLiteral("默认送货单.tpl")));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        QVERIFY(Printing::WriteStandardTemplates(fresh));
+        QVERIFY(Report::LoadTemplateFile(empty.fileName(), &loaded, &error));
     }
 
     // Two clicks from the list's menu: the item, then 发送. The picture goes to the

@@ -1,3 +1,4 @@
+#include "common/filesizelimit.h"
 #include "common/testdatafolder.h"
 #include "core/filereplace.h"
 #include "core/inihelper.h"
@@ -838,6 +839,27 @@ void TestStatsLogic::exportFailures()
 
     QVERIFY(!StatExport::WriteXlsx(dir.path(), sampleTable(), &error));
     QVERIFY(error.contains(QStringLiteral("文件夹")));
+
+    // A disk that fills up part way: the workbook there before stays, nothing is left
+    // beside it.
+    {
+        const QString full = dir.filePath(QStringLiteral("full"));
+        QVERIFY(QDir().mkpath(full));
+        const QString kept = QDir(full).filePath(QStringLiteral("统计.xlsx"));
+        QVERIFY2(StatExport::WriteXlsx(kept, sampleTable(), &error), qPrintable(error));
+        QFile before(kept);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray good = before.readAll();
+        before.close();
+        {
+            FileSizeLimit limit(1024);
+            QVERIFY(!StatExport::WriteXlsx(kept, sampleTable(), &error));
+        }
+        QVERIFY2(error.contains(QDir::toNativeSeparators(kept)), qPrintable(error));
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        QCOMPARE(before.readAll(), good);
+        QCOMPARE(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("统计.xlsx")});
+    }
 
     // A folder that cannot be written keeps the file there as it was.
     const QString locked = dir.filePath(QStringLiteral("locked"));

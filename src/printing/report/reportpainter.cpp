@@ -2,12 +2,14 @@
 
 #include "printing/report/reportfonts.h"
 #include "printing/report/textfit.h"
+#include "core/filereplace.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QTextLayout>
 #include <QtMath>
@@ -312,36 +314,55 @@ QPageLayout PageLayoutFor(const PreparedPage& page)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-bool WritePdf(const QString& fileName, const PreparedReport& report, const QString& title, QString* error)
+bool RenderPdf(const PreparedReport& report, const QString& title, QByteArray* pdf, QString* error)
 {
     if (report.isEmpty()) {
         if (error)
             *error = QStringLiteral("没有可输出的页面");
         return false;
     }
-    QPdfWriter writer(fileName);
-    writer.setCreator(QStringLiteral("票宝"));
-    writer.setTitle(title);
-    writer.setResolution(1200);
-    writer.setPageLayout(PageLayoutFor(report.pages.first()));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
+    // QPdfWriter says nothing of a write it could not make: the PDF is made in memory
+    // and its trailer checked, so a PDF cut short never replaces a good one.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QStringLiteral("票宝"));
+        writer.setTitle(title);
+        writer.setResolution(1200);
+        writer.setPageLayout(PageLayoutFor(report.pages.first()));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            if (error)
+                *error = QStringLiteral("无法生成 PDF");
+            return false;
+        }
+        const double dotsPerMm = writer.resolution() / 25.4;
+        for (int i = 0; i < report.pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(PageLayoutFor(report.pages.at(i)));
+                writer.newPage();
+            }
+            PaintPage(painter, report.pages.at(i), dotsPerMm);
+        }
+        painter.end();
+    }
+    if (!FileReplace::IsWholePdf(buffer.data())) {
         if (error)
-            *error = QStringLiteral("无法写入 PDF 文件：%1").arg(fileName);
+            *error = QStringLiteral("生成的 PDF 不完整");
         return false;
     }
-    const double dotsPerMm = writer.resolution() / 25.4;
-    for (int i = 0; i < report.pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(PageLayoutFor(report.pages.at(i)));
-            writer.newPage();
-        }
-        PaintPage(painter, report.pages.at(i), dotsPerMm);
-    }
-    painter.end();
-    if (!QFileInfo(fileName).isFile()) {
+    *pdf = buffer.data();
+    return true;
+}
+
+bool WritePdf(const QString& fileName, const PreparedReport& report, const QString& title, QString* error)
+{
+    QByteArray bytes;
+    QString why;
+    if (!RenderPdf(report, title, &bytes, &why) || !FileReplace::WriteWhole(fileName, bytes, &why)) {
         if (error)
-            *error = QStringLiteral("无法写入 PDF 文件：%1").arg(fileName);
+            *error = FileReplace::Failure(fileName, why);
         return false;
     }
     return true;

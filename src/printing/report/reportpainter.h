@@ -42,7 +42,11 @@ QImage RenderPage(const PreparedPage& page, double dpi);
 // own size, upright, however wide (continuous forms: 241 × 93.1 mm is 241 mm across).
 QPageLayout PageLayoutFor(const PreparedPage& page);
 
-// Writes every page to a PDF file, each at its own paper size.
+// Makes the PDF of every page, each at its own paper size, in memory; it is checked to
+// be whole (trailer and all) before it is handed out.
+bool RenderPdf(const PreparedReport& report, const QString& title, QByteArray* pdf, QString* error);
+// Writes every page to a PDF file through the one file seam: the old file stays unless
+// the new one is whole on the disk. `error` names the file and says why.
 bool WritePdf(const QString& fileName, const PreparedReport& report, const QString& title, QString* error);
 
 // The font a template font name prints with, sized in reference units. Names with a

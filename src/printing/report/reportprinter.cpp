@@ -1,5 +1,6 @@
 #include "printing/report/reportprinter.h"
 
+#include "core/filereplace.h"
 #include "core/globalhelper.h"
 #include "printing/report/printqueue.h"
 #include "printing/report/reportpainter.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -18,6 +20,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <memory>
 
 namespace Report {
 
@@ -156,14 +159,34 @@ PrintOutcome print(QPrinter& printer, const PreparedReport& report)
     // Offsets are for paper in that printer: a file printed to is never moved.
     const PaperAdjustment adjustment = !toFile && lookupRef() ? lookupRef()(name) : PaperAdjustment();
     const int jobsBefore = toFile ? -1 : PrintQueue::NewestJobId(name);
-    if (!PaintOnPrinter(printer, report, repeats, adjustment) || printer.printerState() == QPrinter::Error)
-        return failed(toFile ? QStringLiteral("打印失败：无法写入文件“%1”。").arg(QDir::toNativeSeparators(printer.outputFileName()))
+    // Printed to a file, the printer writes beside it: QPrinter says nothing of a write
+    // that failed, so what it wrote is checked to be a whole PDF before it replaces the
+    // file of that name.
+    const QString target = printer.outputFileName();
+    std::unique_ptr<FileReplace::Staged> staged;
+    if (toFile) {
+        staged = std::make_unique<FileReplace::Staged>(target);
+        QString why;
+        if (!staged->Reserve(&why))
+            return failed(QStringLiteral("打印失败：") + FileReplace::Failure(target, why));
+        printer.setOutputFileName(staged->TempPath());
+    }
+    const bool painted = PaintOnPrinter(printer, report, repeats, adjustment) && printer.printerState() != QPrinter::Error;
+    if (toFile)
+        printer.setOutputFileName(target);
+    if (!painted)
+        return failed(toFile ? QStringLiteral("打印失败：无法写入文件“%1”。").arg(QDir::toNativeSeparators(target))
                              : QStringLiteral("打印失败：无法启动打印机“%1”。").arg(name));
     PrintOutcome outcome;
     if (toFile) {
-        outcome.fileName = printer.outputFileName();
-        if (!QFileInfo(outcome.fileName).isFile())
-            return failed(QStringLiteral("打印失败：无法写入文件“%1”。").arg(QDir::toNativeSeparators(outcome.fileName)));
+        QFile written(staged->TempPath());
+        QString why;
+        if (!written.open(QIODevice::ReadOnly) || !FileReplace::IsWholePdf(written.readAll()))
+            why = QStringLiteral("生成的 PDF 不完整");
+        written.close();
+        if (!why.isEmpty() || !staged->Commit(&why))
+            return failed(QStringLiteral("打印失败：") + FileReplace::Failure(target, why));
+        outcome.fileName = target;
         outcome.result = PrintOutcome::Result::Printed;
         return outcome;
     }

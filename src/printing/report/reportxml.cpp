@@ -1,8 +1,9 @@
 #include "printing/report/reportxml.h"
 
+#include "core/filereplace.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <cmath>
@@ -533,16 +534,12 @@ QByteArray WriteTemplate(const Template& report)
 
 bool SaveTemplateFile(const QString& fileName, const Template& report, QString* error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Through the one file seam: a template is replaced whole or not at all, so a full
+    // disk can never leave an empty template behind.
+    QString why;
+    if (!FileReplace::WriteWhole(fileName, WriteTemplate(report), &why)) {
         if (error)
-            *error = QStringLiteral("无法写入模板文件：%1（%2）").arg(fileName, file.errorString());
-        return false;
-    }
-    file.write(WriteTemplate(report));
-    if (!file.commit()) {
-        if (error)
-            *error = QStringLiteral("无法写入模板文件：%1（%2）").arg(fileName, file.errorString());
+            *error = FileReplace::Failure(fileName, why);
         return false;
     }
     return true;
