@@ -183,6 +183,10 @@ DatabaseBackup::Outcome makeBackup(const QString& folder, const QDateTime& when)
     return out;
 }
 
+} // namespace
+
+namespace DatabaseBackup {
+
 QString ExitLedgerName() { return QStringLiteral("退出时自动备份清单.txt"); }
 
 Outcome MakeExitBackup(const QString& folder, const QDateTime& when, int keep, QString* pruneProblem)
