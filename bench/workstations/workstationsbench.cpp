@@ -75,12 +75,8 @@ bool setUpServer(const Server& s, const QString& folder, QString* error)
     DbEngine::ServerSettings settings = DbEngine::ReadServerSettings();
     settings.userId = s.user;
     settings.password = s.password;
-    if (!ADOHelper::OpenServer(settings, error))
-        return false;
     QStringList report;
-    const bool ok = ServerSetup::Run(ADOHelper::Database(), &kAdminPassword, &report, error);
-    ADOHelper::Close();
-    return ok;
+    return ServerSetup::RunAs(settings, &kAdminPassword, &report, error);
 }
 
 bool admin(const Server& s, const QString& sql)

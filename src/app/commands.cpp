@@ -128,12 +128,9 @@ int setupServer(const QString& owner)
     DbEngine::ServerSettings settings = DbEngine::ReadServerSettings();
     settings.userId = owner;
     QString error;
-    if (!ADOHelper::OpenServer(settings, &error))
-        return refuse(error);
     const QString password = readSecretLine(QStringLiteral("admin 帐号的新密码（直接回车则不改）："));
     QStringList report;
-    const bool ok = ServerSetup::Run(ADOHelper::Database(), password.trimmed().isEmpty() ? nullptr : &password, &report, &error);
-    ADOHelper::Close();
+    const bool ok = ServerSetup::RunAs(settings, password.trimmed().isEmpty() ? nullptr : &password, &report, &error);
     for (const QString& line : report)
         refuse(line);
     if (!ok)

@@ -432,16 +432,21 @@ QString Lines(const QStringList& lines)
     return text;
 }
 
-bool GetQuery(QSqlQuery& query, const QString& sql, const QVariantList& params, const QString& kind)
+// A read's failure said once, the way GetQuery says it; true when the read was done.
+static bool reportRead(const QSqlQuery& query, Outcome outcome)
 {
-    if (!checkKind(QStringLiteral("GetQuery"), kind))
-        return false;
-    const Outcome outcome = runOnSeam(query, sql, params, true, false);
     if (outcome == Outcome::Failed)
         ReportError(QStringLiteral("GetQuery"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
     else if (outcome == Outcome::Lost)
         reportLostRead(QStringLiteral("GetQuery"));
-    if (outcome != Outcome::Done)
+    return outcome == Outcome::Done;
+}
+
+bool GetQuery(QSqlQuery& query, const QString& sql, const QVariantList& params, const QString& kind)
+{
+    if (!checkKind(QStringLiteral("GetQuery"), kind))
+        return false;
+    if (!reportRead(query, runOnSeam(query, sql, params, true, false)))
         return false;
     query.first();
     return true;
@@ -451,12 +456,7 @@ bool ReadQuery(QSqlQuery& query, const QString& sql, const QVariantList& params)
 {
     if (!checkKind(QStringLiteral("GetQuery"), kAccess))
         return false;
-    const Outcome outcome = runOnSeam(query, sql, params, true, true);
-    if (outcome == Outcome::Failed)
-        ReportError(QStringLiteral("GetQuery"), sqlErrorClass(query.lastError()), sqlErrorMessage(query.lastError()));
-    else if (outcome == Outcome::Lost)
-        reportLostRead(QStringLiteral("GetQuery"));
-    return outcome == Outcome::Done;
+    return reportRead(query, runOnSeam(query, sql, params, true, true));
 }
 
 bool ReopenAfterFailedRead(const QSqlError& error)

@@ -625,4 +625,19 @@ bool Run(QSqlDatabase db, const QString* adminPassword, QStringList* report, QSt
     return true;
 }
 
+bool RunAs(const DbEngine::ServerSettings& owner, const QString* adminPassword, QStringList* report, QString* error)
+{
+    const QString name = QStringLiteral("piaobao-setup");
+    if (!DbEngine::OpenServer(owner, name, error))
+        return false;
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        ok = Run(db, adminPassword, report, error);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
 } // namespace ServerSetup

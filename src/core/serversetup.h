@@ -1,4 +1,6 @@
 #pragma once
+#include "core/dbengine.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -38,6 +40,10 @@ QString RoleOf(const QString& userName);
 // "admin" gets it (as a SCRAM verifier made here). *report lists what the
 // administrator must still do (accounts without a password).
 bool Run(QSqlDatabase db, const QString* adminPassword, QStringList* report, QString* error);
+// The same on a connection of its own, opened with `owner` (the server settings with the
+// owner's name and password) and closed again: what the command, the connection window
+// and the tests run.
+bool RunAs(const DbEngine::ServerSettings& owner, const QString* adminPassword, QStringList* report, QString* error);
 
 // The version Run left in the database, 0 when it was never run there, -1 when that
 // cannot be read.

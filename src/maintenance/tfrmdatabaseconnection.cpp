@@ -191,17 +191,10 @@ void TfrmDatabaseConnection::btnSetupClick()
         return;
     }
     const QString adminPassword = askAdminPassword ? askAdminPassword() : QString();
-    const QString connection = QStringLiteral("piaobao-setup");
     QString error;
     QStringList report;
-    bool ok = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (DbEngine::OpenServer(s, connection, &error)) {
-        ok = ServerSetup::Run(QSqlDatabase::database(connection, false),
-                              adminPassword.isEmpty() ? nullptr : &adminPassword, &report, &error);
-        QSqlDatabase::database(connection, false).close();
-        QSqlDatabase::removeDatabase(connection);
-    }
+    const bool ok = ServerSetup::RunAs(s, adminPassword.isEmpty() ? nullptr : &adminPassword, &report, &error);
     QApplication::restoreOverrideCursor();
     edtPassword->clear();
     QString text = ok ? QStringLiteral("提示：已建立/升级 %1。").arg(DbEngine::Describe(s))

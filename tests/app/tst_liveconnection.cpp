@@ -174,10 +174,7 @@ private Q_SLOTS:
     // when the window is next activated on the file.
     void theListFollowsOtherWorkstations()
     {
-        if (TestEngine::IsServer()) {
-            QString error;
-            QVERIFY2(ServerSession::Run(m_data->database(), NoteChannel::ServerStatements(), &error), qPrintable(error));
-        }
+        // (On a server the set-up made the trigger that announces the change.)
         auto main = openMain();
         QVERIFY(main);
         QWidget elsewhere; // another program's window

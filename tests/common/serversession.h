@@ -26,35 +26,17 @@ inline bool AllowConnections(const QString& database, bool allow)
                                  .arg(database, allow ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
-// Runs statements on the database on a session of their own, as the superuser (another
-// workstation, or whoever sets up the server).
+// Runs statements on the database as the superuser (another workstation, or whoever
+// sets up the server), each on a session of its own.
 inline bool Run(const QString& database, const QStringList& statements, QString* error = nullptr)
 {
-    const TestEngine::Server s = TestEngine::ReadServer();
-    const QString name = QStringLiteral("test-other-session");
-    bool ok = true;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(s.host);
-        db.setPort(s.port);
-        db.setUserName(s.user);
-        db.setPassword(s.password);
-        db.setDatabaseName(database);
-        ok = db.open();
-        if (!ok && error)
-            *error = db.lastError().text();
-        for (const QString& sql : statements) {
-            if (!ok)
-                break;
-            QSqlQuery query(db);
-            ok = query.exec(sql);
-            if (!ok && error)
-                *error = sql + QStringLiteral(": ") + query.lastError().text();
+    for (const QString& sql : statements)
+        if (!TestEngine::Admin(sql, error, database)) {
+            if (error)
+                *error = sql + QStringLiteral(": ") + *error;
+            return false;
         }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+    return true;
 }
 
 } // namespace ServerSession

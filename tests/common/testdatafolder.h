@@ -138,11 +138,8 @@ inline bool SetUpServer(QString* error)
     // The accounts are roles of the whole cluster, shared by the test databases:
     // two tests that set up at the same moment may collide on one; the later tries again.
     for (int attempt = 0;; ++attempt) {
-        if (!ADOHelper::OpenServer(settings, error))
-            return false;
         QStringList report;
-        const bool ok = ServerSetup::Run(ADOHelper::Database(), &kAdminPassword, &report, error);
-        ADOHelper::Close();
+        const bool ok = ServerSetup::RunAs(settings, &kAdminPassword, &report, error);
         if (ok || attempt == 5)
             return ok;
         QThread::msleep(50 + QRandomGenerator::global()->bounded(200));
