@@ -246,19 +246,20 @@ bool SaveNewNote(DeliveryNote* note, QString* error, QString* warning)
         *error = kSaveFailed;
         return false;
     }
-    // On a server the counter is a row written in the note's transaction. The embedded
-    // file keeps it in Config.ini, outside any transaction: it advances only once the
-    // note is committed, so a refused save does not use up a number. (A kill between the
-    // two leaves the counter behind; the next save passes over the stored number.)
-    const bool counterInTransaction = DbEngine::IsServer();
+    // The counter advances while this save still holds the write lock, so no other copy
+    // reads it in between (which would skip a number). On a server it is a row of the
+    // note's transaction; the embedded file keeps it in Config.ini, outside any
+    // transaction, so a refused commit puts the old value back: a refused save does not
+    // use up a number.
+    const QString before = MyHelper::GetDeliveryNOBeginNum();
     QString why;
-    bool advanced = !counterInTransaction || MyHelper::AdvanceDeliveryNO(&why);
+    const bool advanced = MyHelper::AdvanceDeliveryNO(&why);
     if (!transaction.commit()) {
+        if (advanced && !DbEngine::IsServer())
+            MyHelper::WriteNumberSetting(QStringLiteral("DeliveryNOBeginNum"), before);
         *error = kSaveFailed + QStringLiteral("\r\r") + transaction.errorText();
         return false;
     }
-    if (!counterInTransaction)
-        advanced = MyHelper::AdvanceDeliveryNO(&why);
     if (!advanced && warning)
         *warning = why;
     return true;

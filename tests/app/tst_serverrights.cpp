@@ -275,8 +275,6 @@ private Q_SLOTS:
         QVERIFY(wang.has_value());
         QCOMPARE(wang->realName, QStringLiteral("小王"));
         ADOHelper::Close();
-        // Other tests share the cluster's account admin: it gets the tests' password back.
-        QVERIFY(TestEngine::Admin(QStringLiteral("alter role admin password '%1'").arg(TestEngine::kAdminPassword)));
         TestEngine::DropDatabase(database);
     }
 
@@ -336,8 +334,6 @@ private Q_SLOTS:
         ADOHelper::Close();
         QVERIFY(AccountStore::SignIn(zhao, QStringLiteral("Zhao-new1")).has_value());
         ADOHelper::Close();
-        // Other tests share the cluster's account admin: it gets the tests' password back.
-        QVERIFY(TestEngine::Admin(QStringLiteral("alter role admin password '%1'").arg(TestEngine::kAdminPassword)));
         TestEngine::DropDatabase(database);
     }
 
