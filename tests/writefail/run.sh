@@ -28,10 +28,10 @@ bad() { say "FAIL [$1, failing operation $2]: $3"; problems=$((problems + 1)); }
 # central directory (a zip the reader can list).
 whole() {
   case "$1" in
-    *.pdf) head -c 5 "$1" | grep -q '^%PDF-' && tail -c 1024 "$1" | grep -aq '%%EOF' ;;
+    *.pdf) head -c 5 "$1" | grep '^%PDF-' >/dev/null && tail -c 1024 "$1" | grep -a '%%EOF' >/dev/null ;;
     *.png) [ "$(tail -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "49454e44ae426082" ] ;;
-    *.xlsx) head -c 4 "$1" | grep -q '^PK' && [ "$(tail -c 22 "$1" | head -c 4 | od -An -tx1 | tr -d ' \n')" = 504b0506 ] ;;
-    *.tpl) [ -s "$1" ] && tail -c 64 "$1" | grep -q '</' ;;
+    *.xlsx) head -c 4 "$1" | grep '^PK' >/dev/null && [ "$(tail -c 22 "$1" | head -c 4 | od -An -tx1 | tr -d ' \n')" = 504b0506 ] ;;
+    *.tpl) [ -s "$1" ] && tail -c 64 "$1" | grep '</' >/dev/null ;;
     *) [ -s "$1" ] ;;
   esac
 }
@@ -39,7 +39,7 @@ whole() {
 # The notes stored, one a line; the exit status says whether the database could be read.
 notes() { "$PROGRAM" --data "$DATA" --find-notes 货品 2>/dev/null >"$LOGS/found"; }
 
-leftovers() { find "$WORK" -name '.*.tmp' -o -name '.*.part' | grep -q .; }
+leftovers() { find "$WORK" -name '.*.tmp' -o -name '.*.part' | grep . >/dev/null; }
 
 # The fixture: two stored notes, a customer list, and the files of a first export that
 # the failing runs would replace.
