@@ -278,18 +278,18 @@ int main(int argc, char* argv[])
     QVector<double> stores, saves, opens;
     for (int i = 0; i < 5; ++i) {
         fill();
-        NoteInput in;
+        NoteDraft in;
         in.deliveryNo = QStringLiteral("BENCH-%1").arg(i);
         in.deliveryDate = QDate::currentDate();
         in.deliveryTime = QTime::currentTime();
         in.totalMoney = editor->edtTotalMoney->text();
-        in.lines = lines;
+        in.lines = lines->draftLines();
         QElapsedTimer t;
         t.start();
-        DeliveryNote note;
+        Note note;
         QString message;
-        NoteStore::CollectNote(in, &note, &message);
-        NoteStore::SaveNew(note, &message);
+        Notes::CollectNote(in, &note, &message);
+        NoteStore::SaveNewNote(&note, &message);
         stores << ms(t);
 
         fill();
@@ -353,18 +353,18 @@ int main(int argc, char* argv[])
         QVector<double> runs;
         for (int i = 0; i < 5; ++i) {
             fill();
-            NoteInput in;
+            NoteDraft in;
             in.deliveryNo = QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(i);
             in.deliveryDate = QDate::currentDate();
             in.deliveryTime = QTime::currentTime();
             in.totalMoney = editor->edtTotalMoney->text();
-            in.lines = lines;
+            in.lines = lines->draftLines();
             QElapsedTimer t;
             t.start();
-            DeliveryNote note;
+            Note note;
             QString message;
-            NoteStore::CollectNote(in, &note, &message);
-            NoteStore::SaveNew(note, &message);
+            Notes::CollectNote(in, &note, &message);
+            NoteStore::SaveNewNote(&note, &message);
             runs << ms(t);
         }
         pragma.exec(QStringLiteral("PRAGMA synchronous = %1").arg(sync));

@@ -15,7 +15,7 @@ class QPushButton;
 class QTimeEdit;
 class QToolButton;
 class TfrmDeliveryNO;
-struct NoteInput;
+struct NoteDraft;
 
 // The note editor of the main window ("送货单编辑"): the header, the fifty lines with
 // the product picker, the totals in figures and capitals, and the three actions: save
@@ -125,7 +125,7 @@ private:
     void buildHeader();
     void buildBottom();
     void recalc(int row, int column);
-    NoteInput noteInput() const;
+    NoteDraft noteDraft() const;
     // Puts the next number in the box; a scheme that cannot give one is explained.
     void fetchNextNumber();
     // Back to composing a new note: no note open, 修改 off, the next number shown.

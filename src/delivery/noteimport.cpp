@@ -3,7 +3,6 @@
 #include "core/adohelper.h"
 #include "core/clock.h"
 #include "delivery/money.h"
-#include "delivery/moneytext.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notenumber.h"
 #include "delivery/notestore.h"
@@ -66,11 +65,11 @@ bool StoreJsonNote(const QByteArray& json, const QString& makerRealName, QString
     }
     const QJsonObject note = doc.object();
     QString problem;
-    NoteInput input;
+    NoteDraft draft;
     QString dateText;
-    if (!textField(note, "customer", &input.customerName, &problem) || !textField(note, "contact", &input.customerRealName, &problem)
-        || !textField(note, "phone", &input.customerPhone, &problem)
-        || !textField(note, "address", &input.customerAddress, &problem) || !textField(note, "remark", &input.remark, &problem)
+    if (!textField(note, "customer", &draft.customerName, &problem) || !textField(note, "contact", &draft.customerRealName, &problem)
+        || !textField(note, "phone", &draft.customerPhone, &problem)
+        || !textField(note, "address", &draft.customerAddress, &problem) || !textField(note, "remark", &draft.remark, &problem)
         || !textField(note, "date", &dateText, &problem)) {
         *error = QStringLiteral("送货单文件有误：%1。").arg(problem);
         return false;
@@ -83,9 +82,9 @@ bool StoreJsonNote(const QByteArray& json, const QString& makerRealName, QString
             return false;
         }
     }
-    input.deliveryDate = when.date();
-    input.deliveryTime = when.time();
-    input.createRealName = makerRealName;
+    draft.deliveryDate = when.date();
+    draft.deliveryTime = when.time();
+    draft.createRealName = makerRealName;
 
     const QJsonValue linesValue = note.value(QLatin1String("lines"));
     const QJsonArray lines = linesValue.toArray();
@@ -98,16 +97,15 @@ bool StoreJsonNote(const QByteArray& json, const QString& makerRealName, QString
         return false;
     }
 
-    // The grid the editor would hold, filled cell by cell as typing would.
-    NoteLinesModel grid;
-    QString total = QStringLiteral("0.00");
+    // The lines as typed; amounts, the total and its capitals are the note's own.
     QStringList problems;
     for (int row = 0; row < lines.size(); ++row) {
         const QJsonObject line = lines.at(row).toObject();
-        QString product, unit, quantity, price, remark;
-        if (!lines.at(row).isObject() || !textField(line, "product", &product, &problem)
-            || !textField(line, "unit", &unit, &problem) || !textField(line, "quantity", &quantity, &problem)
-            || !textField(line, "price", &price, &problem) || !textField(line, "remark", &remark, &problem)) {
+        DraftLine typed;
+        typed.row = row + 1;
+        if (!lines.at(row).isObject() || !textField(line, "product", &typed.product, &problem)
+            || !textField(line, "unit", &typed.unit, &problem) || !textField(line, "quantity", &typed.quantity, &problem)
+            || !textField(line, "price", &typed.price, &problem) || !textField(line, "remark", &typed.remark, &problem)) {
             problems << QStringLiteral("第%1行：%2").arg(row + 1).arg(lines.at(row).isObject() ? problem
                                                                                               : QStringLiteral("应是一个 JSON 对象"));
             continue;
@@ -115,30 +113,19 @@ bool StoreJsonNote(const QByteArray& json, const QString& makerRealName, QString
         // Every line of the file is meant to be stored: a quantity or price that is not
         // a number is refused here rather than leaving the line without an amount.
         Money::Decimal parsed;
-        if (Money::ParseDecimal(quantity.trimmed(), &parsed) != Money::Status::Ok)
-            problems << QStringLiteral("第%1行：数量“%2”不是有效的数字").arg(row + 1).arg(quantity);
-        if (Money::ParseDecimal(price.trimmed(), &parsed) != Money::Status::Ok)
-            problems << QStringLiteral("第%1行：单价“%2”不是有效的数字").arg(row + 1).arg(price);
-        grid.setCell(row, NoteLinesModel::ColProduct, product);
-        grid.setCell(row, NoteLinesModel::ColUnit, unit);
-        grid.setCell(row, NoteLinesModel::ColQuantity, quantity);
-        MyHelper::RecalcAmounts(grid, row, NoteLinesModel::ColQuantity, total);
-        grid.setCell(row, NoteLinesModel::ColPrice, price);
-        MyHelper::RecalcAmounts(grid, row, NoteLinesModel::ColPrice, total);
-        grid.setCell(row, NoteLinesModel::ColRemark, remark);
+        if (Money::ParseDecimal(typed.quantity.trimmed(), &parsed) != Money::Status::Ok)
+            problems << QStringLiteral("第%1行：数量“%2”不是有效的数字").arg(row + 1).arg(typed.quantity);
+        if (Money::ParseDecimal(typed.price.trimmed(), &parsed) != Money::Status::Ok)
+            problems << QStringLiteral("第%1行：单价“%2”不是有效的数字").arg(row + 1).arg(typed.price);
+        draft.lines.append(typed);
     }
     if (!problems.isEmpty()) {
         *error = QStringLiteral("送货单没有保存：\r") + problems.join(QLatin1Char('\r'));
         return false;
     }
-    input.totalMoney = total;
-    qint64 fen = 0;
-    input.totalMoneyBig = Money::ParseFen(total, &fen) == Money::Status::Ok ? MyHelper::MoneyToCapitals(fen)
-                                                                             : QStringLiteral("超出金额上限");
-    input.lines = &grid;
 
-    DeliveryNote stored;
-    if (!NoteStore::CollectNote(input, &stored, error))
+    Note stored;
+    if (!Notes::CollectNote(draft, &stored, error))
         return false;
     // The number the editor would show; taken meanwhile, the next free one is used.
     MyHelper::GetNextDeliveryNO(&stored.deliveryNo, nullptr);

@@ -191,6 +191,30 @@ Qt::ItemFlags NoteLinesModel::flags(const QModelIndex& index) const
     return f;
 }
 
+QVector<DraftLine> NoteLinesModel::draftLines() const
+{
+    QVector<DraftLine> lines;
+    for (int row = 0; row < kLineCount; ++row) {
+        const auto& cells = m_cells[size_t(row)];
+        bool any = false;
+        for (int c = ColProduct; c < ColumnCount; ++c)
+            any = any || !cells[size_t(c)].trimmed().isEmpty();
+        if (!any)
+            continue;
+        DraftLine line;
+        line.row = row + 1;
+        line.product = cells[ColProduct];
+        line.unit = cells[ColUnit];
+        line.quantity = cells[ColQuantity];
+        line.price = cells[ColPrice];
+        line.remark = cells[ColRemark];
+        // Shown, even when empty: the editor's amount is what the paper must show.
+        line.shownAmount = cells[ColAmount].isNull() ? QStringLiteral("") : cells[ColAmount];
+        lines.append(line);
+    }
+    return lines;
+}
+
 namespace MyHelper {
 
 void RecalcAmounts(NoteLinesModel& lines, int row, int column, QString& totalBox)

@@ -1,4 +1,5 @@
 #pragma once
+#include "delivery/note.h"
 #include "delivery/pricememory.h"
 
 #include <QAbstractTableModel>
@@ -39,6 +40,8 @@ public:
     void removeLine(int row);
     // Every cell in one text: two equal signatures are the same lines.
     QString signature() const;
+    // The lines as the note's draft takes them (amounts as shown), empty lines left out.
+    QVector<DraftLine> draftLines() const;
 
     // The note's customer's last prices (PriceMemory) and how far a line's price may
     // stray from its product's last price before the price cell is marked

@@ -9,23 +9,12 @@
 #include "core/transaction.h"
 #include "delivery/money.h"
 #include "delivery/moneytext.h"
-#include "delivery/notelinesmodel.h"
 #include "delivery/notenumber.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <tuple>
 
 namespace {
-
-QString lineProblem(int line, const QString& what, const QString& text, Money::Status status)
-{
-    if (text.isEmpty())
-        return QStringLiteral("第%1行：%2为空").arg(line).arg(what);
-    if (status == Money::Status::OutOfRange)
-        return QStringLiteral("第%1行：%2“%3”超出范围").arg(line).arg(what, text);
-    return QStringLiteral("第%1行：%2“%3”不是有效的数字").arg(line).arg(what, text);
-}
 
 // Text columns hold the empty text, never NULL.
 QVariant text(const QString& value) { return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value); }
@@ -40,130 +29,21 @@ const QString kSaveFailed = QStringLiteral("送货单没有保存，请检查数
 
 namespace NoteStore {
 
-bool CollectNote(const NoteInput& input, DeliveryNote* note, QString* message)
-{
-    qint64 total = 0;
-    const Money::Status totalStatus = Money::ParseFen(input.totalMoney, &total);
-    if (totalStatus == Money::Status::OutOfRange) {
-        *message = QStringLiteral("总金额超出范围，最大为 %1。\r\r送货单没有保存！").arg(Money::FormatFen(Money::kMaxFen));
-        return false;
-    }
-    if (totalStatus != Money::Status::Ok) {
-        *message = QStringLiteral("总金额“%1”不是有效的数字，送货单没有保存！").arg(input.totalMoney);
-        return false;
-    }
-    if (total == 0) {
-        *message = QStringLiteral("总金额不能为: ") + Money::FormatFen(total) + QStringLiteral("\r\r")
-                   + QStringLiteral("无送货单内容可保存！");
-        return false;
-    }
-
-    DeliveryNote out;
-    out.deliveryNo = input.deliveryNo;
-    out.deliveryDate = input.deliveryDate.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-                       + input.deliveryTime.toString(QStringLiteral("HH:mm:ss"));
-    // Stored without the blanks around it, as receipts, statements and balances look
-    // the customer up: "何记 " and "何记" are one customer.
-    out.customerName = input.customerName.trimmed();
-    out.customerRealName = input.customerRealName;
-    out.customerPhone = input.customerPhone;
-    out.customerAddress = input.customerAddress;
-    out.totalMoney = Money::FormatFen(total);
-    out.totalMoneyBig = input.totalMoneyBig;
-    out.remark = input.remark;
-    out.createRealName = input.createRealName;
-
-    QStringList problems;
-    const NoteLinesModel& grid = *input.lines;
-    for (int row = 0; row < NoteLinesModel::kLineCount; ++row) {
-        const QString amountText = grid.cell(row, NoteLinesModel::ColAmount).trimmed();
-        const int line = row + 1;
-        const QString quantityText = grid.cell(row, NoteLinesModel::ColQuantity).trimmed();
-        const QString priceText = grid.cell(row, NoteLinesModel::ColPrice).trimmed();
-        if (amountText.isEmpty()) {
-            // A line with a quantity and a price but no amount could not be computed (a
-            // figure too long or too large): it is named, never left out of the note.
-            if (!quantityText.isEmpty() && !priceText.isEmpty())
-                problems << QStringLiteral("第%1行：数量“%2”乘单价“%3”无法算出金额（数字过长或超出范围）")
-                                .arg(line)
-                                .arg(quantityText, priceText);
-            continue;
-        }
-        Money::Decimal quantity, price;
-        const Money::Status qs = Money::ParseDecimal(quantityText, &quantity);
-        const Money::Status ps = Money::ParseDecimal(priceText, &price);
-        qint64 num = 0, unitPrice = 0, amount = 0, product = 0;
-        bool ok = true;
-        if (qs != Money::Status::Ok || Money::ToFen(quantity, &num) != Money::Status::Ok) {
-            problems << lineProblem(line, QStringLiteral("数量"), quantityText,
-                                    qs == Money::Status::Ok ? Money::Status::OutOfRange : qs);
-            ok = false;
-        }
-        if (ps != Money::Status::Ok || Money::ToFen(price, &unitPrice) != Money::Status::Ok) {
-            problems << lineProblem(line, QStringLiteral("单价"), priceText,
-                                    ps == Money::Status::Ok ? Money::Status::OutOfRange : ps);
-            ok = false;
-        }
-        // Stored with two decimals, a quantity or price typed non-zero must not become 0:
-        // the line would print as nothing delivered, or delivered for nothing.
-        for (const auto& [name, typed, decimal, fen] :
-             {std::tuple<QString, QString, Money::Decimal, qint64>{QStringLiteral("数量"), quantityText, quantity, num},
-              std::tuple<QString, QString, Money::Decimal, qint64>{QStringLiteral("单价"), priceText, price, unitPrice}}) {
-            if (ok && decimal.digits != 0 && fen == 0) {
-                problems << QStringLiteral("第%1行：%2“%3”按两位小数保存会成为 0，请至少填 0.01").arg(line).arg(name, typed);
-                ok = false;
-            }
-        }
-        if (ok && Money::LineAmount(quantity, price, &product) != Money::Status::Ok) {
-            problems << QStringLiteral("第%1行：金额超出范围").arg(line);
-            ok = false;
-        }
-        const Money::Status as = Money::ParseFen(amountText, &amount);
-        if (ok && as != Money::Status::Ok) {
-            problems << lineProblem(line, QStringLiteral("金额"), amountText, as);
-            ok = false;
-        }
-        // The paper shows the stored quantity, price and amount: they must multiply out.
-        if (ok && amount != product) {
-            problems << QStringLiteral("第%1行：金额“%2”与数量 × 单价（%3 × %4 = %5）不符")
-                            .arg(line)
-                            .arg(amountText, Money::FormatFen(num), Money::FormatFen(unitPrice), Money::FormatFen(product));
-            ok = false;
-        }
-        if (!ok)
-            continue;
-        StoredLine stored;
-        stored.index = int(out.lines.size()) + 1;
-        stored.product = grid.cell(row, NoteLinesModel::ColProduct).trimmed();
-        stored.unit = grid.cell(row, NoteLinesModel::ColUnit).trimmed();
-        stored.price = Money::FormatFen(unitPrice);
-        stored.num = Money::FormatFen(num);
-        stored.subTotal = Money::FormatFen(amount);
-        stored.remark = grid.cell(row, NoteLinesModel::ColRemark).trimmed();
-        out.lines.append(stored);
-    }
-    if (!problems.isEmpty()) {
-        *message = QStringLiteral("下列明细的数量或单价有误，请改正后再保存：\r\r") + problems.join(QLatin1Char('\r'));
-        return false;
-    }
-    *note = out;
-    return true;
-}
-
-bool InsertNoteMain(const DeliveryNote& note)
+bool InsertNoteMain(const Note& note)
 {
     if (!ADOHelper::ExecInsert(
             ADOHelper::Lines({QStringLiteral(" insert into tb_DeliveryMain "),
                               QStringLiteral(" (DeliveryNO, DeliveryDate, CustomerName, CustomerRealName, CustomerPhone,"
                                              " CustomerAddress, TotalMoney, TotalMoneyBig, Remark, CreateRealName) "),
                               QStringLiteral(" values( ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")}),
-            {note.deliveryNo, note.deliveryDate, note.customerName, note.customerRealName, note.customerPhone,
-             note.customerAddress, note.totalMoney, note.totalMoneyBig, note.remark, note.createRealName}))
+            {note.deliveryNo, note.dateText(), note.customerName, note.customerRealName, note.customerPhone,
+             note.customerAddress, Money::FormatFen(note.totalMoney), note.totalMoneyBig, note.remark,
+             note.createRealName}))
         return false;
     // The note list's search box finds the note by this text.
     NoteSearch::NoteTexts texts{note.deliveryNo, note.customerName,    note.customerRealName, note.customerPhone,
-                                note.customerAddress, note.remark, note.totalMoney, {}, {}};
-    for (const StoredLine& line : note.lines) {
+                                note.customerAddress, note.remark, Money::FormatFen(note.totalMoney), {}, {}};
+    for (const NoteLine& line : note.lines) {
         texts.products << line.product;
         texts.lineRemarks << line.remark;
     }
@@ -174,7 +54,7 @@ bool InsertNoteMain(const DeliveryNote& note)
     return false;
 }
 
-bool InsertNoteLines(const DeliveryNote& note)
+bool InsertNoteLines(const Note& note)
 {
     if (note.lines.isEmpty())
         return true;
@@ -191,13 +71,20 @@ bool InsertNoteLines(const DeliveryNote& note)
                         " Money9, Money8, Money7, Money6, Money5, Money4, Money3, Money2, Money1) "),
          QStringLiteral(" values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")}));
     for (int i = 0; ok && i < note.lines.size(); ++i) {
-        const StoredLine& line = note.lines.at(i);
-        const QVariantList values{line.index,      text(note.deliveryNo), text(line.product), text(line.unit),
-                                  line.price,      line.num,              line.subTotal,      text(line.remark)};
+        const NoteLine& line = note.lines.at(i);
+        const QString amount = Money::FormatFen(line.subTotal);
+        const QVariantList values{line.index,
+                                  text(note.deliveryNo),
+                                  text(line.product),
+                                  text(line.unit),
+                                  Money::FormatFen(line.price),
+                                  Money::FormatFen(line.num),
+                                  amount,
+                                  text(line.remark)};
         for (int v = 0; v < values.size(); ++v)
             insert.bindValue(v, values.at(v));
         for (int k = 8; k >= 0; --k)
-            insert.bindValue(8 + (8 - k), text(MyHelper::MoneyDigitAt(line.subTotal, MyHelper::kMoneyDigitPlaces[k])));
+            insert.bindValue(8 + (8 - k), text(MyHelper::MoneyDigitAt(amount, MyHelper::kMoneyDigitPlaces[k])));
         ok = insert.exec();
     }
     if (!ok)
@@ -213,17 +100,7 @@ bool DeleteNote(const QString& deliveryNo)
                                        {deliveryNo});
 }
 
-bool SaveNew(const DeliveryNote& note, QString* error)
-{
-    Transaction transaction(Transaction::Write);
-    if (transaction.isActive() && InsertNoteMain(note) && InsertNoteLines(note)
-        && NoteLog::Record(note.deliveryNo, NoteLog::kCreated) && transaction.commit())
-        return true;
-    *error = kSaveFailed;
-    return false;
-}
-
-bool SaveNewNote(DeliveryNote* note, QString* error, QString* warning)
+bool SaveNewNote(Note* note, QString* error, QString* warning)
 {
     Transaction transaction(Transaction::Write);
     if (!transaction.isActive()) {
@@ -265,7 +142,7 @@ bool SaveNewNote(DeliveryNote* note, QString* error, QString* warning)
     return true;
 }
 
-bool SaveOver(const QString& storedNo, const DeliveryNote& note, QString* error)
+bool SaveOver(const QString& storedNo, const Note& note, QString* error)
 {
     Transaction transaction(Transaction::Write);
     if (!transaction.isActive()) {
@@ -302,7 +179,7 @@ bool MayDeleteNotes(const QString& power, QString* message)
     return false;
 }
 
-bool SaveOpenedNote(const QString& openedNo, const DeliveryNote& note, const QString& power, QString* error)
+bool SaveOpenedNote(const QString& openedNo, const Note& note, const QString& power, QString* error)
 {
     if (!MayEditNotes(power, error))
         return false;
@@ -437,23 +314,74 @@ bool RestoreNote(const QString& deliveryNo, const QString& power, QString* error
     return MayRestoreNotes(power, error) && setVoided(deliveryNo, false, error);
 }
 
-QVector<QStringList> LoadLines(const QString& deliveryNo)
+bool LoadNote(const QString& deliveryNo, Note* note, bool* readFailed)
 {
-    QVector<QStringList> rows;
-    QSqlQuery query;
-    if (!ADOHelper::GetQuery(query,
-                             ADOHelper::Lines({QStringLiteral(" select Product, ProUnit, Num, Price, SubTotal, Remark "),
+    if (readFailed)
+        *readFailed = true;
+    QSqlQuery main;
+    if (!ADOHelper::GetQuery(main,
+                             ADOHelper::Lines({QStringLiteral(" select ID, DeliveryNO, DeliveryDate, CustomerName, CustomerRealName,"
+                                                              " CustomerPhone, CustomerAddress, TotalMoney, TotalMoneyBig, Remark,"
+                                                              " CreateRealName, Voided "),
+                                               QStringLiteral(" from tb_DeliveryMain "), QStringLiteral(" where DeliveryNO =?")}),
+                             {deliveryNo}))
+        return false;
+    if (!main.isValid()) {
+        if (readFailed)
+            *readFailed = false;
+        return false;
+    }
+    Note out;
+    out.id = main.value(0).toLongLong();
+    out.deliveryNo = main.value(1).toString();
+    const QString date = main.value(2).toString();
+    out.deliveryDate = QDateTime::fromString(date, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!out.deliveryDate.isValid())
+        out.storedDateText = date;
+    out.customerName = main.value(3).toString();
+    out.customerRealName = main.value(4).toString();
+    out.customerPhone = main.value(5).toString();
+    out.customerAddress = main.value(6).toString();
+    Money::FenFromVariant(main.value(7), &out.totalMoney);
+    out.totalMoneyBig = main.value(8).toString();
+    out.remark = main.value(9).toString();
+    out.createRealName = main.value(10).toString();
+    out.voided = main.value(11).toInt() != 0;
+
+    QSqlQuery lines;
+    if (!ADOHelper::GetQuery(lines,
+                             ADOHelper::Lines({QStringLiteral(" select ID, \"index\", Product, ProUnit, Num, Price, SubTotal, Remark "),
                                                QStringLiteral(" from tb_DeliveryDetail "),
                                                QStringLiteral(" where DeliveryNO =?"),
                                                QStringLiteral(" order by ID asc ")}),
                              {deliveryNo}))
-        return rows;
-    query.seek(QSql::BeforeFirstRow);
-    while (query.next()) {
-        rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                     Money::TwoDecimals(query.value(3)), Money::TwoDecimals(query.value(4)),
-                     query.value(5).toString()});
+        return false;
+    lines.seek(QSql::BeforeFirstRow);
+    while (lines.next()) {
+        NoteLine line;
+        line.id = lines.value(0).toLongLong();
+        line.index = lines.value(1).toInt();
+        line.product = lines.value(2).toString();
+        line.unit = lines.value(3).toString();
+        // Stored with two decimals: hundredths and fen read back exactly.
+        Money::FenFromVariant(lines.value(4), &line.num);
+        Money::FenFromVariant(lines.value(5), &line.price);
+        Money::FenFromVariant(lines.value(6), &line.subTotal);
+        line.remark = lines.value(7).toString();
+        out.lines.append(line);
     }
+    *note = out;
+    if (readFailed)
+        *readFailed = false;
+    return true;
+}
+
+QVector<QStringList> GridCells(const Note& note)
+{
+    QVector<QStringList> rows;
+    for (const NoteLine& line : note.lines)
+        rows.append({line.product, line.unit, Notes::QuantityText(line.num), Money::FormatFen(line.price),
+                     Money::FormatFen(line.subTotal), line.remark});
     return rows;
 }
 

@@ -1,71 +1,28 @@
 #pragma once
-#include <QDate>
+#include "delivery/note.h"
+
 #include <QString>
 #include <QStringList>
-#include <QTime>
 #include <QVector>
-
-class NoteLinesModel;
-
-// A note as it is stored: one tb_DeliveryMain row and one tb_DeliveryDetail row per
-// line that has an amount, tied together by the note number. Every money value is
-// two-decimal text.
-struct StoredLine {
-    int index = 0;          // 1, 2, 3 … over the stored lines only
-    QString product, unit, price, num, subTotal, remark;
-};
-
-struct DeliveryNote {
-    QString deliveryNo;
-    QString deliveryDate;   // "yyyy-MM-dd HH:mm:ss"
-    QString customerName, customerRealName, customerPhone, customerAddress;
-    QString totalMoney;
-    QString totalMoneyBig;
-    QString remark;
-    QString createRealName;
-    QVector<StoredLine> lines;
-};
-
-// What the editor holds when a note is saved.
-struct NoteInput {
-    QString deliveryNo;
-    QDate deliveryDate;
-    QTime deliveryTime;
-    QString customerName, customerRealName, customerPhone, customerAddress;
-    QString totalMoney;     // the total box
-    QString totalMoneyBig;  // the capital box
-    QString remark;
-    QString createRealName;
-    const NoteLinesModel* lines = nullptr;
-};
 
 // Storing, reopening and deleting notes. A note is written whole or not at all: its
 // header and lines, or a changed note's removal and rewriting, run in one transaction.
 namespace NoteStore {
 
-// Checks the note and gathers what is stored. Refuses a total of zero, a total beyond
-// the largest amount, and lines whose quantity or price is not a number or whose
-// amount is not Money::LineAmount of them (all such lines named in one message);
-// *message then holds the text to show.
-bool CollectNote(const NoteInput& input, DeliveryNote* note, QString* message);
-
 // The single statements; callers run them inside a transaction.
-bool InsertNoteMain(const DeliveryNote& note);
-bool InsertNoteLines(const DeliveryNote& note);
+bool InsertNoteMain(const Note& note);
+bool InsertNoteLines(const Note& note);
 bool DeleteNote(const QString& deliveryNo);
 
-// A new note. False (nothing stored) when a statement failed; the data layer has
-// reported it and *error holds a line for the window.
-bool SaveNew(const DeliveryNote& note, QString* error);
 // A new note, numbered and stored in one write transaction, so that copies of the
 // program saving at once never store one number twice: the number the note carries is
 // kept unless it is empty or taken meanwhile, when the next free number of the scheme
 // is used instead; the running number advances in the same transaction. On success
 // note->deliveryNo is the number stored under, and *warning says when the running
 // number could not advance (the note is stored all the same).
-bool SaveNewNote(DeliveryNote* note, QString* error, QString* warning = nullptr);
+bool SaveNewNote(Note* note, QString* error, QString* warning = nullptr);
 // Replaces the stored note of that number by this one.
-bool SaveOver(const QString& storedNo, const DeliveryNote& note, QString* error);
+bool SaveOver(const QString& storedNo, const Note& note, QString* error);
 // Only administrators change or delete stored notes: false with the message to show
 // when the role may not.
 bool MayEditNotes(const QString& power, QString* message);
@@ -79,7 +36,7 @@ bool DeleteNotes(const QStringList& numbers, const QString& power, QString* erro
 // Saves a note opened for change over its stored form: for administrators only, under a
 // number, and never over another stored note (the number box may have been refreshed
 // since the note was opened).
-bool SaveOpenedNote(const QString& openedNo, const DeliveryNote& note, const QString& power, QString* error);
+bool SaveOpenedNote(const QString& openedNo, const Note& note, const QString& power, QString* error);
 
 // Voiding keeps a note with its number and lines, but it no longer counts: statistics,
 // balances and statements leave it out, and it prints marked "作废". Whoever may
@@ -93,8 +50,16 @@ bool IsVoided(const QString& deliveryNo);
 // A voided note is not changed (nor saved over): it must be restored first.
 QString VoidedNoEditMessage(const QString& deliveryNo);
 
+// The stored note of that number with its lines in the order entered. False when there
+// is none or the read failed (the data layer has reported that; *readFailed tells which).
+bool LoadNote(const QString& deliveryNo, Note* note, bool* readFailed = nullptr);
 // Cells 1 … 6 of the editor grid for each stored line, in the order entered: product,
-// unit, quantity as the database writes it (5, 2.5), price, amount, remark.
-QVector<QStringList> LoadLines(const QString& deliveryNo);
+// unit, quantity in its shortest form (5, 2.5), price, amount, remark.
+QVector<QStringList> GridCells(const Note& note);
+inline QVector<QStringList> LoadLines(const QString& deliveryNo)
+{
+    Note note;
+    return LoadNote(deliveryNo, &note) ? GridCells(note) : QVector<QStringList>();
+}
 
 } // namespace NoteStore

@@ -5,6 +5,9 @@
 #include "core/inihelper.h"
 #include "core/notelog.h"
 #include "core/searchfilehelper.h"
+#include "delivery/money.h"
+#include "delivery/moneytext.h"
+#include "delivery/notestore.h"
 #include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"
 #include "printing/report/reportxml.h"
@@ -70,19 +73,57 @@ bool LoadDesignerData(Report::DataSets* data)
     return LoadDeliveryData(newest.isEmpty() ? QString() : newest.first(), data);
 }
 
+namespace {
+// A figure as a stored column reads back: its shortest exact form ("12.3", "5").
+QVariant figure(qint64 hundredths) { return Notes::QuantityText(hundredths); }
+} // namespace
+
+void AddNoteData(const Note* note, Report::DataSets* data)
+{
+    Report::DataSet main(QStringLiteral("frxDsMain"),
+                         {QStringLiteral("ID"), QStringLiteral("DeliveryNO"), QStringLiteral("DeliveryDate"),
+                          QStringLiteral("CustomerName"), QStringLiteral("CustomerRealName"), QStringLiteral("CustomerPhone"),
+                          QStringLiteral("CustomerAddress"), QStringLiteral("TotalMoney"), QStringLiteral("TotalMoneyBig"),
+                          QStringLiteral("Remark"), QStringLiteral("CreateRealName"), QStringLiteral("Voided")});
+    QStringList lineFields{QStringLiteral("ID"),    QStringLiteral("index"),    QStringLiteral("DeliveryNO"),
+                           QStringLiteral("Product"), QStringLiteral("ProUnit"), QStringLiteral("Price"),
+                           QStringLiteral("Num"),     QStringLiteral("SubTotal"), QStringLiteral("Remark")};
+    for (int k = 9; k >= 1; --k)
+        lineFields << QStringLiteral("Money%1").arg(k);
+    Report::DataSet detail(QStringLiteral("frxDsDetail"), lineFields);
+    if (note) {
+        main.appendRow({note->id, note->deliveryNo, note->dateText(), note->customerName, note->customerRealName,
+                        note->customerPhone, note->customerAddress, figure(note->totalMoney), note->totalMoneyBig,
+                        note->remark, note->createRealName, note->voided ? 1 : 0});
+        // Lines print in the order they were written.
+        for (const NoteLine& line : note->lines) {
+            const QString amount = Money::FormatFen(line.subTotal);
+            QVector<QVariant> row{line.id,           line.index,          note->deliveryNo,
+                                  line.product,      line.unit,           figure(line.price),
+                                  figure(line.num),  figure(line.subTotal), line.remark};
+            for (int k = 8; k >= 0; --k)
+                row << MyHelper::MoneyDigitAt(amount, MyHelper::kMoneyDigitPlaces[k]);
+            detail.appendRow(row);
+        }
+    }
+    data->add(main);
+    data->add(detail);
+}
+
 bool LoadDeliveryData(const QString& deliveryNo, Report::DataSets* data)
 {
     data->clear();
-    return bind(data, QStringLiteral("frxDsSetting"),
-                {QStringLiteral(" select * "), QStringLiteral(" from tb_PrintSetting "), QStringLiteral(" where id = 1 ")}, {})
-        && bind(data, QStringLiteral("frxDsMain"),
-                {QStringLiteral(" select * "), QStringLiteral(" from tb_DeliveryMain "), QStringLiteral(" where DeliveryNO =?")},
-                {deliveryNo})
-        // Lines print in the order they were written.
-        && bind(data, QStringLiteral("frxDsDetail"),
-                {QStringLiteral(" select * "), QStringLiteral(" from tb_DeliveryDetail "),
-                 QStringLiteral(" where DeliveryNO =?"), QStringLiteral(" order by ID ")},
-                {deliveryNo});
+    if (!bind(data, QStringLiteral("frxDsSetting"),
+              {QStringLiteral(" select * "), QStringLiteral(" from tb_PrintSetting "), QStringLiteral(" where id = 1 ")}, {}))
+        return false;
+    // The note prints from its one typed form, as the editor stored it.
+    Note note;
+    bool readFailed = false;
+    const bool found = NoteStore::LoadNote(deliveryNo, &note, &readFailed);
+    if (readFailed)
+        return false;
+    AddNoteData(found ? &note : nullptr, data);
+    return true;
 }
 
 QString NoteNumberOf(const Report::DataSets& data)

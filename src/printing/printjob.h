@@ -1,4 +1,5 @@
 #pragma once
+#include "delivery/note.h"
 #include "printing/printsettings.h"
 #include "printing/report/dataset.h"
 #include "printing/report/preparedreport.h"
@@ -18,6 +19,9 @@ QString TemplateFile(const QString& templateName);
 // frxDsSetting (the print settings row). False when a query failed; the data layer has
 // reported it.
 bool LoadDeliveryData(const QString& deliveryNo, Report::DataSets* data);
+// frxDsMain and frxDsDetail of a typed note (fields only, no rows, for none), under the
+// stored columns' names.
+void AddNoteData(const Note* note, Report::DataSets* data);
 // The datasets the designer offers and previews: those of the newest stored note, or
 // of none (fields only) when there is no note yet.
 bool LoadDesignerData(Report::DataSets* data);

@@ -334,15 +334,15 @@ private Q_SLOTS:
 
         NoteLinesModel grid;
         grid.setLine(0, {"货", "", "1", "2", "2.00", ""});
-        DeliveryNote note;
+        Note note;
         QString message;
-        NoteInput input;
+        NoteDraft input;
         input.deliveryNo = "R1";
         input.deliveryDate = QDate(2026, 12, 13);
         input.deliveryTime = QTime(9, 0);
         input.totalMoney = "2.00";
-        input.lines = &grid;
-        QVERIFY(NoteStore::CollectNote(input, &note, &message));
+        input.lines = grid.draftLines();
+        QVERIFY(Notes::CollectNote(input, &note, &message));
         QString error;
         QVERIFY(!NoteStore::SaveNewNote(&note, &error));
         QVERIFY2(error.contains(QStringLiteral("数据库文件已被替换")), qPrintable(error));

@@ -1,4 +1,5 @@
 #include "common/fakeshell.h"
+#include "common/savenote.h"
 #include "common/testdatafolder.h"
 #include "core/clock.h"
 #include "core/datapaths.h"
@@ -69,17 +70,20 @@ void storeNote(const QString& number, const QString& date, const QString& total)
 {
     NoteLinesModel grid;
     grid.setLine(0, {QStringLiteral("货品"), QStringLiteral("个"), "1", total, total, ""});
-    NoteInput in;
+    NoteDraft in;
     in.deliveryNo = number;
     in.deliveryDate = QDate::fromString(date.left(10), "yyyy-MM-dd");
     in.deliveryTime = QTime::fromString(date.mid(11), "HH:mm:ss");
     in.customerName = QStringLiteral("客户") + number;
     in.totalMoney = total;
-    in.lines = &grid;
-    DeliveryNote note;
+    in.lines = grid.draftLines();
+    Note note;
     QString message;
-    QVERIFY2(NoteStore::CollectNote(in, &note, &message), qPrintable(message));
-    QVERIFY(NoteStore::SaveNew(note, &message));
+    QVERIFY2(Notes::CollectNote(in, &note, &message), qPrintable(message));
+    // Numbered by hand: the running number the editor offers next stays where it was.
+    const QString running = MyHelper::ReadNumberSetting(QStringLiteral("DeliveryNOBeginNum"));
+    QVERIFY(saveNew(note, &message));
+    MyHelper::WriteNumberSetting(QStringLiteral("DeliveryNOBeginNum"), running);
 }
 
 QStringList listedNumbers(DeliveryList* list)

@@ -1,4 +1,5 @@
 #include "common/programrun.h"
+#include "common/savenote.h"
 #include "common/testdatafolder.h"
 #include "core/myhelper.h"
 #include "core/notesearch.h"
@@ -46,7 +47,7 @@ bool store(const Sample& s)
         lines.setLine(i, s.lines.at(i));
     QString total;
     MyHelper::RecalcAmounts(lines, 0, NoteLinesModel::ColQuantity, total);
-    NoteInput in;
+    NoteDraft in;
     in.deliveryNo = s.number;
     in.deliveryDate = QDate::fromString(s.date, Qt::ISODate);
     in.deliveryTime = QTime(9, 0);
@@ -56,10 +57,10 @@ bool store(const Sample& s)
     in.customerAddress = s.address;
     in.remark = s.remark;
     in.totalMoney = total;
-    in.lines = &lines;
-    DeliveryNote note;
+    in.lines = lines.draftLines();
+    Note note;
     QString message;
-    return NoteStore::CollectNote(in, &note, &message) && NoteStore::SaveNew(note, &message);
+    return Notes::CollectNote(in, &note, &message) && saveNew(note, &message);
 }
 
 NoteList::Filter search(const QString& text, const QDate& from = {}, const QDate& to = {})
@@ -158,16 +159,16 @@ private Q_SLOTS:
         {
             NoteLinesModel lines;
             lines.setLine(0, changed.lines.at(0) + QStringList{QString()});
-            NoteInput in;
+            NoteDraft in;
             in.deliveryNo = changed.number;
             in.deliveryDate = QDate(2024, 6, 1);
             in.deliveryTime = QTime(9, 0);
             in.customerName = changed.customer;
             in.totalMoney = QStringLiteral("60.00");
-            in.lines = &lines;
-            DeliveryNote note;
+            in.lines = lines.draftLines();
+            Note note;
             QString message;
-            QVERIFY(NoteStore::CollectNote(in, &note, &message));
+            QVERIFY(Notes::CollectNote(in, &note, &message));
             QVERIFY2(NoteStore::SaveOpenedNote(changed.number, note, MyHelper::kRoleAdmin, &message), qPrintable(message));
         }
         QCOMPARE(NoteList::FindNotes(search("膨胀")), QStringList{});

@@ -1,3 +1,4 @@
+#include "common/savenote.h"
 #include "common/testdatafolder.h"
 #include "core/myhelper.h"
 #include "core/transaction.h"
@@ -12,9 +13,9 @@
 namespace {
 using Line = QStringList; // product, unit, quantity, price, amount, remark
 
-NoteInput input(const QString& number, const QString& total, NoteLinesModel* lines)
+NoteDraft input(const QString& number, const QString& total, NoteLinesModel* lines)
 {
-    NoteInput in;
+    NoteDraft in;
     in.deliveryNo = number;
     in.deliveryDate = QDate(2016, 5, 24);
     in.deliveryTime = QTime(13, 45, 0);
@@ -23,10 +24,9 @@ NoteInput input(const QString& number, const QString& total, NoteLinesModel* lin
     in.customerPhone = QStringLiteral("13800138000");
     in.customerAddress = QStringLiteral("广州市天河区中山路1号");
     in.totalMoney = total;
-    in.totalMoneyBig = QStringLiteral("（大写）");
     in.remark = QStringLiteral("月结");
     in.createRealName = QStringLiteral("系统管理员");
-    in.lines = lines;
+    in.lines = lines->draftLines();
     return in;
 }
 
@@ -44,11 +44,11 @@ int count(const QString& table, const QString& number)
         .toInt();
 }
 
-DeliveryNote collect(const NoteInput& in)
+Note collect(const NoteDraft& in)
 {
-    DeliveryNote note;
+    Note note;
     QString message;
-    if (!NoteStore::CollectNote(in, &note, &message))
+    if (!Notes::CollectNote(in, &note, &message))
         qWarning("refused: %s", qPrintable(message));
     return note;
 }
@@ -104,9 +104,9 @@ private Q_SLOTS:
         NoteLinesModel grid;
         for (int i = 0; i < rows.size(); ++i)
             grid.setLine(rows.at(i), lines.at(i));
-        DeliveryNote note;
+        Note note;
         QString got;
-        QVERIFY(!NoteStore::CollectNote(input("N1", total, &grid), &note, &got));
+        QVERIFY(!Notes::CollectNote(input("N1", total, &grid), &note, &got));
         QCOMPARE(got, message);
     }
 
@@ -150,10 +150,10 @@ private Q_SLOTS:
         grid.setLine(0, {" 六角螺栓 M8×30 ", " 个 ", "2", "1.5", "3.00", " 加急 "});
         grid.setLine(2, {"平垫片", "包", "5", "", "", ""});
         grid.setLine(6, {"", "", "0.125", "8", "1.04", ""});
-        const DeliveryNote note = collect(input("A0001", "4.04", &grid));
+        const Note note = collect(input("A0001", "4.04", &grid));
         QCOMPARE(note.lines.size(), 2);
         QString error;
-        QVERIFY(NoteStore::SaveNew(note, &error));
+        QVERIFY(saveNew(note, &error));
 
         QSqlQuery q;
         QVERIFY(ADOHelper::GetQuery(q, "select \"index\", Product, ProUnit, Price, Num, SubTotal, Remark, Money9, Money8,"
@@ -177,7 +177,8 @@ private Q_SLOTS:
         QCOMPARE(q.value(0).toString(), QStringLiteral("A0001"));
         QCOMPARE(q.value(1).toString(), QStringLiteral("2016-05-24 13:45:00"));
         QCOMPARE(q.value(3).toString(), QStringLiteral("4.04"));
-        QCOMPARE(q.value(4).toString(), QStringLiteral("（大写）"));
+        // The capitals are the note's own, made from the total.
+        QCOMPARE(q.value(4).toString(), QStringLiteral("肆元零角肆分"));
 
         // Reopened: quantity as the database writes it, money in two decimals, in order.
         const QVector<QStringList> back = NoteStore::LoadLines("A0001");
@@ -192,7 +193,7 @@ private Q_SLOTS:
     {
         NoteLinesModel grid;
         grid.setLine(0, {"螺栓", "个", "1", "75", "75.00", ""});
-        NoteInput in = input("T1", "75.00", &grid);
+        NoteDraft in = input("T1", "75.00", &grid);
         in.customerName = QStringLiteral(" 何记 \t");
         QCOMPARE(collect(in).customerName, QStringLiteral("何记"));
     }
@@ -204,10 +205,10 @@ private Q_SLOTS:
         const QString odd = QStringLiteral("O'Brien; DROP TABLE tb_User;-- \"引号\" 😀");
         NoteLinesModel grid;
         grid.setLine(0, {odd, odd, "1", "-5", "-5.00", odd});
-        NoteInput in = input(odd, "-5.00", &grid);
+        NoteDraft in = input(odd, "-5.00", &grid);
         in.customerName = in.customerRealName = in.customerPhone = in.customerAddress = in.remark = odd;
         QString error;
-        QVERIFY(NoteStore::SaveNew(collect(in), &error));
+        QVERIFY(saveNew(collect(in), &error));
         QCOMPARE(scalar("select CustomerName from tb_DeliveryMain where DeliveryNO = ?", {odd}).toString(), odd);
         QCOMPARE(scalar("select TotalMoney from tb_DeliveryMain").toString(), QStringLiteral("-5"));
         QCOMPARE(NoteStore::LoadLines(odd).value(0), (QStringList{odd.trimmed(), odd.trimmed(), "1", "-5.00", "-5.00",
@@ -231,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(TestEngine::AsSuperuser("create trigger lost before insert on tb_DeliveryDetail"
                                         " for each row execute function drop_me()"));
         const QString database = ADOHelper::Database().databaseName();
-        DeliveryNote note = collect(input("", "4.00", &grid));
+        Note note = collect(input("", "4.00", &grid));
         QString error;
         QVERIFY(!NoteStore::SaveNewNote(&note, &error));
         QVERIFY2(error.contains(QStringLiteral("送货单没有保存")), qPrintable(error));
@@ -260,12 +261,12 @@ private Q_SLOTS:
         NoteLinesModel grid;
         grid.setLine(0, {"旧", "", "1", "2", "2.00", ""});
         QString error;
-        QVERIFY(NoteStore::SaveNew(collect(input("B1", "2.00", &grid)), &error));
+        QVERIFY(saveNew(collect(input("B1", "2.00", &grid)), &error));
 
         // A line statement that fails leaves no header behind, and a changed note
         // whose rewriting fails keeps its stored form.
         QVERIFY(TestEngine::RefuseInserts("tb_DeliveryDetail"));
-        QVERIFY(!NoteStore::SaveNew(collect(input("B2", "2.00", &grid)), &error));
+        QVERIFY(!saveNew(collect(input("B2", "2.00", &grid)), &error));
         QCOMPARE(count("tb_DeliveryMain", "B2"), 0);
         grid.setLine(0, {"新", "", "1", "3", "3.00", ""});
         QVERIFY(!NoteStore::SaveOver("B1", collect(input("B1", "3.00", &grid)), &error));
@@ -290,7 +291,7 @@ private Q_SLOTS:
         grid.setLine(0, {"x", "", "1", "1", "1.00", ""});
         QString error;
         for (const QString& n : {"D1", "D2", "D3"})
-            QVERIFY(NoteStore::SaveNew(collect(input(n, "1.00", &grid)), &error));
+            QVERIFY(saveNew(collect(input(n, "1.00", &grid)), &error));
         // Only an administrator deletes, whoever calls.
         QVERIFY(!NoteStore::DeleteNotes({"D1"}, QStringLiteral("普通用户"), &error));
         QCOMPARE(error, QStringLiteral("只有管理员才能删除送货单！"));

@@ -1,5 +1,6 @@
 #include "common/fakeshell.h"
 #include "common/programrun.h"
+#include "common/savenote.h"
 #include "common/testdatafolder.h"
 #include "core/clock.h"
 #include "core/datapaths.h"
@@ -36,23 +37,22 @@ namespace {
 
 const QString kCustomer = QStringLiteral("华兴五金有限公司");
 
-DeliveryNote note(const QString& number, const QString& date, const QString& product, const QString& amount)
+Note note(const QString& number, const QString& date, const QString& product, const QString& amount)
 {
     NoteLinesModel grid;
     grid.setLine(0, {product, QStringLiteral("个"), QStringLiteral("1"), amount, amount, QString()});
-    NoteInput in;
+    NoteDraft in;
     in.deliveryNo = number;
     in.deliveryDate = QDate::fromString(date.left(10), Qt::ISODate);
     in.deliveryTime = QTime::fromString(date.mid(11), QStringLiteral("HH:mm:ss"));
     in.customerName = kCustomer;
     in.customerRealName = QStringLiteral("王伟");
     in.totalMoney = amount;
-    in.totalMoneyBig = QStringLiteral("（大写）");
     in.createRealName = QStringLiteral("系统管理员");
-    in.lines = &grid;
-    DeliveryNote out;
+    in.lines = grid.draftLines();
+    Note out;
     QString message;
-    if (!NoteStore::CollectNote(in, &out, &message))
+    if (!Notes::CollectNote(in, &out, &message))
         qWarning("refused: %s", qPrintable(message));
     return out;
 }
@@ -60,7 +60,7 @@ DeliveryNote note(const QString& number, const QString& date, const QString& pro
 bool store(const QString& number, const QString& date, const QString& product, const QString& amount)
 {
     QString error;
-    const bool ok = NoteStore::SaveNew(note(number, date, product, amount), &error);
+    const bool ok = saveNew(note(number, date, product, amount), &error);
     if (!ok)
         qWarning("not stored: %s", qPrintable(error));
     return ok;
@@ -259,7 +259,7 @@ private Q_SLOTS:
         TestDataFolder data;
         QVERIFY(data.ok());
         QString error;
-        DeliveryNote first = note(QString(), "2016-05-10 08:00:00", "螺丝", "10.00");
+        Note first = note(QString(), "2016-05-10 08:00:00", "螺丝", "10.00");
         QVERIFY(NoteStore::SaveNewNote(&first, &error, nullptr));
         const QString number = first.deliveryNo;
         QVERIFY(NoteStore::SaveOpenedNote(number, note(number, "2016-05-10 08:00:00", "螺丝", "12.00"),
@@ -299,7 +299,7 @@ private Q_SLOTS:
         QStringList reports;
         ADOHelper::SetErrorReporter([&reports](const QString& r) { reports << r; });
         QVERIFY(TestEngine::RefuseInserts("tb_DeliveryDetail"));
-        QVERIFY(!NoteStore::SaveNew(note("F1", "2016-05-12 08:00:00", "螺丝", "1.00"), &error));
+        QVERIFY(!saveNew(note("F1", "2016-05-12 08:00:00", "螺丝", "1.00"), &error));
         QVERIFY(NoteLog::EntriesOf(QStringLiteral("F1")).isEmpty());
         ADOHelper::SetErrorReporter([](const QString&) {});
     }

@@ -1,4 +1,5 @@
 #include "common/fakeshell.h"
+#include "common/savenote.h"
 #include "common/testdatafolder.h"
 #include "core/clock.h"
 #include "core/listtablemodel.h"
@@ -36,16 +37,16 @@ void storeNote(const QString& number, const QString& customer, const QString& da
                          lines.at(i).second, QString()});
     QString total;
     MyHelper::RecalcAmounts(grid, 0, NoteLinesModel::ColQuantity, total);
-    NoteInput in;
+    NoteDraft in;
     in.deliveryNo = number;
     in.deliveryDate = QDate::fromString(day, Qt::ISODate);
     in.deliveryTime = QTime(10, 0);
     in.customerName = customer;
     in.totalMoney = total;
-    in.lines = &grid;
-    DeliveryNote note;
+    in.lines = grid.draftLines();
+    Note note;
     QString message;
-    QVERIFY2(NoteStore::CollectNote(in, &note, &message) && NoteStore::SaveNew(note, &message), qPrintable(message));
+    QVERIFY2(Notes::CollectNote(in, &note, &message) && saveNew(note, &message), qPrintable(message));
 }
 
 const QString kBolt = QStringLiteral("六角螺栓 M8");

@@ -279,7 +279,7 @@ void TestImportWindows::noteAndCustomerSavedWhileImporting()
     QString addHint;
     bool noteSaved = false;
     QString noteError;
-    DeliveryNote note;
+    Note note;
     auto saveMeanwhile = [&] {
         importedMeanwhile = scalar(QStringLiteral("select count(*) from tb_Customer"));
         customers.edtCustomerName->setText(QStringLiteral("窗口客户"));
@@ -289,18 +289,18 @@ void TestImportWindows::noteAndCustomerSavedWhileImporting()
         customers.btnAdd->click();
         addHint = customers.lblMsg->text();
 
-        note.deliveryDate = QStringLiteral("2024-05-06 10:00:00");
+        note.deliveryDate = QDateTime(QDate(2024, 5, 6), QTime(10, 0));
         note.customerName = QStringLiteral("窗口客户");
-        note.totalMoney = QStringLiteral("12.50");
+        note.totalMoney = 1250;
         note.totalMoneyBig = QStringLiteral("壹拾贰元伍角");
         note.createRealName = QStringLiteral("系统管理员");
-        StoredLine line;
+        NoteLine line;
         line.index = 1;
         line.product = QStringLiteral("螺丝");
         line.unit = QStringLiteral("个");
-        line.price = QStringLiteral("2.50");
-        line.num = QStringLiteral("5");
-        line.subTotal = QStringLiteral("12.50");
+        line.price = 250;
+        line.num = 500;
+        line.subTotal = 1250;
         note.lines = {line};
         noteSaved = NoteStore::SaveNewNote(&note, &noteError);
         backup = DatabaseBackup::MakeBackup(backups.path(), QDateTime::currentDateTime());
