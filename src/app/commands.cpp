@@ -46,7 +46,7 @@ int refuse(const QString& message)
     return 1;
 }
 
-int newNote(const QString& file, const QString& userName)
+int newNote(const QString& file, const QString& userName, bool userGiven)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
@@ -71,6 +71,9 @@ int newNote(const QString& file, const QString& userName)
                           .arg(number, FileReplace::Reason(errno)));
     if (!message.isEmpty())
         refuse(message); // stored; the running number could not advance
+    // Not asked for by name, the note is still someone's: the caller learns whose.
+    if (!userGiven)
+        refuse(QStringLiteral("未指定 --user：送货单 %1 以用户 %2（%3）的名义保存。").arg(number, userName, maker));
     return 0;
 }
 
@@ -358,7 +361,7 @@ int runCommand(const QCommandLineParser& parser, const Commands::Options& o, con
         return importWorkbook(ImportJob::Kind::Customers, parser.value(o.importCustomers));
     if (parser.isSet(o.importProducts))
         return importWorkbook(ImportJob::Kind::Products, parser.value(o.importProducts));
-    return newNote(parser.value(o.newNote), commandUser(parser, o));
+    return newNote(parser.value(o.newNote), commandUser(parser, o), parser.isSet(o.user));
 }
 
 } // namespace Commands

@@ -41,7 +41,9 @@ struct Options {
                                     QStringLiteral("打印模板名称（默认：主窗口所选模板） / the print template"),
                                     QStringLiteral("NAME")};
     QCommandLineOption newNote{QStringLiteral("new-note"),
-                               QStringLiteral("从 JSON 文件保存一张新送货单，输出其单号 / store a new note from JSON, print its number"),
+                               QStringLiteral("从 JSON 文件保存一张新送货单，输出其单号；开单人为 --user 的用户，"
+                                              "未给出时为 admin（标准错误输出会说明） / store a new note from JSON, print its "
+                                              "number; made by --user, else by admin (said on stderr)"),
                                QStringLiteral("FILE.json")};
     QCommandLineOption print{QStringLiteral("print"),
                              QStringLiteral("按打印设置（份数、联、方向）把送货单送到打印机，不显示窗口；打印机接受作业才算成功 / "

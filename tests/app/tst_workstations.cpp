@@ -182,6 +182,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("stored") << noteJson("甲", 2) << "admin" << 0 << "";
         QTest::newRow("user name in any case") << noteJson("甲", 1) << "ADMIN" << 0 << "";
+        // Without --user the note is admin's, and the caller is told so.
+        QTest::newRow("no user named") << noteJson("甲", 1) << "" << 0 << "未指定 --user：送货单 0000001 以用户";
         QTest::newRow("not JSON") << QByteArray("{\"customer\":") << "admin" << 1 << "JSON";
         QTest::newRow("no lines") << QByteArray(R"({"customer":"甲","lines":[]})") << "admin" << 1 << "没有明细";
         QTest::newRow("51 lines") << noteJson("甲", 51) << "admin" << 1 << "最多 50 行";
@@ -203,8 +205,11 @@ private Q_SLOTS:
         TestDataFolder data;
         QVERIFY(data.ok());
         QTemporaryDir files;
-        const ProgramRun run = RunProgram({QStringLiteral("--data"), data.path(), QStringLiteral("--new-note"),
-                                    writeFile(files, QStringLiteral("n.json"), json), QStringLiteral("--user"), user});
+        QStringList arguments{QStringLiteral("--data"), data.path(), QStringLiteral("--new-note"),
+                              writeFile(files, QStringLiteral("n.json"), json)};
+        if (!user.isEmpty())
+            arguments << QStringLiteral("--user") << user;
+        const ProgramRun run = RunProgram(arguments);
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         const int stored = scalar("select count(*) from tb_DeliveryMain").toInt();
