@@ -240,17 +240,16 @@ private Q_SLOTS:
 
         const QString pdf = QDir(data.root()).filePath(QStringLiteral("p1.pdf"));
         QVERIFY2(Printing::ExportDeliveryPdf("P1", name, pdf, &error), qPrintable(error));
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (!pdftotext.isEmpty()) {
-            QProcess text;
-            text.start(pdftotext, {pdf, QStringLiteral("-")});
-            QVERIFY(text.waitForFinished(30000));
-            const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
-            // Turned text comes out a character a line, in either order.
-            QVERIFY2(extracted.contains(QStringLiteral("废")) && extracted.contains(QStringLiteral("作")),
-                     qPrintable(extracted));
-        }
         QCOMPARE(actions("P1").last(), QStringLiteral("导出:PDF"));
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (Debian: poppler-utils) is not installed: the mark in the PDF's text was not read");
+        QProcess text;
+        text.start(pdftotext, {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
+        // Turned text comes out a character a line, in either order.
+        QVERIFY2(extracted.contains(QStringLiteral("废")) && extracted.contains(QStringLiteral("作")), qPrintable(extracted));
     }
 
     // Each action leaves one line: who, what, when; a second print is "补打".

@@ -13,6 +13,7 @@
 #include "printing/sendnotedialog.h"
 #include "printing/report/previewwindow.h"
 #include "printing/report/reportfonts.h"
+#include "common/machinefonts.h"
 #include "printing/report/reportprinter.h"
 #include "printing/report/reportxml.h"
 #include "printing/standardtemplates.h"
@@ -101,7 +102,8 @@ class TestPrintJob : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        Report::InstallFontSubstitutions();
+        if (const QString missing = MissingPrintFonts(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(), "poppler-utils missing");
     }
 

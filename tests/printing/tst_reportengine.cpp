@@ -1,6 +1,7 @@
 // The report engine without a database: formats, expressions, the template file,
 // layout on prepared pages, copies and orientation.
 #include "printing/printjob.h"
+#include "common/machinefonts.h"
 #include "printing/report/displayformat.h"
 #include "printing/report/expression.h"
 #include "printing/report/layout.h"
@@ -115,6 +116,12 @@ class TestReportEngine : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        if (const QString missing = MissingPrintFonts(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+    }
+
     void formats_data()
     {
         QTest::addColumn<QString>("format");

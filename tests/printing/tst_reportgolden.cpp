@@ -3,6 +3,7 @@
 // change of layout shows here as a readable difference. PIAOBAO_WRITE_GOLDEN=1 writes
 // the files anew from the current program (look at the difference before committing).
 #include "common/testdatafolder.h"
+#include "common/machinefonts.h"
 #include "core/datapaths.h"
 #include "core/inihelper.h"
 #include "printing/notefixture.h"
@@ -58,7 +59,11 @@ class TestReportGolden : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { Report::InstallFontSubstitutions(); }
+    void initTestCase()
+    {
+        if (const QString missing = MissingPrintFonts(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+    }
 
     void standardTemplates_data()
     {
