@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/appsetup.h"
+#include "core/storage.h"
 #include "core/adohelper.h"
 #include "core/datapaths.h"
 #include "core/filereplace.h"
@@ -83,7 +84,7 @@ QString commandUser(const QCommandLineParser& parser, const Commands::Options& o
 {
     if (parser.isSet(o.user))
         return parser.value(o.user);
-    if (DbEngine::ConfiguredKind() == DbEngine::kPostgresql && !qEnvironmentVariableIsEmpty("PGUSER"))
+    if (Storage::ConfiguredForServer() && !qEnvironmentVariableIsEmpty("PGUSER"))
         return qEnvironmentVariable("PGUSER");
     return QStringLiteral("admin");
 }
@@ -92,7 +93,7 @@ QString commandUser(const QCommandLineParser& parser, const Commands::Options& o
 // library's usual places, never from Config.ini.
 bool connectAs(const QString& user, QString* error)
 {
-    if (DbEngine::ConfiguredKind() != DbEngine::kPostgresql)
+    if (!Storage::ConfiguredForServer())
         return true;
     if (!Schema::ConnectServer(user, QString(), error))
         return false;
@@ -149,7 +150,7 @@ int addUser(const QString& name, const QString& role, const QString& realName, c
         return Commands::UsageError(QStringLiteral("--role 只能是“管理员”或“普通用户”。"));
     // On the embedded file the command stands for the administrator it names; on a
     // server it is signed in as that administrator, and the server checks.
-    if (!DbEngine::IsServer()) {
+    if (!Storage::AccountsAreServerLogins()) {
         QStringList powers;
         if (!ADOHelper::ReadColumn(QStringLiteral("select Power from tb_User where lower(UserName) = lower(?) and Status = ?"),
                                    {admin, MyHelper::kStatusValid}, QStringLiteral("Power"), ADOHelper::kAccess, &powers)
@@ -326,7 +327,7 @@ int runCommand(const QCommandLineParser& parser, const Commands::Options& o, con
     if (!AppSetup::PrepareDataFolder(dataFolder, &error))
         return refuse(QStringLiteral("程序无法启动：%1").arg(error));
     if (parser.isSet(o.setupServer)) {
-        if (DbEngine::ConfiguredKind() != DbEngine::kPostgresql)
+        if (!Storage::ConfiguredForServer())
             return refuse(QStringLiteral("Config.ini 中没有设置数据库服务器（[Main] DatabaseKind=postgresql）。"));
         if (!parser.isSet(o.user))
             return UsageError(QStringLiteral("缺少 --user：数据库所有者（可创建数据库用户）的用户名。"));

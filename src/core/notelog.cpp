@@ -1,3 +1,4 @@
+#include "core/storage.h"
 #include "core/notelog.h"
 
 #include "core/adohelper.h"
@@ -64,7 +65,7 @@ bool Record(const QStringList& numbers, const QString& action, const QString& de
         return true;
     if (!ADOHelper::IsOpen())
         return false;
-    if (DbEngine::IsServer())
+    if (Storage::NoteLogWrittenByServer())
         return recordOnServer(numbers, action, detail);
     const QString who = CurrentOperator();
     const QString when = Clock::Now().toString(kStamp);

@@ -1,3 +1,4 @@
+#include "core/storage.h"
 #include "core/notesearch.h"
 
 #include "core/dbengine.h"
@@ -171,9 +172,7 @@ bool FillMissing(QSqlDatabase db, QString* error)
                                    " (select 1 from tb_DeliveryMain m where m.ID = tb_NoteSearch.NoteID)")))
         return fail(query, error);
     // The total as the program writes it: two decimals, no grouping.
-    const QString total = DbEngine::KindOf(db) == DbEngine::Kind::PostgreSQL
-                              ? QStringLiteral("cast(round(m.TotalMoney, 2) as text)")
-                              : QStringLiteral("printf('%.2f', m.TotalMoney)");
+    const QString total = Storage::TwoDecimalText(db, QStringLiteral("m.TotalMoney"));
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("select m.ID, m.DeliveryNO, m.CustomerName, m.CustomerRealName, m.CustomerPhone,"
                                    " m.CustomerAddress, m.Remark, %1"

@@ -1,5 +1,6 @@
 #include "delivery/editorlookups.h"
 
+#include "core/storage.h"
 #include "core/adohelper.h"
 #include "core/dbengine.h"
 
@@ -49,11 +50,7 @@ QString CustomerListSignature()
     // On a server every row written carries its transaction in xmin; the sum moves with
     // each insert or change, the count with each delete. SQLite: data_version moves when
     // another connection commits, total_changes with this connection's own writes.
-    const QString sql = DbEngine::IsServer()
-                            ? QStringLiteral("select coalesce(sum(xmin::text::bigint), 0)::text, count(*), max(ID), 0"
-                                             " from tb_Customer")
-                            : QStringLiteral("select total_changes(), count(*), max(ID),"
-                                             " (select data_version from pragma_data_version()) from tb_Customer");
+    const QString sql = Storage::ChangeProbe(QStringLiteral("tb_Customer"), true);
     QSqlQuery probe;
     if (!ADOHelper::GetQuery(probe, sql) || !probe.isValid())
         return QString();

@@ -1,5 +1,6 @@
 #include "delivery/notenumber.h"
 
+#include "core/storage.h"
 #include "core/adohelper.h"
 #include "core/clock.h"
 #include "core/dbengine.h"
@@ -76,24 +77,9 @@ QString BadRunningNumberMessage(const QString& running)
 
 } // namespace NoteNumber
 
-QString ReadNumberSetting(const QString& key)
-{
-    if (!DbEngine::IsServer())
-        return IniHelper::ReadString(kMain, key, QString());
-    QSqlQuery query;
-    if (!ADOHelper::GetQuery(query, QStringLiteral("select Value from tb_Setting where Name = ?"), {key}))
-        return QString();
-    return query.isValid() ? query.value(0).toString() : QString();
-}
+QString ReadNumberSetting(const QString& key) { return Storage::ReadNumberSetting(key); }
 
-bool WriteNumberSetting(const QString& key, const QString& value)
-{
-    if (!DbEngine::IsServer())
-        return IniHelper::WriteString(kMain, key, value);
-    return ADOHelper::ExecStatement(QStringLiteral("insert into tb_Setting(Name, Value) values(?, ?)"
-                                                   " on conflict (Name) do update set Value = excluded.Value"),
-                                    {key, value});
-}
+bool WriteNumberSetting(const QString& key, const QString& value) { return Storage::WriteNumberSetting(key, value); }
 
 NumberScheme LoadNumberScheme()
 {
@@ -122,13 +108,8 @@ QString PreviewNumber(const NumberScheme& scheme, const QString& datePart)
 bool LockNumberCounter()
 {
     // Inside the saving transaction: every workstation that saves a new note waits
-    // here until the one before it has committed. The embedded file is locked whole by
-    // the write transaction already.
-    if (!DbEngine::IsServer())
-        return true;
-    QSqlQuery query;
-    return ADOHelper::GetQuery(query, QStringLiteral("select Value from tb_Setting where Name = ? for update"),
-                               {kBeginNum});
+    // here until the one before it has committed.
+    return Storage::LockNumberSetting(kBeginNum);
 }
 
 QString GetDeliveryNOBeginNum() { return ReadNumberSetting(kBeginNum); }

@@ -1,5 +1,6 @@
 #include "delivery/notestore.h"
 
+#include "core/storage.h"
 #include "core/adohelper.h"
 #include "core/dbengine.h"
 #include "core/myhelper.h"
@@ -132,7 +133,7 @@ bool SaveNewNote(Note* note, QString* error, QString* warning)
     QString why;
     const bool advanced = MyHelper::AdvanceDeliveryNO(&why);
     if (!transaction.commit()) {
-        if (advanced && !DbEngine::IsServer())
+        if (advanced && !Storage::NumberSettingInTransaction())
             MyHelper::WriteNumberSetting(QStringLiteral("DeliveryNOBeginNum"), before);
         *error = kSaveFailed + QStringLiteral("\r\r") + transaction.errorText();
         return false;

@@ -1,5 +1,6 @@
 #include "delivery/productcatalog.h"
 
+#include "core/storage.h"
 #include "core/adohelper.h"
 #include "delivery/money.h"
 
@@ -75,10 +76,7 @@ bool ProductCatalog::readSignature(qint64 (&signature)[3]) const
     // moves the count or the highest key. On a server other workstations write too:
     // every row they insert or change carries their transaction's id in xmin, so the
     // sum of xmin moves with each such row (a row deleted moves the count).
-    const QString sql = DbEngine::IsServer()
-                            ? QStringLiteral(" select coalesce(sum(xmin::text::bigint), 0)::text, count(*), max(ID)"
-                                             " from tb_Product ")
-                            : QStringLiteral(" select total_changes(), count(*), max(ID) from tb_Product ");
+    const QString sql = Storage::ChangeProbe(QStringLiteral("tb_Product"), false);
     QSqlQuery probe;
     if (!ADOHelper::GetQuery(probe, sql) || !probe.isValid())
         return false;
@@ -200,7 +198,7 @@ void ProductCatalog::refresh()
         && newer.isValid()) {
         const qint64 added = newer.value(0).toLongLong();
         const bool onlyAdded = added > 0 && signature[1] == m_snapshot->rows.size() + added
-                               && (DbEngine::IsServer() ? false : signature[0] - m_snapshot->signature[0] == added);
+                               && (Storage::ChangeProbeCountsOwnInserts() && signature[0] - m_snapshot->signature[0] == added);
         if (onlyAdded && readNewer(m_snapshot->maxId, signature))
             return;
     }

@@ -1,5 +1,6 @@
 #include "masterdata/importjob.h"
 
+#include "core/storage.h"
 #include "core/adohelper.h"
 #include "core/dbengine.h"
 #include "masterdata/productstore.h"
@@ -111,7 +112,7 @@ bool ImportJob::start(const QString& path, QString* message)
     }
     // One savepoint name serves every row: each is released before the next begins. A
     // server prepares no savepoint statement; there they run as text each time.
-    m_plainSavepoints = DbEngine::KindOf(m_db) == DbEngine::Kind::PostgreSQL;
+    m_plainSavepoints = !Storage::PreparesSavepoints(m_db);
     for (auto [query, sql] : {std::pair{&m_savepoint, "SAVEPOINT import_row"},
                               std::pair{&m_releaseSavepoint, "RELEASE SAVEPOINT import_row"},
                               std::pair{&m_rollbackToSavepoint, "ROLLBACK TO SAVEPOINT import_row"}}) {
@@ -288,7 +289,7 @@ bool ImportJob::step(int maxRows)
 {
     if (!m_open || !m_batchError.isEmpty())
         return false;
-    const bool embedded = DbEngine::KindOf(m_db) == DbEngine::Kind::SQLite;
+    const bool sharedLock = Storage::WritersShareOneLock(m_db);
     for (int i = 0; i < maxRows && m_nextRow <= m_lastRow; ++i) {
         if (!m_inBatch && !beginBatch(&m_batchError))
             return false;
@@ -311,7 +312,7 @@ bool ImportJob::step(int maxRows)
             // 5, 10 … 25 ms, later 50 and 100): having waited no longer than this batch,
             // its next poll comes within about half the batch's time. A pause longer
             // than that lets it in before the next batch takes the lock again.
-            if (embedded)
+            if (sharedLock)
                 QThread::msleep(static_cast<unsigned long>(held / 2 + 8));
         }
     }

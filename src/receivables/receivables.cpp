@@ -1,5 +1,6 @@
 #include "receivables/receivables.h"
 
+#include "core/storage.h"
 #include "core/adohelper.h"
 #include "core/dbengine.h"
 #include "core/myhelper.h"
@@ -31,12 +32,8 @@ qint64 fenOf(const QVariant& value)
 }
 
 // The expressions that turn a stored amount into whole fen, exactly, in SQL.
-QString noteFen() { return QStringLiteral("round(TotalMoney * 100)"); }
-QString receiptFen()
-{
-    return DbEngine::IsServer() ? QStringLiteral("round(cast(Amount as numeric) * 100)")
-                                : QStringLiteral("round(cast(Amount as real) * 100)");
-}
+QString noteFen() { return Storage::FenOf(QStringLiteral("TotalMoney"), false); }
+QString receiptFen() { return Storage::FenOf(QStringLiteral("Amount"), true); }
 
 qint64 storedFen(const QVariant& value)
 {

@@ -1,5 +1,6 @@
 #include "stats/statconnection.h"
 
+#include "core/storage.h"
 #include "core/dbengine.h"
 #include "stats/statrows.h"
 
@@ -39,7 +40,7 @@ void StatConnection::open(const QString& file)
 
 bool StatConnection::isServer() const
 {
-    return !m_native && DbEngine::KindOf(m_db) == DbEngine::Kind::PostgreSQL;
+    return !m_native && Storage::IsServer(m_db);
 }
 
 bool StatConnection::begin()

@@ -1,5 +1,6 @@
 #include "stats/statrunner.h"
 
+#include "core/storage.h"
 #include "core/adohelper.h"
 #include "core/datapaths.h"
 #include "core/dbengine.h"
@@ -91,7 +92,7 @@ bool StatRunner::start(std::function<void(StatConnection&)> work, std::function<
 {
     if (m_thread)
         return false;
-    const QString file = DbEngine::IsServer() ? QString() : DataPaths::DatabaseFile();
+    const QString file = Storage::WorkerDatabaseFile();
     m_thread = QThread::create([file, work = std::move(work)] {
         RunConnection run(file);
         work(run.connection());

@@ -1,5 +1,6 @@
 #include "users/accountstore.h"
 
+#include "core/storage.h"
 #include "core/adohelper.h"
 #include "core/myhelper.h"
 #include "core/passwordhash.h"
@@ -51,7 +52,7 @@ std::optional<Account> signInToServer(const QString& userName, const QString& pa
 
 std::optional<Account> SignIn(const QString& userName, const QString& password, QString* problem)
 {
-    if (DbEngine::ConfiguredKind() == DbEngine::kPostgresql)
+    if (Storage::ConfiguredForServer())
         return signInToServer(userName, password, problem);
     QSqlQuery query;
     // lower() folds ASCII letters, as the uniqueness checks do.
@@ -115,7 +116,7 @@ QVariant serverVerifier(const QString& userName, const std::optional<QString>& p
 
 bool InsertUser(const Account& a, const QString& password)
 {
-    if (DbEngine::IsServer()) {
+    if (Storage::AccountsAreServerLogins()) {
         const QVariant verifier = serverVerifier(a.userName, password);
         return !verifier.toString().isEmpty()
                && ADOHelper::ExecStatement(QStringLiteral("select pb_add_account(?, ?, ?, ?, ?)"),
@@ -132,7 +133,7 @@ bool InsertUser(const Account& a, const QString& password)
 
 bool UpdateUser(const QString& id, const Account& a, const std::optional<QString>& newPassword)
 {
-    if (DbEngine::IsServer()) {
+    if (Storage::AccountsAreServerLogins()) {
         const QVariant verifier = serverVerifier(a.userName, newPassword);
         if (newPassword && verifier.toString().isEmpty())
             return false;
@@ -158,7 +159,7 @@ bool UpdateUser(const QString& id, const Account& a, const std::optional<QString
 
 bool DeleteUser(const QString& id)
 {
-    if (DbEngine::IsServer())
+    if (Storage::AccountsAreServerLogins())
         return ADOHelper::ExecStatement(QStringLiteral("select pb_delete_account(?)"), {id.toLongLong()});
     return ADOHelper::ExecDelete(
         ADOHelper::Lines({QStringLiteral(" delete from tb_User "), QStringLiteral(" where ID =?")}), {id.toLongLong()});
@@ -197,7 +198,7 @@ bool CollectAccount(const AccountInput& typed, bool isNew, Account* account, std
     }
     // A server reached over the network takes no account without a password (it
     // refuses an empty one at sign-in anyway).
-    if (DbEngine::IsServer() && typedPassword.isEmpty() && isNew) {
+    if (Storage::AccountsAreServerLogins() && typedPassword.isEmpty() && isNew) {
         *message = QStringLiteral("数据库服务器上的帐号必须设置密码！");
         return false;
     }

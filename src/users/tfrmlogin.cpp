@@ -1,5 +1,6 @@
 #include "users/tfrmlogin.h"
 
+#include "core/storage.h"
 #include "core/combohelper.h"
 #include "core/dbengine.h"
 #include "core/globalhelper.h"
@@ -174,7 +175,7 @@ void TfrmLogin::showEvent(QShowEvent* event)
 
 void TfrmLogin::FormShow()
 {
-    if (DbEngine::ConfiguredKind() == DbEngine::kPostgresql) {
+    if (Storage::ConfiguredForServer()) {
         // Nobody is connected before signing in: the window names the server it will
         // talk to, and offers the name last used here (names are no secret; the list
         // of accounts is the server's).
@@ -258,7 +259,7 @@ void TfrmLogin::actLoginExecute()
         edtPWD->setFocus();
         return;
     }
-    if (DbEngine::IsServer())
+    if (Storage::AccountsAreServerLogins())
         IniHelper::WriteString(QStringLiteral("postgresql"), QStringLiteral("LastUser"), cbUserName->currentText().trimmed());
     MyHelper::CurrentUserName = account->userName;
     MyHelper::CurrentRealName = account->realName;
