@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -32,19 +34,25 @@ QString firstInstalled(const QStringList& families)
 
 namespace AppSetup {
 
-void InstallLanguageAndFonts(QApplication& app)
+void InstallLanguage(QApplication& app)
 {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
+}
 
+void InstallPrintFonts()
+{
     // Template fonts print with installed stand-ins.
     Report::InstallFontSubstitutions();
     // Paper goes through each printer's stored offsets.
     Report::SetPaperAdjustmentLookup(
         [](const QString& printerName) { return Printing::LoadPrinterAdjustment(printerName).paper(); });
+}
 
+void InstallWindowLook()
+{
     // The window font is set explicitly, or it would depend on the machine's locale.
     const QString ui = firstInstalled({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("AR PL UMing CN"),
                                        QStringLiteral("WenQuanYi Micro Hei")});
@@ -62,16 +70,39 @@ void InstallLanguageAndFonts(QApplication& app)
     ScreenFit::Install();
 }
 
+void InstallLanguageAndFonts(QApplication& app)
+{
+    InstallLanguage(app);
+    InstallPrintFonts();
+    InstallWindowLook();
+}
+
 bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem, bool* damaged)
 {
     if (!Schema::PrepareDataFolder(folder, error, serverProblem, damaged))
         return false;
+    WriteStartFiles();
+    return true;
+}
+
+bool OpenDataFolder(const QString& folder, QString* error)
+{
+    // A folder used for the first time is made whole at once, whatever the command.
+    const bool fresh = !QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Config.ini")));
+    if (!Schema::PrepareDataFolder(folder, error))
+        return false;
+    if (fresh)
+        WriteStartFiles();
+    return true;
+}
+
+void WriteStartFiles()
+{
     // Missing templates or workbooks do not stop the program; they are written anew
     // at the next start.
     Printing::WriteStandardTemplates(DataPaths::TemplateFolder());
     StatementPrint::EnsureTemplate();
     MasterData::WriteImportTemplates(DataPaths::DataFolder());
-    return true;
 }
 
 } // namespace AppSetup

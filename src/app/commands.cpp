@@ -1,6 +1,8 @@
 #include "app/commands.h"
 
 #include "app/appsetup.h"
+#include "app/commandoutput.h"
+#include "app/notecommands.h"
 #include "core/storage.h"
 #include "core/adohelper.h"
 #include "core/datapaths.h"
@@ -10,14 +12,8 @@
 #include "core/myhelper.h"
 #include "core/schema.h"
 #include "delivery/noteimport.h"
-#include "delivery/notelist.h"
-#include "delivery/numbergaps.h"
 #include "maintenance/databasecopy.h"
 #include "masterdata/importrunner.h"
-#include "printing/printdelivery.h"
-#include "printing/printjob.h"
-#include "printing/sendnote.h"
-#include "receivables/receivables.h"
 #include "users/accountstore.h"
 
 #include <QCoreApplication>
@@ -35,17 +31,8 @@ namespace {
 
 int runCommand(const QCommandLineParser& parser, const Commands::Options& o, const QString& dataFolder);
 
-void writeOut(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
-
-int refuse(const QString& message)
-{
-    // Messages made for boxes separate their lines with CR; a terminal wants LF.
-    QString text = message;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    std::fputs(text.toUtf8().constData(), stderr);
-    std::fputs("\n", stderr);
-    return 1;
-}
+void writeOut(const QString& text) { CommandOutput::Out(text); }
+int refuse(const QString& message) { return CommandOutput::Say(message); }
 
 int newNote(const QString& file, const QString& userName, bool userGiven)
 {
@@ -218,13 +205,13 @@ int findNotes(const QCommandLineParser& parser, const Commands::Options& o, cons
                                             &o.importCustomers, &o.importProducts, &o.numberGaps})
         if (parser.isSet(*other))
             return Commands::UsageError(QStringLiteral("--find-notes 不能与其他命令同时使用。"));
-    ADOHelper::SetErrorReporter([](const QString& report) { refuse(report); });
+    CommandOutput::ReportDataErrors();
     QString error;
-    if (!AppSetup::PrepareDataFolder(dataFolder, &error))
+    if (!AppSetup::OpenDataFolder(dataFolder, &error))
         return refuse(QStringLiteral("程序无法启动：%1").arg(error));
     if (!connectAs(commandUser(parser, o), &error))
         return refuse(error);
-    return NoteList::RunFindCommand(parser.value(o.findNotes), parser.value(o.from), parser.value(o.to));
+    return NoteCommands::Find(parser.value(o.findNotes), parser.value(o.from), parser.value(o.to));
 }
 
 } // namespace
@@ -315,7 +302,7 @@ int runCommand(const QCommandLineParser& parser, const Commands::Options& o, con
         return UsageError(QStringLiteral("一次只能执行一个命令：--export-pdf、--export-png、--export-statement、--print、--new-note、--upload-to-server、"
                                          "--import-customers、--import-products、--number-gaps、--setup-server 或 --add-user。"));
     // No window may open: data-layer failures are written out, not shown.
-    ADOHelper::SetErrorReporter([](const QString& report) { refuse(report); });
+    CommandOutput::ReportDataErrors();
     if (parser.isSet(o.upload)) {
         // The folder's own Data.db is the source; the server its Config.ini names the target.
         DataPaths::SetDataFolder(dataFolder);
@@ -324,8 +311,14 @@ int runCommand(const QCommandLineParser& parser, const Commands::Options& o, con
         return upload(commandUser(parser, o));
     }
     QString error;
-    if (!AppSetup::PrepareDataFolder(dataFolder, &error))
+    if (!AppSetup::OpenDataFolder(dataFolder, &error))
         return refuse(QStringLiteral("程序无法启动：%1").arg(error));
+    // Only what prints or hands out a file needs the templates, workbooks and fonts; a
+    // note from a script or a search starts without them.
+    if (parser.isSet(o.exportPdf) || parser.isSet(o.exportPng) || parser.isSet(o.print) || parser.isSet(o.exportStatement)) {
+        AppSetup::WriteStartFiles();
+        AppSetup::InstallPrintFonts();
+    }
     if (parser.isSet(o.setupServer)) {
         if (!Storage::ConfiguredForServer())
             return refuse(QStringLiteral("Config.ini 中没有设置数据库服务器（[Main] DatabaseKind=postgresql）。"));
@@ -343,21 +336,21 @@ int runCommand(const QCommandLineParser& parser, const Commands::Options& o, con
     if (parser.isSet(o.exportPdf)) {
         if (!parser.isSet(o.out))
             return UsageError(QStringLiteral("缺少 --out FILE.pdf"));
-        return Printing::RunExportCommand(parser.value(o.exportPdf), parser.value(o.out), parser.value(o.templateName));
+        return NoteCommands::ExportPdf(parser.value(o.exportPdf), parser.value(o.out), parser.value(o.templateName));
     }
     if (parser.isSet(o.exportPng)) {
         if (!parser.isSet(o.out))
             return UsageError(QStringLiteral("缺少 --out FOLDER"));
-        return Printing::RunExportPngCommand(parser.value(o.exportPng), parser.value(o.out), parser.value(o.templateName),
-                                             parser.value(o.dpi), parser.value(o.copy));
+        return NoteCommands::ExportPng(parser.value(o.exportPng), parser.value(o.out), parser.value(o.templateName),
+                                      parser.value(o.dpi), parser.value(o.copy));
     }
     if (parser.isSet(o.print))
-        return Printing::RunPrintCommand(parser.value(o.print), parser.value(o.templateName), parser.value(o.printer));
+        return NoteCommands::Print(parser.value(o.print), parser.value(o.templateName), parser.value(o.printer));
     if (parser.isSet(o.exportStatement))
-        return Receivables::RunExportStatementCommand(parser.value(o.exportStatement), parser.value(o.from), parser.value(o.to),
-                                                      parser.value(o.out));
+        return NoteCommands::ExportStatement(parser.value(o.exportStatement), parser.value(o.from), parser.value(o.to),
+                                             parser.value(o.out));
     if (parser.isSet(o.numberGaps))
-        return NumberGaps::RunCommand(parser.value(o.from), parser.value(o.to));
+        return NoteCommands::NumberGaps(parser.value(o.from), parser.value(o.to));
     if (parser.isSet(o.importCustomers))
         return importWorkbook(ImportJob::Kind::Customers, parser.value(o.importCustomers));
     if (parser.isSet(o.importProducts))

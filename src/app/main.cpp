@@ -25,8 +25,12 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("piaobao"));
     QApplication::setApplicationVersion(QStringLiteral("V20160524"));
-    AppIcon::Install();
-    AppSetup::InstallLanguageAndFonts(app);
+    AppSetup::InstallLanguage(app);
+    if (!headless) {
+        AppIcon::Install();
+        AppSetup::InstallPrintFonts();
+        AppSetup::InstallWindowLook();
+    }
 
     QCommandLineParser parser;
     Commands::Options options;

@@ -305,40 +305,6 @@ QStringList FindNotes(const Filter& filter, bool* ok)
     return read ? numbers : QStringList();
 }
 
-int RunFindCommand(const QString& text, const QString& from, const QString& to)
-{
-    auto say = [](FILE* stream, const QString& line) { std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stream); };
-    Filter filter;
-    filter.search = text;
-    if (!from.isEmpty() || !to.isEmpty()) {
-        filter.range = CustomNotes;
-        filter.from = QDate::fromString(from, QStringLiteral("yyyy-MM-dd"));
-        filter.to = QDate::fromString(to, QStringLiteral("yyyy-MM-dd"));
-        if (!filter.from.isValid() || !filter.to.isValid()) {
-            say(stderr, QStringLiteral("请同时用 --from yyyy-MM-dd --to yyyy-MM-dd 给出日期范围。\n（piaobao --help 列出全部选项）"));
-            return 2;
-        }
-        if (filter.from > filter.to) {
-            say(stderr, QStringLiteral("--from 的日期晚于 --to 的日期。"));
-            return 2;
-        }
-    }
-    if (NoteSearch::Needles(text).isEmpty()) {
-        say(stderr, QStringLiteral("请给出要查找的内容：单号、客户、联系人、产品、备注或金额的任意一部分。"));
-        return 2;
-    }
-    bool read = false;
-    const QStringList numbers = FindNotes(filter, &read);
-    if (!read) {
-        say(stderr, QStringLiteral("查找失败：无法读完送货单（数据库可能已损坏，请用“还原数据”恢复备份）。"));
-        return 1;
-    }
-    for (const QString& number : numbers)
-        say(stdout, number);
-    say(stderr, QStringLiteral("找到 %1 张送货单。").arg(numbers.size()));
-    return 0;
-}
-
 bool IsSortableColumn(int listColumn) { return sortKey(listColumn) != nullptr; }
 
 bool Count(const Window& window, int* count)

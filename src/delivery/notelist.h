@@ -73,10 +73,6 @@ bool FilterBounds(const Filter& filter, QString* lower, QString* upper);
 // `ok` (when given) is false when the notes could not be read to the end: a damaged
 // database must not pass for "nothing found".
 QStringList FindNotes(const Filter& filter, bool* ok = nullptr);
-// piaobao --find-notes TEXT [--from yyyy-MM-dd --to yyyy-MM-dd]: the numbers found, one
-// a line on stdout, how many on stderr; 2 for dates that cannot be read or only one
-// of the two.
-int RunFindCommand(const QString& text, const QString& from, const QString& to);
 // The columns the list sorts by: those an index keeps in order, so a page anywhere in
 // a million notes is read without sorting them.
 bool IsSortableColumn(int listColumn);

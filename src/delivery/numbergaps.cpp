@@ -25,12 +25,6 @@ bool allDigits(QStringView text)
     return true;
 }
 
-void writeOut(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
-int refuse(const QString& text, int code = 1)
-{
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
-    return code;
-}
 
 } // namespace
 
@@ -189,32 +183,6 @@ bool ForDays(const QDate& from, const QDate& to, Result* result, QString* error)
     }
     *result = Find(numbers, CurrentScheme(), deleted, elsewhere);
     return true;
-}
-
-int RunCommand(const QString& from, const QString& to)
-{
-    const QDate first = QDate::fromString(from, QStringLiteral("yyyy-MM-dd"));
-    const QDate last = QDate::fromString(to, QStringLiteral("yyyy-MM-dd"));
-    if (!first.isValid() || !last.isValid())
-        return refuse(QStringLiteral("请用 --from yyyy-MM-dd --to yyyy-MM-dd 给出日期范围。\n（piaobao --help 列出全部选项）"), 2);
-    if (first > last)
-        return refuse(QStringLiteral("--from 的日期晚于 --to 的日期。"), 2);
-    Result result;
-    QString error;
-    if (!ForDays(first, last, &result, &error))
-        return refuse(error);
-    for (const QString& line : result.lines())
-        writeOut(line + QLatin1Char('\n'));
-    QString summary = QStringLiteral("%1 至 %2：%3 张送货单，缺号 %4 个。")
-                          .arg(first.toString(Qt::ISODate), last.toString(Qt::ISODate))
-                          .arg(result.notes)
-                          .arg(result.missingCount());
-    if (!result.unmatched.isEmpty())
-        summary += QStringLiteral("另有 %1 张送货单的单号不符合当前的编号规则，未计入：%2")
-                       .arg(result.unmatched.size())
-                       .arg(result.unmatched.mid(0, 10).join(QStringLiteral("、")));
-    std::fputs((summary + QLatin1Char('\n')).toUtf8().constData(), stderr);
-    return 0;
 }
 
 } // namespace NumberGaps

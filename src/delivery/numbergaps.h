@@ -58,8 +58,4 @@ Result Find(const QStringList& numbers, const Scheme& scheme, const QStringList&
 // numbers, by the current scheme. False with a Chinese reason.
 bool ForDays(const QDate& from, const QDate& to, Result* result, QString* error);
 
-// piaobao --number-gaps --from yyyy-MM-dd --to yyyy-MM-dd: the missing numbers on
-// stdout, one a line; the exit code.
-int RunCommand(const QString& from, const QString& to);
-
 } // namespace NumberGaps

@@ -81,32 +81,4 @@ void PrintDelivery(QWidget* parent, const QString& deliveryNo, const QString& te
     logOrShow(deliveryNo, PrintPrepared(parent, prepared.report, prepared.copyCount, prepared.title, templateName));
 }
 
-int RunPrintCommand(const QString& deliveryNo, const QString& templateName, const QString& printerName)
-{
-    const QString name = templateName.isEmpty() ? DefaultTemplateName() : templateName;
-    if (name.isEmpty())
-        return ReportCommandError(QStringLiteral("模板目录中没有打印模板：%1").arg(DataPaths::TemplateFolder()));
-    if (!ADOHelper::Exists(QStringLiteral("tb_DeliveryMain"), QStringLiteral("DeliveryNO"), deliveryNo, false))
-        return ReportCommandError(QStringLiteral("找不到送货单：%1").arg(deliveryNo));
-    PreparedDelivery prepared;
-    QString error;
-    if (!PrepareDelivery(deliveryNo, name, &prepared, &error))
-        return ReportCommandError(error.isEmpty() ? QStringLiteral("读取送货单失败：%1").arg(deliveryNo) : error);
-    const Report::PrintOutcome outcome = PrintPrepared(nullptr, prepared.report, prepared.copyCount, prepared.title, name, printerName);
-    if (outcome.printed())
-        NoteLog::RecordPrint(deliveryNo);
-    if (!outcome.printed()) {
-        QString message = outcome.error;
-        if (outcome.result == Report::PrintOutcome::Result::NoPrinter)
-            message += QStringLiteral("可以用 --export-pdf NOTE_NO --out FILE.pdf 导出 PDF 文件。");
-        return ReportCommandError(message);
-    }
-    const QString job = outcome.jobId > 0 ? QStringLiteral("，作业 %1").arg(outcome.jobId) : QString();
-    std::fputs(QStringLiteral("已送到打印机“%1”：%2（模板：%3%4）\n").arg(outcome.printerName, prepared.title, name, job)
-                   .toUtf8()
-                   .constData(),
-               stdout);
-    return 0;
-}
-
 } // namespace Printing

@@ -22,8 +22,4 @@ Report::PrintOutcome PrintPrepared(QWidget* parent, const Report::PreparedReport
                                    const QString& printerName = QString(),
                                    std::function<void()> exportInstead = {});
 
-// piaobao --print NOTE_NO [--template NAME] [--printer NAME]: the note with the print
-// settings, no window. Exit code 0 when the queue took the job, 1 with the reason on
-// stderr when not.
-int RunPrintCommand(const QString& deliveryNo, const QString& templateName, const QString& printerName);
 } // namespace Printing

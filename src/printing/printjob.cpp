@@ -276,29 +276,6 @@ bool ExportDeliveryPdf(const QString& deliveryNo, const QString& templateName, c
     return true;
 }
 
-int ReportCommandError(const QString& message)
-{
-    std::fputs(message.toUtf8().constData(), stderr);
-    std::fputs("\n", stderr);
-    return 1;
-}
-
-int RunExportCommand(const QString& deliveryNo, const QString& pdfFile, const QString& templateName)
-{
-    // No window may open: data-layer failures are written out, not shown.
-    ADOHelper::SetErrorReporter([](const QString& report) { ReportCommandError(report); });
-    if (pdfFile.isEmpty())
-        return ReportCommandError(QStringLiteral("缺少 --out FILE.pdf"));
-    const QString name = templateName.isEmpty() ? DefaultTemplateName() : templateName;
-    if (name.isEmpty())
-        return ReportCommandError(QStringLiteral("模板目录中没有打印模板：%1").arg(DataPaths::TemplateFolder()));
-    QString error;
-    if (!ExportDeliveryPdf(deliveryNo, name, pdfFile, &error))
-        return ReportCommandError(error);
-    std::fputs(QStringLiteral("已导出：%1（模板：%2）\n").arg(pdfFile, name).toUtf8().constData(), stdout);
-    return 0;
-}
-
 QString DefaultTemplateName()
 {
     const QStringList names = SearchFileHelper::SearchFiles(DataPaths::TemplateFolder(), true, QStringLiteral(".tpl"));

@@ -67,12 +67,6 @@ bool PrepareDelivery(const QString& deliveryNo, const QString& templateName, Pre
 // refuses a note number that is not stored. A written file is logged as an export.
 bool ExportDeliveryPdf(const QString& deliveryNo, const QString& templateName, const QString& pdfFile, QString* error);
 
-// piaobao --export-pdf NOTE_NO --out FILE.pdf [--template NAME]: writes the note's
-// labelled copies to the file. Returns the exit code (0 done); errors go to stderr.
-int RunExportCommand(const QString& deliveryNo, const QString& pdfFile, const QString& templateName);
-// Writes a command-line error to stderr; returns the exit code for it.
-int ReportCommandError(const QString& message);
-
 // The template the main window would print with: the name at DeliveryTemplateIndex in
 // the template list, else the first; empty when there is none.
 QString DefaultTemplateName();

@@ -30,7 +30,6 @@ QString copyLabel(const CopySettings& settings, int copy)
     return copy == 3 ? settings.lian3 : copy == 2 ? settings.lian2 : settings.lian1;
 }
 
-void writeOut(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
 
 // At most 120 bytes as the file system stores them (UTF-8), leaving room for an ending
 // within the usual 255, cut between characters, never inside one.
@@ -232,39 +231,6 @@ void RememberSendChoice(const SendRequest& request)
     IniHelper::WriteString(kSection, QStringLiteral("SendFolder"), request.folder);
     IniHelper::WriteInteger(kSection, QStringLiteral("SendCopy"), request.copy);
     IniHelper::WriteInteger(kSection, QStringLiteral("SendDpi"), request.dpi);
-}
-
-int RunExportPngCommand(const QString& deliveryNo, const QString& folder, const QString& templateName, const QString& dpi,
-                        const QString& copy)
-{
-    ADOHelper::SetErrorReporter([](const QString& report) { ReportCommandError(report); });
-    SendRequest request;
-    request.deliveryNo = deliveryNo;
-    request.folder = folder;
-    request.pdf = false;
-    request.templateName = templateName.isEmpty() ? DefaultTemplateName() : templateName;
-    bool ok = true;
-    if (!dpi.isEmpty())
-        request.dpi = dpi.toInt(&ok);
-    if (!ok || request.dpi < kMinSendDpi || request.dpi > kMaxSendDpi) {
-        std::fputs(QStringLiteral("--dpi 应为 %1 到 %2 之间的整数\n").arg(kMinSendDpi).arg(kMaxSendDpi).toUtf8().constData(), stderr);
-        return 2;
-    }
-    if (!copy.isEmpty())
-        request.copy = copy.toInt(&ok);
-    if (!ok || request.copy < 1 || request.copy > 3) {
-        std::fputs("--copy 应为 1、2 或 3\n", stderr);
-        return 2;
-    }
-    if (request.templateName.isEmpty())
-        return ReportCommandError(QStringLiteral("模板目录中没有打印模板：%1").arg(DataPaths::TemplateFolder()));
-    SendResult result;
-    QString error;
-    if (!SendToFolder(request, &result, &error))
-        return ReportCommandError(error);
-    for (const QString& file : result.pictures)
-        writeOut(file + QLatin1Char('\n'));
-    return 0;
 }
 
 } // namespace Printing

@@ -57,9 +57,4 @@ bool SendToFolder(const SendRequest& request, SendResult* result, QString* error
 SendRequest LastSendChoice();
 void RememberSendChoice(const SendRequest& request);
 
-// piaobao --export-png NOTE_NO --out FOLDER [--template NAME] [--dpi N] [--copy N]:
-// one PNG per page; prints the files written. The exit code.
-int RunExportPngCommand(const QString& deliveryNo, const QString& folder, const QString& templateName,
-                        const QString& dpi, const QString& copy);
-
 } // namespace Printing

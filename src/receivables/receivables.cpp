@@ -74,12 +74,6 @@ bool checkReceipt(const Receipt& r, QString* error)
     return true;
 }
 
-void writeOut(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
-int refuse(const QString& text)
-{
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
-    return 1;
-}
 
 } // namespace
 
@@ -491,36 +485,6 @@ bool WriteStatementXlsx(const Statement& s, const QString& file, QString* error,
                      Money::FormatFen(s.receivedFen), Money::FormatFen(s.closingFen),
                      QStringLiteral("期末余额（大写）：") + s.closingCapitals};
     return StatExport::WriteXlsx(file, table, error, note);
-}
-
-int RunExportStatementCommand(const QString& customer, const QString& from, const QString& to, const QString& out)
-{
-    ADOHelper::SetErrorReporter([](const QString& report) { refuse(report); });
-    const QDate first = QDate::fromString(from, QStringLiteral("yyyy-MM-dd"));
-    const QDate last = QDate::fromString(to, QStringLiteral("yyyy-MM-dd"));
-    const bool pdf = out.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-    if (!first.isValid() || !last.isValid() || (!pdf && !out.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))) {
-        std::fputs("--export-statement 需要 --from yyyy-MM-dd --to yyyy-MM-dd --out FILE.pdf 或 FILE.xlsx\n", stderr);
-        return 2;
-    }
-    // Every command takes a reversed range as a mistake, not as an empty period.
-    if (first > last) {
-        std::fputs("--from 的日期晚于 --to 的日期。\n", stderr);
-        return 2;
-    }
-    Statement statement;
-    QString error;
-    if (!MakeStatement(customer, first, last, &statement, &error))
-        return refuse(error);
-    QString note;
-    if (!(pdf ? StatementPrint::WritePdf(statement, out, &error) : WriteStatementXlsx(statement, out, &error, &note)))
-        return refuse(error);
-    if (!note.isEmpty())
-        std::fputs((note + QLatin1Char('\n')).toUtf8().constData(), stderr);
-    writeOut(QStringLiteral("%1\t期初 %2\t送货 %3\t收款 %4\t期末 %5\n")
-                 .arg(out, Money::FormatFen(statement.openingFen), Money::FormatFen(statement.deliveredFen),
-                      Money::FormatFen(statement.receivedFen), Money::FormatFen(statement.closingFen)));
-    return 0;
 }
 
 } // namespace Receivables

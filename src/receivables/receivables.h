@@ -98,7 +98,4 @@ bool MakeStatement(const QString& customer, const QDate& from, const QDate& to, 
 // names the texts cut to what a cell holds (see StatExport::WriteXlsx).
 bool WriteStatementXlsx(const Statement& statement, const QString& file, QString* error, QString* note = nullptr);
 
-// piaobao --export-statement CUSTOMER --from yyyy-MM-dd --to yyyy-MM-dd --out FILE.xlsx
-int RunExportStatementCommand(const QString& customer, const QString& from, const QString& to, const QString& out);
-
 } // namespace Receivables
