@@ -8,6 +8,7 @@
 #include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"
 #include "printing/report/reportxml.h"
+#include "printing/report/textfit.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,11 @@ QString NoteNumberOf(const Report::DataSets& data)
     return main && main->rowCount() > 0 ? main->value(0, QStringLiteral("DeliveryNO")).toString() : QString();
 }
 
+double ContinuationStampTop(const Report::Page& page)
+{
+    return qMax(kContinuationStampMinTop, page.marginTop - kContinuationStampHeight);
+}
+
 void StampContinuationPages(Report::PreparedReport& copy, const Report::Template& report, const QString& number,
                             const QString& label)
 {
@@ -111,7 +117,7 @@ void StampContinuationPages(Report::PreparedReport& copy, const Report::Template
                 source = &p;
         Report::ReportObject stamp;
         stamp.kind = Report::ObjectKind::Text;
-        stamp.name = QStringLiteral("ContinuationStamp");
+        stamp.name = Report::kContinuationStampName;
         stamp.text = QStringLiteral("NO. %1　%2　第%3页/共%4页").arg(number, label).arg(i + 1).arg(total);
         stamp.fontFamily = QStringLiteral("新宋体");
         stamp.fontSize = 8;
@@ -119,9 +125,8 @@ void StampContinuationPages(Report::PreparedReport& copy, const Report::Template
         stamp.vAlign = Report::VAlign::Bottom;
         stamp.x = source->marginLeft;
         stamp.width = qMax(10.0, source->printableWidth());
-        stamp.height = 4;
-        // In the top margin where there is room for it, else at the very top.
-        stamp.y = qMax(0.0, source->marginTop - stamp.height);
+        stamp.height = kContinuationStampHeight;
+        stamp.y = ContinuationStampTop(*source);
         page.items.append(stamp);
     }
 }
@@ -161,6 +166,7 @@ Report::PreparedReport PrepareCopies(Report::Template& report, const Report::Dat
                                      const CopySettings& settings)
 {
     report.setOrientation(settings.isPortrait ? Report::Orientation::Portrait : Report::Orientation::Landscape);
+    Report::SetMinimumTextSize(settings.minFontSize);
     loadLogo(report, data);
     Report::ReportObject* label = report.findObject(QStringLiteral("mmLian"));
     if (label && label->kind != Report::ObjectKind::Text)
@@ -170,7 +176,11 @@ Report::PreparedReport PrepareCopies(Report::Template& report, const Report::Dat
     for (int copy = 0; copy < labels.size(); ++copy) {
         if (label)
             label->text = labels.at(copy);
-        Report::PreparedReport pages = Report::Prepare(report, data);
+        // The stamp on later pages needs its room when the top margin is narrower.
+        double continuationTop = 0;
+        if (!NoteNumberOf(data).isEmpty() && !report.pages.isEmpty())
+            continuationTop = ContinuationStampTop(report.pages.first()) + kContinuationStampHeight;
+        Report::PreparedReport pages = Report::Prepare(report, data, continuationTop);
         for (Report::PreparedPage& page : pages.pages)
             page.copy = copy;
         StampContinuationPages(pages, report, NoteNumberOf(data), labels.at(copy));

@@ -33,8 +33,14 @@ Report::PreparedReport PrepareCopies(Report::Template& report, const Report::Dat
 QString NoteNumberOf(const Report::DataSets& data);
 
 // Every page after the first of one labelled copy names its note and copy ("NO. …
-// ② 客户联 第2页/共3页" in the top margin) unless the page shows the number already,
+// ② 客户联 第2页/共3页" at the top) unless the page shows the number already,
 // so a separated sheet can be matched to its note.
+// The stamp is never above 5 mm from the paper's edge, where most printers cannot
+// print; in the top margin when it is wide enough, else the pages after the first
+// leave it room above their bands.
+constexpr double kContinuationStampMinTop = 5;     // mm
+constexpr double kContinuationStampHeight = 4;     // mm
+double ContinuationStampTop(const Report::Page& page);
 void StampContinuationPages(Report::PreparedReport& copy, const Report::Template& report, const QString& number,
                             const QString& label);
 

@@ -74,6 +74,10 @@ CopySettings LoadCopySettings()
     s.lian1 = IniHelper::ReadString(kMain, QStringLiteral("Lian1"), QStringLiteral("① 存根联"));
     s.lian2 = IniHelper::ReadString(kMain, QStringLiteral("Lian2"), QStringLiteral("② 客户联"));
     s.lian3 = IniHelper::ReadString(kMain, QStringLiteral("Lian3"), QStringLiteral("③ 财务联"));
+    bool ok = false;
+    const double floor = IniHelper::ReadString(kMain, QStringLiteral("MinFontSize"), QStringLiteral("7")).trimmed().toDouble(&ok);
+    // A floor outside what type can be is a typing slip: the usual one holds.
+    s.minFontSize = ok && floor >= kMinFontSizeLow && floor <= kMinFontSizeHigh ? floor : 7;
     return s;
 }
 
@@ -86,6 +90,7 @@ void SaveCopySettings(const CopySettings& s)
     IniHelper::WriteString(kMain, QStringLiteral("Lian1"), s.lian1);
     IniHelper::WriteString(kMain, QStringLiteral("Lian2"), s.lian2);
     IniHelper::WriteString(kMain, QStringLiteral("Lian3"), s.lian3);
+    IniHelper::WriteString(kMain, QStringLiteral("MinFontSize"), QString::number(s.minFontSize));
 }
 
 namespace {

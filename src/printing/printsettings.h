@@ -25,6 +25,10 @@ bool LoadPageContent(PageContent* content);
 // Updates row id = 1; true when a row changed. Values are stored as given.
 bool SavePageContent(const PageContent& content);
 
+// The range the floor of the type size may be set in, points.
+constexpr double kMinFontSizeLow = 4;
+constexpr double kMinFontSizeHigh = 12;
+
 struct CopySettings {
     QString printCopies = QStringLiteral("1"); // as typed; see copyCount()
     bool isPortrait = true;
@@ -33,6 +37,9 @@ struct CopySettings {
     QString lian1 = QStringLiteral("① 存根联");
     QString lian2 = QStringLiteral("② 客户联");
     QString lian3 = QStringLiteral("③ 财务联");
+    // The smallest type any text is set in to fit its box (points); below it text wraps
+    // and its band grows instead.
+    double minFontSize = 7;
 
     // How many times the set is printed: an empty, non-numeric or non-positive value is 1.
     int copyCount() const;
@@ -42,7 +49,8 @@ struct CopySettings {
 };
 
 CopySettings LoadCopySettings();
-// Writes the keys in a fixed order: isPortrait, PrintCopies, isLian2, isLian3, Lian1-3.
+// Writes the keys in a fixed order: isPortrait, PrintCopies, isLian2, isLian3, Lian1-3,
+// MinFontSize.
 void SaveCopySettings(const CopySettings& settings);
 
 // The printer a template was last printed on at this workstation (Config.ini, section

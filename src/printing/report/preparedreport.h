@@ -31,6 +31,10 @@ struct PreparedPage {
     const ReportObject* item(const QString& objectName) const;
 };
 
+// The line that names note and copy on a continuation page; printing moves it into
+// the area the printer can reach when the printer reports a wider top margin.
+inline const QString kContinuationStampName = QStringLiteral("ContinuationStamp");
+
 struct PreparedReport {
     QVector<PreparedPage> pages;
     bool isEmpty() const { return pages.isEmpty(); }
