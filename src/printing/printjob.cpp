@@ -222,6 +222,7 @@ bool PrepareDelivery(const QString& deliveryNo, const QString& templateName, Pre
         return false;
     const CopySettings settings = LoadCopySettings();
     result->report = PrepareCopies(report, data, settings);
+    result->report.templateName = templateName;
     result->copyCount = settings.copyCount();
     result->title = QStringLiteral("送货单 %1").arg(deliveryNo);
     return true;

@@ -217,6 +217,21 @@ private Q_SLOTS:
         SetMinimumTextSize(0);
     }
 
+    // Each box that made its band taller is named by the field it prints, once.
+    void grownBoxesAreNamed()
+    {
+        NoteText note;
+        note.lines = 1;
+        note.largest = false;
+        const QStringList notes = GrowthNotes(prepare(QStringLiteral("三等分（固定行数）"), note),
+                                              QStringLiteral("三等分（固定行数）"));
+        QVERIFY2(notes.filter(QStringLiteral("客户名称 在三等分（固定行数）上需要加高")).size() == 1, qPrintable(notes.join('\n')));
+        QVERIFY2(notes.filter(QStringLiteral("送货地址 在")).size() == 1, qPrintable(notes.join('\n')));
+        note.longNames = false;
+        note.remarkLines = 1;
+        QVERIFY(GrowthNotes(prepare(QStringLiteral("三等分（固定行数）"), note), QString()).isEmpty());
+    }
+
     // The same read back from the PDF a note is exported to.
     void pdfHasNoTypeUnderTheFloor_data()
     {

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -375,6 +376,11 @@ private Q_SLOTS:
         DesignerWindow designer(Printing::TemplateFile(QStringLiteral("A4纸张（固定行数）")), data, {});
         designer.show();
         settle();
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(designer.frameGeometry()));
+        const auto money = designer.findChild<QTreeWidget*>(QStringLiteral("tvFields"))
+                               ->findItems(QStringLiteral("金额第1位"), Qt::MatchRecursive);
+        QCOMPARE(money.size(), 1);
+        QCOMPARE(money.first()->toolTip(0), QStringLiteral("frxDsDetail.\"Money1\""));
         Template t = designer.document()->report();
         ObjectRef ref;
         for (int b = 0; b < t.pages[0].bands.size(); ++b)
@@ -394,7 +400,11 @@ private Q_SLOTS:
         QTimer::singleShot(0, [] {
             auto* dialog = qobject_cast<TextEditDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            QVERIFY(dialog->tvFields->findItems(QStringLiteral("CustomerPhone"), Qt::MatchRecursive).size() == 1);
+            // Fields by their Chinese captions, the internal name on hover.
+            const auto phone = dialog->tvFields->findItems(QStringLiteral("联系电话"), Qt::MatchRecursive);
+            QVERIFY(phone.size() == 1);
+            QCOMPARE(phone.first()->toolTip(0), QStringLiteral("frxDsMain.\"CustomerPhone\""));
+            QVERIFY(dialog->tvFields->findItems(QStringLiteral("CustomerPhone"), Qt::MatchRecursive).isEmpty());
             dialog->edtText->setPlainText(QStringLiteral("客户："));
             dialog->edtText->moveCursor(QTextCursor::End);
             dialog->insertExpression(QStringLiteral("[frxDsMain.\"CustomerPhone\"]"));

@@ -1,9 +1,11 @@
 #include "printing/report/layout.h"
 
 #include "printing/report/expression.h"
+#include "printing/report/fieldcaptions.h"
 #include "printing/report/textfit.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace Report {
 
@@ -128,6 +130,7 @@ private:
     struct BuiltBand {
         QVector<ReportObject> items; // placed from the band's top left corner
         double height = 0;
+        QVector<GrownText> grown;
     };
 
     // The band's objects with their texts for this row and page, and the band's height
@@ -159,8 +162,18 @@ private:
             }
             built.items.append(item);
         }
-        for (int i = 0; i < built.items.size(); ++i)
+        for (int i = 0; i < built.items.size(); ++i) {
+            const double before = built.height;
             makeRoom(built, i, m_page.printableWidth());
+            if (built.height > before + kEpsilon) {
+                const ReportObject& item = built.items.at(i);
+                const QVector<PrintedLine> lines = PrintedLines(item);
+                const double line = lines.isEmpty() ? 1 : qMax(0.1, lines.first().rect.height());
+                const QString caption = TextFieldCaption(band.objects.at(i).text);
+                built.grown.append({item.name, caption.isEmpty() ? item.name : caption, built.height - before,
+                                    qMax(1, int(std::ceil((built.height - before) / line - 0.05)))});
+            }
+        }
         return built;
     }
 
@@ -302,6 +315,13 @@ private:
             page.items.append(item);
         }
         m_y += built.height;
+        for (const GrownText& grown : built.grown) {
+            bool known = false;
+            for (const GrownText& g : page.grown)
+                known = known || g.object == grown.object;
+            if (!known)
+                page.grown.append(grown);
+        }
     }
 
     void place(const Band& band, int row) { commit(band, row, build(band, row)); }
@@ -386,6 +406,25 @@ QStringList CheckTemplate(const Template& report, const DataSets& data)
     }
     problems.removeDuplicates();
     return problems;
+}
+
+QStringList GrowthNotes(const PreparedReport& report, const QString& templateName)
+{
+    static const QString numerals = QStringLiteral("一二三四五六七八九十");
+    QStringList notes;
+    QStringList seen;
+    for (const PreparedPage& page : report.pages)
+        for (const GrownText& grown : page.grown) {
+            if (seen.contains(grown.object))
+                continue;
+            seen << grown.object;
+            const QString lines = grown.lines >= 1 && grown.lines <= 10 ? QString(numerals.at(grown.lines - 1))
+                                                                       : QString::number(grown.lines);
+            notes << QStringLiteral("%1 在%2上需要加高%3行（%4 毫米）")
+                         .arg(grown.caption, templateName.isEmpty() ? QStringLiteral("此模板") : templateName, lines)
+                         .arg(grown.grow, 0, 'f', 1);
+        }
+    return notes;
 }
 
 QStringList PlacementWarnings(const Template& report)

@@ -25,6 +25,10 @@ PreparedReport Prepare(const Template& report, const DataSets& data, double cont
 // header and the footer. Each message names the object or band, in Chinese.
 QStringList CheckTemplate(const Template& report, const DataSets& data);
 
+// Each text box a band had to grow for, once, naming the field it prints: "客户名称
+// 在三等分（固定行数）上需要加高一行（3.5 毫米）". The designer's check and the preview show them.
+QStringList GrowthNotes(const PreparedReport& report, const QString& templateName);
+
 // What the designer points out but printing accepts: objects moved past the printable
 // width of their band, or wholly out of it. Chinese, naming the object and band.
 QStringList PlacementWarnings(const Template& report);
