@@ -5,6 +5,8 @@
 #include "core/inihelper.h"
 #include "core/notelog.h"
 #include "core/searchfilehelper.h"
+#include "delivery/money.h"
+#include "delivery/moneytext.h"
 #include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"
 #include "printing/report/reportxml.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <cstdio>
 
@@ -162,25 +165,60 @@ void StampVoidMark(Report::PreparedReport& pages)
     }
 }
 
+Report::Template WithoutPrices(const Report::Template& report)
+{
+    // A field of a price or an amount, with the currency sign written before it.
+    static const QRegularExpression price(
+        QStringLiteral("[￥¥]?\\s*\\[\\s*frxDs(Main|Detail)\\s*\\.\\s*\"(Price|SubTotal|TotalMoney|TotalMoneyBig|Money[1-9])\"\\s*\\]"),
+        QRegularExpression::CaseInsensitiveOption);
+    Report::Template copy = report;
+    for (Report::Page& page : copy.pages)
+        for (Report::Band& band : page.bands)
+            for (Report::ReportObject& object : band.objects)
+                if (object.kind == Report::ObjectKind::Text)
+                    object.text.remove(price);
+    return copy;
+}
+
+Report::DataSets WithFinancialCapitals(const Report::DataSets& data)
+{
+    Report::DataSets out;
+    for (Report::DataSet set : data.all()) {
+        if (set.name().compare(QLatin1String("frxDsMain"), Qt::CaseInsensitive) == 0 && set.hasField(QStringLiteral("TotalMoney"))
+            && set.hasField(QStringLiteral("TotalMoneyBig"))) {
+            for (int row = 0; row < set.rowCount(); ++row) {
+                qint64 fen = 0;
+                if (Money::FenFromVariant(set.value(row, QStringLiteral("TotalMoney")), &fen) == Money::Status::Ok)
+                    set.setValue(row, QStringLiteral("TotalMoneyBig"), MyHelper::MoneyToFinancialCapitals(fen));
+            }
+        }
+        out.add(set);
+    }
+    return out;
+}
+
 Report::PreparedReport PrepareCopies(Report::Template& report, const Report::DataSets& data,
                                      const CopySettings& settings)
 {
     report.setOrientation(settings.isPortrait ? Report::Orientation::Portrait : Report::Orientation::Landscape);
     Report::SetMinimumTextSize(settings.minFontSize);
     loadLogo(report, data);
-    Report::ReportObject* label = report.findObject(QStringLiteral("mmLian"));
-    if (label && label->kind != Report::ObjectKind::Text)
-        label = nullptr;
+    const Report::DataSets& shown = settings.financialCapitals ? WithFinancialCapitals(data) : data;
+    const Report::Template priced = report;
     Report::PreparedReport prepared;
     const QStringList labels = settings.labels();
+    const QList<int> numbers = settings.copyNumbers();
     for (int copy = 0; copy < labels.size(); ++copy) {
-        if (label)
+        const bool withoutPrices = settings.noPriceCopies.contains(numbers.value(copy));
+        report = withoutPrices ? WithoutPrices(priced) : priced;
+        Report::ReportObject* label = report.findObject(QStringLiteral("mmLian"));
+        if (label && label->kind == Report::ObjectKind::Text)
             label->text = labels.at(copy);
         // The stamp on later pages needs its room when the top margin is narrower.
         double continuationTop = 0;
         if (!NoteNumberOf(data).isEmpty() && !report.pages.isEmpty())
             continuationTop = ContinuationStampTop(report.pages.first()) + kContinuationStampHeight;
-        Report::PreparedReport pages = Report::Prepare(report, data, continuationTop);
+        Report::PreparedReport pages = Report::Prepare(report, shown, continuationTop);
         for (Report::PreparedPage& page : pages.pages)
             page.copy = copy;
         StampContinuationPages(pages, report, NoteNumberOf(data), labels.at(copy));

@@ -23,11 +23,18 @@ bool LoadDeliveryData(const QString& deliveryNo, Report::DataSets* data);
 bool LoadDesignerData(Report::DataSets* data);
 
 // Puts the copy settings' orientation on every page, the logo file into PicLogo (when
-// the file is a picture) and prepares one labelled copy after the other into mmLian.
-// The template and datasets are the caller's; the template's mmLian is left set to
-// the last label.
+// the file is a picture) and prepares one labelled copy after the other into mmLian,
+// a copy set to print without prices without them, the capitals in the style set. The
+// template and datasets are the caller's; the template is left as the last copy had it.
 Report::PreparedReport PrepareCopies(Report::Template& report, const Report::DataSets& data,
                                      const CopySettings& settings);
+
+// The template with every price and amount field taken out of its texts (and the
+// currency sign before it): what a copy without prices prints. Captions and rules stay.
+Report::Template WithoutPrices(const Report::Template& report);
+// The datasets with frxDsMain's TotalMoneyBig written anew from TotalMoney in the
+// financial form of capitals ("肆佰元整").
+Report::DataSets WithFinancialCapitals(const Report::DataSets& data);
 
 // The note number of the datasets (frxDsMain's first row); empty without one.
 QString NoteNumberOf(const Report::DataSets& data);

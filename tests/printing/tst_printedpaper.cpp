@@ -232,6 +232,56 @@ private Q_SLOTS:
         QVERIFY(GrowthNotes(prepare(QStringLiteral("三等分（固定行数）"), note), QString()).isEmpty());
     }
 
+    // A copy set to print without prices has the ruled form and its captions but no
+    // price, amount, total or capitals; the other copies keep them.
+    void copyWithoutPrices_data()
+    {
+        QTest::addColumn<QString>("layout");
+        for (const QString& name : allLayoutNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void copyWithoutPrices()
+    {
+        QFETCH(QString, layout);
+        Printing::CopySettings settings;
+        settings.isLian3 = true;         // copies 1 and 3 print
+        settings.noPriceCopies = {2, 3}; // copy 2 does not print, so only copy 3 is bare
+        NoteText note;
+        note.largest = false;
+        note.longNames = false;
+        const PreparedReport report = prepare(layout, note, settings);
+        QSet<int> bare, priced;
+        for (const PreparedPage& page : report.pages) {
+            QString all;
+            int rules = 0;
+            for (const ReportObject& item : page.items) {
+                all += item.text + QLatin1Char('|');
+                rules += item.kind == ObjectKind::Line || item.frame.any();
+            }
+            const bool prices = all.contains(QStringLiteral("25.00")) || all.contains(QStringLiteral("贰拾伍元整"));
+            QVERIFY(rules > 0);
+            QVERIFY2(!all.contains(QStringLiteral("￥|")), qPrintable(all)); // no sign left alone
+            (prices ? priced : bare) << page.copy;
+            if (!prices && layout != QStringLiteral("三等分无明细"))
+                QVERIFY2(all.contains(QStringLiteral("螺栓 M6")), qPrintable(all));
+        }
+        QCOMPARE(priced, QSet<int>{0});
+        QCOMPARE(bare, QSet<int>{1});
+    }
+
+    // 金额大写样式 财务 prints the total in the financial form.
+    void financialCapitals()
+    {
+        Printing::CopySettings settings;
+        settings.financialCapitals = true;
+        NoteText note;
+        note.largest = false;
+        const PreparedReport report = prepare(QStringLiteral("A4纸张（固定行数）"), note, settings);
+        QCOMPARE(report.pages.last().item(QStringLiteral("TotalMoneyBig"))->text,
+                 QStringLiteral("合计金额（大写）：贰拾伍元整"));
+    }
+
     // The same read back from the PDF a note is exported to.
     void pdfHasNoTypeUnderTheFloor_data()
     {

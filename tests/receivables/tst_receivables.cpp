@@ -3,6 +3,7 @@
 // command line.
 #include "common/programrun.h"
 #include "common/testdatafolder.h"
+#include "core/inihelper.h"
 #include "core/myhelper.h"
 #include "core/schema.h"
 #include "delivery/money.h"
@@ -111,6 +112,11 @@ private Q_SLOTS:
             got << l.reference + QLatin1Char(':') + Money::FormatFen(l.balanceFen);
         QCOMPARE(got, lines);
         QCOMPARE(s.closingCapitals, MyHelper::MoneyToCapitals(s.closingFen));
+        // 金额大写样式 财务 writes the statement's capitals as the notes print them.
+        IniHelper::WriteString(QStringLiteral("Main"), QStringLiteral("CapitalStyle"), MyHelper::kCapitalStyleFinancial);
+        QVERIFY(MakeStatement(customer, QDate(2016, 5, 1), QDate(2016, 5, 31), &s, &error));
+        QCOMPARE(s.closingCapitals, MyHelper::MoneyToFinancialCapitals(s.closingFen));
+        IniHelper::WriteString(QStringLiteral("Main"), QStringLiteral("CapitalStyle"), MyHelper::kCapitalStylePerPlace);
         // The period is the difference of the balances at its two ends.
         qint64 before = 0, after = 0;
         QVERIFY(BalanceOf(customer, QDateTime(QDate(2016, 5, 1), QTime(0, 0)), &before));
