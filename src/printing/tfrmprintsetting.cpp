@@ -212,8 +212,6 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget* parent)
     edtScale->setValue(100);
     cbCalibrationPaper = new QComboBox(tsPrinter);
     cbCalibrationPaper->setObjectName(QStringLiteral("cbCalibrationPaper"));
-    for (const Printing::PaperPreset& preset : Printing::PaperPresets())
-        cbCalibrationPaper->addItem(preset.name, preset.size);
     btnPrintCalibration = new QPushButton(QStringLiteral("打印校准页"), tsPrinter);
     btnPrintCalibration->setObjectName(QStringLiteral("btnPrintCalibration"));
     btnSavePrinter = new QPushButton(QStringLiteral("保存"), tsPrinter);
@@ -242,9 +240,11 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget* parent)
     printerGrid->addLayout(printerButtons, 7, 0, 1, 2);
     pcSetting->addTab(tsPrinter, QStringLiteral("打印机校准"));
     connect(cbPrinter, &QComboBox::currentTextChanged, this, &TfrmPrintSetting::loadPrinterAdjustment);
+    connect(cbPrinter, &QComboBox::currentTextChanged, this, &TfrmPrintSetting::loadCalibrationPapers);
     connect(btnSavePrinter, &QPushButton::clicked, this, &TfrmPrintSetting::btnSavePrinterClick);
     connect(btnPrintCalibration, &QPushButton::clicked, this, &TfrmPrintSetting::btnPrintCalibrationClick);
     loadPrinterAdjustment(cbPrinter->currentText());
+    loadCalibrationPapers(cbPrinter->currentText());
 
     // "模板打印机"
     auto* tsTemplatePrinter = new QWidget(pcSetting);
@@ -458,17 +458,34 @@ void TfrmPrintSetting::btnSavePrinterClick()
     showSaved(true);
 }
 
+void TfrmPrintSetting::loadCalibrationPapers(const QString& printerName)
+{
+    const QSizeF chosen = cbCalibrationPaper->currentData().toSizeF();
+    cbCalibrationPaper->clear();
+    for (const Printing::PaperPreset& preset : Printing::PaperPresetsOf(printerName.trimmed()))
+        cbCalibrationPaper->addItem(preset.name, preset.size);
+    const int again = cbCalibrationPaper->findData(chosen);
+    if (again >= 0)
+        cbCalibrationPaper->setCurrentIndex(again);
+}
+
 void TfrmPrintSetting::btnPrintCalibrationClick()
 {
     const QString printer = cbPrinter->currentText().trimmed();
     const QSizeF paper = cbCalibrationPaper->currentData().toSizeF();
-    Report::PreparedReport report;
-    report.pages << Printing::CalibrationPage(paper.isValid() ? paper : QSizeF(210, 297), printer,
-                                              Printing::LoadPrinterAdjustment(printer));
-    // The page is for the printer chosen here: the dialog opens on it.
+    // The page names the printer it lands on and shows that printer's settings,
+    // whichever the dialog ends on; it opens on the one chosen here.
+    auto pageFor = [paper](const QString& target) {
+        Report::PreparedReport pages;
+        pages.pages << Printing::CalibrationPage(paper.isValid() ? paper : QSizeF(210, 297), target,
+                                                 Printing::LoadPrinterAdjustment(target));
+        return pages;
+    };
+    const Report::PreparedReport report = pageFor(printer);
     Report::PrintJob job;
     job.title = QStringLiteral("打印机校准页");
     job.printerName = printer;
+    job.prepareFor = pageFor;
     const Report::PrintOutcome outcome = Report::PrintWithDialog(this, report, job);
     if (outcome.result == Report::PrintOutcome::Result::Failed)
         GlobalHelper::ShowInfo(outcome.error);

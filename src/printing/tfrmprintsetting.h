@@ -77,6 +77,8 @@ public Q_SLOTS:
     void loadPrinterAdjustment(const QString& printerName);
     void btnSavePrinterClick();
     void btnPrintCalibrationClick();
+    // The standard papers and those of the printer only.
+    void loadCalibrationPapers(const QString& printerName);
     void LoadTemplatePrinters();
     void btnSaveTemplatePrinterClick();
 

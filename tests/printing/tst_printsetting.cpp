@@ -7,6 +7,8 @@
 #include "core/inihelper.h"
 #include "printing/notefixture.h"
 #include "printing/printeradjust.h"
+#include "printing/printerpapers.h"
+#include "printing/report/textfit.h"
 #include "printing/printsettings.h"
 #include "printing/sendnote.h"
 #include "printing/standardtemplates.h"
@@ -438,6 +440,30 @@ private Q_SLOTS:
         QVERIFY(texts.contains(QStringLiteral("水平偏移 +1.5 毫米")));
         QVERIFY(texts.contains(QStringLiteral("垂直偏移 -0.5 毫米")));
         QVERIFY(texts.contains(QStringLiteral("EPSON")));
+    }
+
+    // Every text of the page inside the paper, on the narrowest preset too; a page
+    // printed to a file says so instead of naming a printer.
+    void calibrationPageFitsItsPaper_data()
+    {
+        QTest::addColumn<QSizeF>("paper");
+        for (const Printing::PaperPreset& preset : Printing::StandardPaperPresets())
+            QTest::newRow(qPrintable(preset.name)) << preset.size;
+    }
+
+    void calibrationPageFitsItsPaper()
+    {
+        QFETCH(QSizeF, paper);
+        const Report::PreparedPage page = Printing::CalibrationPage(paper, QString(), {});
+        QString texts;
+        for (const Report::ReportObject& o : page.items) {
+            texts += o.text;
+            for (const Report::PrintedLine& line : Report::PrintedLines(o))
+                QVERIFY2(line.rect.right() <= paper.width() - 5, qPrintable(QStringLiteral("%1 ends at %2 mm").arg(line.text).arg(line.rect.right())));
+        }
+        QVERIFY(texts.contains(QStringLiteral("打印到文件")));
+        // Without such a printer only the standard papers are offered.
+        QCOMPARE(Printing::PaperPresetsOf(QStringLiteral("没有这台打印机")).size(), Printing::StandardPaperPresets().size());
     }
 
     void captionHintClearsWithinFiveSeconds()

@@ -291,6 +291,12 @@ PrintOutcome PrintWithDialog(QWidget* parent, const PreparedReport& report, cons
     setUp(printer, report, job);
     if (!showPrintDialog(printer, PageLayoutFor(report.pages.first()), parent))
         return outcome; // cancelled
+    if (job.prepareFor) {
+        const PreparedReport chosen =
+            job.prepareFor(printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString());
+        if (!chosen.isEmpty())
+            return print(printer, chosen);
+    }
     return print(printer, report);
 }
 
