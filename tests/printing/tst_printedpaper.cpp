@@ -307,18 +307,19 @@ private Q_SLOTS:
     void titleKeepsClearOfTheCopyLabel_data()
     {
         QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("length");
         for (const QString& name : Printing::StandardTemplateNames())
             if (layoutNamed(name).findObject(QStringLiteral("mmLian")))
-                QTest::newRow(qPrintable(name)) << name;
+                for (int length : {21, 40})
+                    QTest::addRow("%s %d", qPrintable(name), length) << name << length;
     }
 
     void titleKeepsClearOfTheCopyLabel()
     {
         QFETCH(QString, layout);
+        QFETCH(int, length);
         NoteText note;
-        note.title = QStringLiteral("华北五金机电设备有限公司销售送货单收据");
-        note.title += QStringLiteral("正本");
-        QCOMPARE(note.title.size(), 21);
+        note.title = QStringLiteral("华北五金机电设备有限公司销售送货单收据正本").repeated(2).left(length);
         const PreparedReport report = prepare(layout, note);
         const PreparedPage& page = report.pages.first();
         const QVector<PrintedLine> title = PrintedLines(*page.item(QStringLiteral("Title")));
