@@ -147,7 +147,9 @@ void paintText(QPainter& painter, const ReportObject& o, double scale)
         painter.save();
         const QFont font = ReportFont(o.fontFamily, o.fontSize, o.bold, o.italic, o.underline);
         painter.setPen(o.color);
-        if (o.wordWrap)
+        // An amount is measured to fit its box; at a coarse resolution its glyphs may
+        // come out a hair wider, and a cut-off last figure would misstate it.
+        if (o.wordWrap && !IsAmountText(text))
             painter.setClipRect(r, Qt::IntersectClip);
         const bool vertical = o.fontFamily.startsWith(QLatin1Char('@'));
         QRectF box = r;
