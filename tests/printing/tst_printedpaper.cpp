@@ -355,7 +355,8 @@ private Q_SLOTS:
         QVERIFY(lines.first().text.endsWith(QStringLiteral("玖元玖角玖分")));
     }
 
-    // No horizontal rule runs through a printed line of text.
+    // No horizontal rule runs through printed text: not through a line, nor between
+    // two lines of one text.
     void rulesMoveWithGrowingText_data()
     {
         QTest::addColumn<QString>("layout");
@@ -368,25 +369,29 @@ private Q_SLOTS:
         QFETCH(QString, layout);
         const PreparedReport report = prepare(layout, NoteText());
         for (const PreparedPage& page : report.pages) {
-            for (const ReportObject& rule : page.items) {
-                if (rule.kind != ObjectKind::Line || qAbs(rule.height) > 0.001)
+            for (const ReportObject& item : page.items) {
+                if (!upright(item))
                     continue;
-                const double left = qMin(rule.x, rule.x + rule.width), right = qMax(rule.x, rule.x + rule.width);
-                for (const ReportObject& item : page.items) {
-                    if (!upright(item))
+                const QVector<PrintedLine> lines = PrintedLines(item);
+                if (lines.isEmpty())
+                    continue;
+                QRectF block;
+                for (const PrintedLine& line : lines)
+                    block |= line.rect;
+                // The glyphs sit inside their line's box; a rule grazing its edge
+                // touches no ink.
+                const double edge = lines.first().rect.height() * 0.15;
+                const QRectF ink = block.adjusted(0, edge, 0, -edge);
+                for (const ReportObject& rule : page.items) {
+                    if (rule.kind != ObjectKind::Line || qAbs(rule.height) > 0.001)
                         continue;
-                    for (const PrintedLine& line : PrintedLines(item)) {
-                        // The glyphs sit well inside the line's box; a rule grazing its
-                        // edge touches no ink.
-                        const QRectF ink = line.rect.adjusted(0, line.rect.height() * 0.2, 0, -line.rect.height() * 0.2);
-                        const bool across = left < ink.right() && right > ink.left() && rule.y > ink.top()
-                                            && rule.y < ink.bottom();
-                        QVERIFY2(!across, qPrintable(QStringLiteral("rule at %1 mm through %2 “%3” (%4–%5 mm)")
-                                                         .arg(rule.y)
-                                                         .arg(item.name, line.text)
-                                                         .arg(ink.top())
-                                                         .arg(ink.bottom())));
-                    }
+                    const double left = qMin(rule.x, rule.x + rule.width), right = qMax(rule.x, rule.x + rule.width);
+                    const bool across = left < ink.right() && right > ink.left() && rule.y > ink.top() && rule.y < ink.bottom();
+                    QVERIFY2(!across, qPrintable(QStringLiteral("rule at %1 mm through %2 (%3–%4 mm)")
+                                                     .arg(rule.y)
+                                                     .arg(item.name)
+                                                     .arg(ink.top())
+                                                     .arg(ink.bottom())));
                 }
             }
         }
