@@ -9,6 +9,7 @@
 #include "printing/printjob.h"
 #include "printing/report/designerscene.h"
 #include "printing/report/designerwindow.h"
+#include "printing/report/previewwindow.h"
 #include "printing/report/propertypanel.h"
 #include "printing/report/reportfonts.h"
 #include "printing/report/reportxml.h"
@@ -439,6 +440,24 @@ private Q_SLOTS:
         Q_EMIT panel->cbPaperPreset->activated(a5);
         QCOMPARE(designer.document()->page().width, 148.0);
         QCOMPARE(designer.document()->page().height, 210.0);
+    }
+
+    // The preview says which boxes made their band taller, and says nothing otherwise.
+    void previewNamesGrownBoxes()
+    {
+        Report::PreparedReport report;
+        Report::PreparedPage page;
+        page.size = QSizeF(100, 50);
+        page.grown.append({QStringLiteral("CustomerName"), QStringLiteral("客户名称"), 3.5, 1});
+        report.pages << page;
+        report.templateName = QStringLiteral("三等分（固定行数）");
+        Report::PreviewWindow preview(report, 1, QStringLiteral("送货单"));
+        QVERIFY(preview.lblGrown);
+        QVERIFY2(preview.lblGrown->text().contains(QStringLiteral("客户名称 在三等分（固定行数）上需要加高一行")),
+                 qPrintable(preview.lblGrown->text()));
+        report.pages.first().grown.clear();
+        Report::PreviewWindow plain(report, 1, QStringLiteral("送货单"));
+        QVERIFY(!plain.lblGrown);
     }
 
     void saveAndReloadEqual()
