@@ -142,16 +142,18 @@ Report::PreparedPage CalibrationPage(const QSizeF& paper, const QString& printer
         page.items << text(QStringLiteral("(%1, %2)").arg(c.x()).arg(c.y()), c.x() + 1, c.y() + 0.8, 24, 3.5, 7);
     }
     const double left = 14, top = qMin(30.0, paper.height() / 2 - 12);
-    page.items << text(QStringLiteral("打印机校准页　%1 × %2 毫米").arg(paper.width()).arg(paper.height()), left, top, 150, 5, 11);
-    page.items << text(QStringLiteral("打印机：%1").arg(printerName.isEmpty() ? QStringLiteral("（未选择）") : printerName), left,
-                       top + 5.5, 150, 4, 9);
+    // The text keeps 8 mm from the right edge on any paper, A5 included.
+    const double width = qMin(150.0, paper.width() - left - 8);
+    page.items << text(QStringLiteral("打印机校准页　%1 × %2 毫米").arg(paper.width()).arg(paper.height()), left, top, width, 5, 11);
+    page.items << text(QStringLiteral("打印机：%1").arg(printerName.isEmpty() ? QStringLiteral("（打印到文件，未经打印机）") : printerName),
+                       left, top + 5.5, width, 4, 9);
     page.items << text(QStringLiteral("当前设置：水平偏移 %1，垂直偏移 %2，缩放 %3%")
                            .arg(signedMm(current.offsetX), signedMm(current.offsetY))
                            .arg(current.scale, 0, 'f', 1),
-                       left, top + 10, 150, 4, 9);
-    page.items << text(QStringLiteral("用尺子量十字中心到纸张左边、上边的距离，与括号中的数字相比："), left, top + 15, 150, 4, 9);
-    page.items << text(QStringLiteral("量得比标注小几毫米，偏移就加几毫米（向右、向下为正）；两个十字的间距不符时调整缩放。"), left,
-                       top + 19.5, 150, 4, 9);
+                       left, top + 10, width, 4, 9);
+    page.items << text(QStringLiteral("用尺子量十字中心到纸张左边、上边的距离，与括号中的数字相比："), left, top + 15, width, 4, 9);
+    page.items << text(QStringLiteral("量得比标注小几毫米，偏移就加几毫米（向右、向下为正）；"), left, top + 19.5, width, 4, 9);
+    page.items << text(QStringLiteral("两个十字的间距不符时调整缩放。"), left, top + 24, width, 4, 9);
     return page;
 }
 

@@ -11,10 +11,12 @@
 #include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"
 #include "printing/report/reportxml.h"
+#include "printing/report/textfit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <cstdio>
 
@@ -132,6 +134,11 @@ QString NoteNumberOf(const Report::DataSets& data)
     return main && main->rowCount() > 0 ? main->value(0, QStringLiteral("DeliveryNO")).toString() : QString();
 }
 
+double ContinuationStampTop(const Report::Page& page)
+{
+    return qMax(kContinuationStampMinTop, page.marginTop - kContinuationStampHeight);
+}
+
 void StampContinuationPages(Report::PreparedReport& copy, const Report::Template& report, const QString& number,
                             const QString& label)
 {
@@ -152,7 +159,7 @@ void StampContinuationPages(Report::PreparedReport& copy, const Report::Template
                 source = &p;
         Report::ReportObject stamp;
         stamp.kind = Report::ObjectKind::Text;
-        stamp.name = QStringLiteral("ContinuationStamp");
+        stamp.name = Report::kContinuationStampName;
         stamp.text = QStringLiteral("NO. %1　%2　第%3页/共%4页").arg(number, label).arg(i + 1).arg(total);
         stamp.fontFamily = QStringLiteral("新宋体");
         stamp.fontSize = 8;
@@ -160,9 +167,8 @@ void StampContinuationPages(Report::PreparedReport& copy, const Report::Template
         stamp.vAlign = Report::VAlign::Bottom;
         stamp.x = source->marginLeft;
         stamp.width = qMax(10.0, source->printableWidth());
-        stamp.height = 4;
-        // In the top margin where there is room for it, else at the very top.
-        stamp.y = qMax(0.0, source->marginTop - stamp.height);
+        stamp.height = kContinuationStampHeight;
+        stamp.y = ContinuationStampTop(*source);
         page.items.append(stamp);
     }
 }
@@ -198,20 +204,60 @@ void StampVoidMark(Report::PreparedReport& pages)
     }
 }
 
+Report::Template WithoutPrices(const Report::Template& report)
+{
+    // A field of a price or an amount, with the currency sign written before it.
+    static const QRegularExpression price(
+        QStringLiteral("[￥¥]?\\s*\\[\\s*frxDs(Main|Detail)\\s*\\.\\s*\"(Price|SubTotal|TotalMoney|TotalMoneyBig|Money[1-9])\"\\s*\\]"),
+        QRegularExpression::CaseInsensitiveOption);
+    Report::Template copy = report;
+    for (Report::Page& page : copy.pages)
+        for (Report::Band& band : page.bands)
+            for (Report::ReportObject& object : band.objects)
+                if (object.kind == Report::ObjectKind::Text)
+                    object.text.remove(price);
+    return copy;
+}
+
+Report::DataSets WithFinancialCapitals(const Report::DataSets& data)
+{
+    Report::DataSets out;
+    for (Report::DataSet set : data.all()) {
+        if (set.name().compare(QLatin1String("frxDsMain"), Qt::CaseInsensitive) == 0 && set.hasField(QStringLiteral("TotalMoney"))
+            && set.hasField(QStringLiteral("TotalMoneyBig"))) {
+            for (int row = 0; row < set.rowCount(); ++row) {
+                qint64 fen = 0;
+                if (Money::FenFromVariant(set.value(row, QStringLiteral("TotalMoney")), &fen) == Money::Status::Ok)
+                    set.setValue(row, QStringLiteral("TotalMoneyBig"), MyHelper::MoneyToFinancialCapitals(fen));
+            }
+        }
+        out.add(set);
+    }
+    return out;
+}
+
 Report::PreparedReport PrepareCopies(Report::Template& report, const Report::DataSets& data,
                                      const CopySettings& settings)
 {
     report.setOrientation(settings.isPortrait ? Report::Orientation::Portrait : Report::Orientation::Landscape);
+    Report::SetMinimumTextSize(settings.minFontSize);
     loadLogo(report, data);
-    Report::ReportObject* label = report.findObject(QStringLiteral("mmLian"));
-    if (label && label->kind != Report::ObjectKind::Text)
-        label = nullptr;
+    const Report::DataSets& shown = settings.financialCapitals ? WithFinancialCapitals(data) : data;
+    const Report::Template priced = report;
     Report::PreparedReport prepared;
     const QStringList labels = settings.labels();
+    const QList<int> numbers = settings.copyNumbers();
     for (int copy = 0; copy < labels.size(); ++copy) {
-        if (label)
+        const bool withoutPrices = settings.noPriceCopies.contains(numbers.value(copy));
+        report = withoutPrices ? WithoutPrices(priced) : priced;
+        Report::ReportObject* label = report.findObject(QStringLiteral("mmLian"));
+        if (label && label->kind == Report::ObjectKind::Text)
             label->text = labels.at(copy);
-        Report::PreparedReport pages = Report::Prepare(report, data);
+        // The stamp on later pages needs its room when the top margin is narrower.
+        double continuationTop = 0;
+        if (!NoteNumberOf(data).isEmpty() && !report.pages.isEmpty())
+            continuationTop = ContinuationStampTop(report.pages.first()) + kContinuationStampHeight;
+        Report::PreparedReport pages = Report::Prepare(report, shown, continuationTop);
         for (Report::PreparedPage& page : pages.pages)
             page.copy = copy;
         StampContinuationPages(pages, report, NoteNumberOf(data), labels.at(copy));
@@ -253,6 +299,7 @@ bool PrepareDelivery(const QString& deliveryNo, const QString& templateName, Pre
         return false;
     const CopySettings settings = LoadCopySettings();
     result->report = PrepareCopies(report, data, settings);
+    result->report.templateName = templateName;
     result->copyCount = settings.copyCount();
     result->title = QStringLiteral("送货单 %1").arg(deliveryNo);
     return true;

@@ -27,18 +27,31 @@ void AddNoteData(const Note* note, Report::DataSets* data);
 bool LoadDesignerData(Report::DataSets* data);
 
 // Puts the copy settings' orientation on every page, the logo file into PicLogo (when
-// the file is a picture) and prepares one labelled copy after the other into mmLian.
-// The template and datasets are the caller's; the template's mmLian is left set to
-// the last label.
+// the file is a picture) and prepares one labelled copy after the other into mmLian,
+// a copy set to print without prices without them, the capitals in the style set. The
+// template and datasets are the caller's; the template is left as the last copy had it.
 Report::PreparedReport PrepareCopies(Report::Template& report, const Report::DataSets& data,
                                      const CopySettings& settings);
+
+// The template with every price and amount field taken out of its texts (and the
+// currency sign before it): what a copy without prices prints. Captions and rules stay.
+Report::Template WithoutPrices(const Report::Template& report);
+// The datasets with frxDsMain's TotalMoneyBig written anew from TotalMoney in the
+// financial form of capitals ("肆佰元整").
+Report::DataSets WithFinancialCapitals(const Report::DataSets& data);
 
 // The note number of the datasets (frxDsMain's first row); empty without one.
 QString NoteNumberOf(const Report::DataSets& data);
 
 // Every page after the first of one labelled copy names its note and copy ("NO. …
-// ② 客户联 第2页/共3页" in the top margin) unless the page shows the number already,
+// ② 客户联 第2页/共3页" at the top) unless the page shows the number already,
 // so a separated sheet can be matched to its note.
+// The stamp is never above 5 mm from the paper's edge, where most printers cannot
+// print; in the top margin when it is wide enough, else the pages after the first
+// leave it room above their bands.
+constexpr double kContinuationStampMinTop = 5;     // mm
+constexpr double kContinuationStampHeight = 4;     // mm
+double ContinuationStampTop(const Report::Page& page);
 void StampContinuationPages(Report::PreparedReport& copy, const Report::Template& report, const QString& number,
                             const QString& label);
 

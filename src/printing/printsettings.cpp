@@ -2,6 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/inihelper.h"
+#include "delivery/moneytext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,6 +65,16 @@ QStringList CopySettings::labels() const
     return list;
 }
 
+QList<int> CopySettings::copyNumbers() const
+{
+    QList<int> numbers{1};
+    if (isLian2)
+        numbers << 2;
+    if (isLian3)
+        numbers << 3;
+    return numbers;
+}
+
 CopySettings LoadCopySettings()
 {
     CopySettings s;
@@ -74,6 +85,16 @@ CopySettings LoadCopySettings()
     s.lian1 = IniHelper::ReadString(kMain, QStringLiteral("Lian1"), QStringLiteral("① 存根联"));
     s.lian2 = IniHelper::ReadString(kMain, QStringLiteral("Lian2"), QStringLiteral("② 客户联"));
     s.lian3 = IniHelper::ReadString(kMain, QStringLiteral("Lian3"), QStringLiteral("③ 财务联"));
+    bool ok = false;
+    const double floor = IniHelper::ReadString(kMain, QStringLiteral("MinFontSize"), QStringLiteral("7")).trimmed().toDouble(&ok);
+    // A floor outside what type can be is a typing slip: the usual one holds.
+    s.minFontSize = ok && floor >= kMinFontSizeLow && floor <= kMinFontSizeHigh ? floor : 7;
+    for (const QString& part : IniHelper::ReadString(kMain, QStringLiteral("NoPriceCopies"), QString()).split(QLatin1Char(','))) {
+        const int copy = part.trimmed().toInt(&ok);
+        if (ok && copy >= 1 && copy <= 3 && !s.noPriceCopies.contains(copy))
+            s.noPriceCopies << copy;
+    }
+    s.financialCapitals = MyHelper::ConfiguredCapitalStyle() == MyHelper::CapitalStyle::Financial;
     return s;
 }
 
@@ -86,6 +107,13 @@ void SaveCopySettings(const CopySettings& s)
     IniHelper::WriteString(kMain, QStringLiteral("Lian1"), s.lian1);
     IniHelper::WriteString(kMain, QStringLiteral("Lian2"), s.lian2);
     IniHelper::WriteString(kMain, QStringLiteral("Lian3"), s.lian3);
+    IniHelper::WriteString(kMain, QStringLiteral("MinFontSize"), QString::number(s.minFontSize));
+    QStringList copies;
+    for (int copy : s.noPriceCopies)
+        copies << QString::number(copy);
+    IniHelper::WriteString(kMain, QStringLiteral("NoPriceCopies"), copies.join(QLatin1Char(',')));
+    IniHelper::WriteString(kMain, QStringLiteral("CapitalStyle"),
+                           s.financialCapitals ? MyHelper::kCapitalStyleFinancial : MyHelper::kCapitalStylePerPlace);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,10 @@ bool LoadPageContent(PageContent* content);
 // Updates row id = 1; true when a row changed. Values are stored as given.
 bool SavePageContent(const PageContent& content);
 
+// The range the floor of the type size may be set in, points.
+constexpr double kMinFontSizeLow = 4;
+constexpr double kMinFontSizeHigh = 12;
+
 struct CopySettings {
     QString printCopies = QStringLiteral("1"); // as typed; see copyCount()
     bool isPortrait = true;
@@ -33,16 +38,26 @@ struct CopySettings {
     QString lian1 = QStringLiteral("① 存根联");
     QString lian2 = QStringLiteral("② 客户联");
     QString lian3 = QStringLiteral("③ 财务联");
+    // The smallest type any text is set in to fit its box (points); below it text wraps
+    // and its band grows instead.
+    double minFontSize = 7;
+    // Copies (1-based) printed without prices: 单价, 金额, 合计 and the capitals left
+    // empty, the ruled form kept; for the warehouse or the driver.
+    QList<int> noPriceCopies;
+    bool financialCapitals = false; // 金额大写样式 财务 ("肆佰元整") rather than 逐位
 
     // How many times the set is printed: an empty, non-numeric or non-positive value is 1.
     int copyCount() const;
     // The labels of the copies printed, in paper order: the first always, then the
     // second and third when switched on.
     QStringList labels() const;
+    // The numbers (1-3) of those copies, in the same order.
+    QList<int> copyNumbers() const;
 };
 
 CopySettings LoadCopySettings();
-// Writes the keys in a fixed order: isPortrait, PrintCopies, isLian2, isLian3, Lian1-3.
+// Writes the keys in a fixed order: isPortrait, PrintCopies, isLian2, isLian3, Lian1-3,
+// MinFontSize, NoPriceCopies ("3", "2,3"), CapitalStyle (逐位 or 财务).
 void SaveCopySettings(const CopySettings& settings);
 
 // The printer a template was last printed on at this workstation (Config.ini, section

@@ -110,6 +110,8 @@ bool PrepareOneCopy(const QString& deliveryNo, const QString& templateName, int 
     CopySettings settings = LoadCopySettings();
     settings.lian1 = copyLabel(settings, copy);
     settings.isLian2 = settings.isLian3 = false;
+    // Printed as the first, it keeps whether it shows prices.
+    settings.noPriceCopies = settings.noPriceCopies.contains(copy) ? QList<int>{1} : QList<int>{};
     *pages = PrepareCopies(report, data, settings);
     const Report::DataSet* main = data.find(QStringLiteral("frxDsMain"));
     const QString customer = main ? main->value(0, QStringLiteral("CustomerName")).toString() : QString();

@@ -78,8 +78,9 @@ Band titleBand(const Paper& p)
     const double row2 = row1 + p.infoHeight;
     band.objects = {
         Picture(QStringLiteral("PicLogo"), 0, 0, p.logoWidth, p.logoHeight),
+        // A long title shrinks, then wraps, within the room left of the copy label.
         Text(QStringLiteral("Title"), w * 0.2, 0, w * 0.6, p.titleHeight, field("frxDsSetting", "DeliveryTitle"))
-            .font(kKai, p.titleSize).bold().center().vcenter().noWrap(),
+            .font(kKai, p.titleSize).bold().center().vcenter(),
         Text(QStringLiteral("mmLian"), w - 50, 0, 50, p.titleHeight, QStringLiteral("① 存根联"))
             .font(kSong, p.infoSize + 1).bold().right().vcenter(),
         Text(QStringLiteral("CustomerName"), 0, row1, w * 0.46, p.infoHeight,

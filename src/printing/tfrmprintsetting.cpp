@@ -158,8 +158,30 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget* parent)
     lian->addWidget(edtLian2, 3, 1);
     lian->addWidget(chkLian3, 4, 0);
     lian->addWidget(edtLian3, 4, 1);
-    lian->setRowStretch(5, 1);
-    lian->addWidget(btnSaveLian, 6, 1, Qt::AlignRight);
+    QCheckBox** noPrice[3] = {&chkNoPrice1, &chkNoPrice2, &chkNoPrice3};
+    for (int i = 0; i < 3; ++i) {
+        *noPrice[i] = new QCheckBox(QStringLiteral("不打印单价和金额"), tsLian);
+        (*noPrice[i])->setObjectName(QStringLiteral("chkNoPrice%1").arg(i + 1));
+        (*noPrice[i])->setToolTip(QStringLiteral("此联的单价、金额、合计和大写金额留空（表格照印），给仓库或司机"));
+        lian->addWidget(*noPrice[i], 2 + i, 2);
+    }
+    edtMinFontSize = new QDoubleSpinBox(tsLian);
+    edtMinFontSize->setObjectName(QStringLiteral("edtMinFontSize"));
+    edtMinFontSize->setRange(Printing::kMinFontSizeLow, Printing::kMinFontSizeHigh);
+    edtMinFontSize->setDecimals(1);
+    edtMinFontSize->setSingleStep(0.5);
+    edtMinFontSize->setSuffix(QStringLiteral(" 磅"));
+    edtMinFontSize->setToolTip(QStringLiteral("文字缩小到此字号仍放不下时改为换行并加高，不再缩小（针式打印机建议不小于 7 磅）"));
+    cbCapitalStyle = new QComboBox(tsLian);
+    cbCapitalStyle->setObjectName(QStringLiteral("cbCapitalStyle"));
+    cbCapitalStyle->addItem(QStringLiteral("逐位（肆佰零拾零元零角零分）"));
+    cbCapitalStyle->addItem(QStringLiteral("财务（肆佰元整）"));
+    lian->addWidget(new QLabel(QStringLiteral("最小字号:"), tsLian), 5, 0, Qt::AlignRight);
+    lian->addWidget(edtMinFontSize, 5, 1, Qt::AlignLeft);
+    lian->addWidget(new QLabel(QStringLiteral("金额大写样式:"), tsLian), 6, 0, Qt::AlignRight);
+    lian->addWidget(cbCapitalStyle, 6, 1, Qt::AlignLeft);
+    lian->setRowStretch(7, 1);
+    lian->addWidget(btnSaveLian, 8, 1, Qt::AlignRight);
     pcSetting->addTab(tsLian, QStringLiteral("多联打印"));
 
     // "打印机校准": offsets and scale per printer, for pre-printed and continuous forms.
@@ -190,8 +212,6 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget* parent)
     edtScale->setValue(100);
     cbCalibrationPaper = new QComboBox(tsPrinter);
     cbCalibrationPaper->setObjectName(QStringLiteral("cbCalibrationPaper"));
-    for (const Printing::PaperPreset& preset : Printing::PaperPresets())
-        cbCalibrationPaper->addItem(preset.name, preset.size);
     btnPrintCalibration = new QPushButton(QStringLiteral("打印校准页"), tsPrinter);
     btnPrintCalibration->setObjectName(QStringLiteral("btnPrintCalibration"));
     btnSavePrinter = new QPushButton(QStringLiteral("保存"), tsPrinter);
@@ -220,9 +240,11 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget* parent)
     printerGrid->addLayout(printerButtons, 7, 0, 1, 2);
     pcSetting->addTab(tsPrinter, QStringLiteral("打印机校准"));
     connect(cbPrinter, &QComboBox::currentTextChanged, this, &TfrmPrintSetting::loadPrinterAdjustment);
+    connect(cbPrinter, &QComboBox::currentTextChanged, this, &TfrmPrintSetting::loadCalibrationPapers);
     connect(btnSavePrinter, &QPushButton::clicked, this, &TfrmPrintSetting::btnSavePrinterClick);
     connect(btnPrintCalibration, &QPushButton::clicked, this, &TfrmPrintSetting::btnPrintCalibrationClick);
     loadPrinterAdjustment(cbPrinter->currentText());
+    loadCalibrationPapers(cbPrinter->currentText());
 
     // "模板打印机"
     auto* tsTemplatePrinter = new QWidget(pcSetting);
@@ -285,6 +307,11 @@ void TfrmPrintSetting::LoadSettings()
     edtLian3->setText(copies.lian3);
     edtLian2->setEnabled(chkLian2->isChecked());
     edtLian3->setEnabled(chkLian3->isChecked());
+    chkNoPrice1->setChecked(copies.noPriceCopies.contains(1));
+    chkNoPrice2->setChecked(copies.noPriceCopies.contains(2));
+    chkNoPrice3->setChecked(copies.noPriceCopies.contains(3));
+    edtMinFontSize->setValue(copies.minFontSize);
+    cbCapitalStyle->setCurrentIndex(copies.financialCapitals ? 1 : 0);
 
     Printing::PageContent content;
     if (!Printing::LoadPageContent(&content))
@@ -361,6 +388,12 @@ void TfrmPrintSetting::btnSaveLianClick()
     copies.lian1 = edtLian1->text();
     copies.lian2 = edtLian2->text();
     copies.lian3 = edtLian3->text();
+    copies.minFontSize = edtMinFontSize->value();
+    QCheckBox* const noPrice[3] = {chkNoPrice1, chkNoPrice2, chkNoPrice3};
+    for (int i = 0; i < 3; ++i)
+        if (noPrice[i]->isChecked())
+            copies.noPriceCopies << i + 1;
+    copies.financialCapitals = cbCapitalStyle->currentIndex() == 1;
     Printing::SaveCopySettings(copies);
     showSaved(true);
 }
@@ -425,17 +458,34 @@ void TfrmPrintSetting::btnSavePrinterClick()
     showSaved(true);
 }
 
+void TfrmPrintSetting::loadCalibrationPapers(const QString& printerName)
+{
+    const QSizeF chosen = cbCalibrationPaper->currentData().toSizeF();
+    cbCalibrationPaper->clear();
+    for (const Printing::PaperPreset& preset : Printing::PaperPresetsOf(printerName.trimmed()))
+        cbCalibrationPaper->addItem(preset.name, preset.size);
+    const int again = cbCalibrationPaper->findData(chosen);
+    if (again >= 0)
+        cbCalibrationPaper->setCurrentIndex(again);
+}
+
 void TfrmPrintSetting::btnPrintCalibrationClick()
 {
     const QString printer = cbPrinter->currentText().trimmed();
     const QSizeF paper = cbCalibrationPaper->currentData().toSizeF();
-    Report::PreparedReport report;
-    report.pages << Printing::CalibrationPage(paper.isValid() ? paper : QSizeF(210, 297), printer,
-                                              Printing::LoadPrinterAdjustment(printer));
-    // The page is for the printer chosen here: the dialog opens on it.
+    // The page names the printer it lands on and shows that printer's settings,
+    // whichever the dialog ends on; it opens on the one chosen here.
+    auto pageFor = [paper](const QString& target) {
+        Report::PreparedReport pages;
+        pages.pages << Printing::CalibrationPage(paper.isValid() ? paper : QSizeF(210, 297), target,
+                                                 Printing::LoadPrinterAdjustment(target));
+        return pages;
+    };
+    const Report::PreparedReport report = pageFor(printer);
     Report::PrintJob job;
     job.title = QStringLiteral("打印机校准页");
     job.printerName = printer;
+    job.prepareFor = pageFor;
     const Report::PrintOutcome outcome = Report::PrintWithDialog(this, report, job);
     if (outcome.result == Report::PrintOutcome::Result::Failed)
         GlobalHelper::ShowInfo(outcome.error);

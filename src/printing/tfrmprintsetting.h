@@ -42,6 +42,12 @@ public:
     QLineEdit* edtLian2 = nullptr;
     QCheckBox* chkLian3 = nullptr;
     QLineEdit* edtLian3 = nullptr;
+    // Per copy: "不打印单价和金额" (Config.ini NoPriceCopies).
+    QCheckBox* chkNoPrice1 = nullptr;
+    QCheckBox* chkNoPrice2 = nullptr;
+    QCheckBox* chkNoPrice3 = nullptr;
+    QDoubleSpinBox* edtMinFontSize = nullptr; // "最小字号"
+    QComboBox* cbCapitalStyle = nullptr;      // "金额大写样式": 逐位 / 财务
     QPushButton* btnSaveLian = nullptr;
     // "打印机校准"
     QComboBox* cbPrinter = nullptr;
@@ -71,6 +77,8 @@ public Q_SLOTS:
     void loadPrinterAdjustment(const QString& printerName);
     void btnSavePrinterClick();
     void btnPrintCalibrationClick();
+    // The standard papers and those of the printer only.
+    void loadCalibrationPapers(const QString& printerName);
     void LoadTemplatePrinters();
     void btnSaveTemplatePrinterClick();
 

@@ -459,7 +459,7 @@ bool MakeStatement(const QString& customer, const QDate& from, const QDate& to, 
         s->lines.append(k.line);
     }
     s->closingFen = running;
-    s->closingCapitals = MyHelper::MoneyToCapitals(running);
+    s->closingCapitals = MyHelper::CapitalsIn(MyHelper::ConfiguredCapitalStyle(), running);
     return true;
 }
 

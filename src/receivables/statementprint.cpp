@@ -2,6 +2,7 @@
 
 #include "core/datapaths.h"
 #include "delivery/money.h"
+#include "printing/printsettings.h"
 #include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"
 #include "printing/report/reportxml.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Printing;
 using namespace Report;
@@ -31,12 +33,23 @@ struct Col {
     HAlign align;
 };
 
+// The 备注 column takes what the date and reference columns can spare, so a remark
+// reads at 7 pt; the money columns hold 999,999,999,999.99 at that size.
 const Col kColumns[] = {
-    {"序号", "index", 10, HAlign::Center},        {"日期", "LineDate", 34, HAlign::Center},
-    {"摘要", "Kind", 14, HAlign::Center},          {"单号/方式", "Reference", 30, HAlign::Left},
-    {"送货金额", "Delivered", 26, HAlign::Right}, {"收款金额", "Received", 26, HAlign::Right},
-    {"余额", "Balance", 28, HAlign::Right},        {"备注", "Remark", 12, HAlign::Left},
+    {"序号", "index", 10, HAlign::Center},        {"日期", "LineDate", 28, HAlign::Center},
+    {"摘要", "Kind", 12, HAlign::Center},          {"单号/方式", "Reference", 28, HAlign::Left},
+    {"送货金额", "Delivered", 25, HAlign::Right}, {"收款金额", "Received", 25, HAlign::Right},
+    {"余额", "Balance", 25, HAlign::Right},        {"备注", "Remark", 27, HAlign::Left},
 };
+
+// Left edge and width of column i (0-based).
+double columnLeft(int i)
+{
+    double x = 0;
+    for (int c = 0; c < i; ++c)
+        x += kColumns[c].width;
+    return x;
+}
 
 } // namespace
 
@@ -57,19 +70,27 @@ Template StandardTemplate()
     page.fontSize = 9;
     const double w = page.printableWidth(); // 180
 
-    Band title = MakeBand(BandKind::Title, QStringLiteral("ReportTitle"), 30);
+    // Whose statement it is: the business as its notes name it, then the title.
+    Band title = MakeBand(BandKind::Title, QStringLiteral("ReportTitle"), 28);
     title.objects = {
-        Text(QStringLiteral("Title"), 0, 0, w, 10, QStringLiteral("客 户 对 账 单")).font(QStringLiteral("楷体"), 18).bold().center().vcenter(),
-        Text(QStringLiteral("CustomerName"), 0, 12, w * 0.55, 6,
+        Text(QStringLiteral("Business"), 0, 0, w, 7, field("frxDsSetting", "DeliveryTitle"))
+            .font(kSong, 12).bold().center().vcenter(),
+        Text(QStringLiteral("BusinessContact"), 0, 7, w, 5, field("frxDsSetting", "Contact")).font(kSong, 9).center().vcenter(),
+        Text(QStringLiteral("Title"), 0, 12, w, 9, QStringLiteral("客 户 对 账 单")).font(QStringLiteral("楷体"), 18).bold().center().vcenter(),
+        Text(QStringLiteral("Opening"), 0, 21.5, w, 6,
+             QStringLiteral("期初余额：￥") + field("frxDsStatement", "Opening"))
+            .font(kSong, 10).vcenter().format(QStringLiteral("%2.2n")),
+    };
+    // On every page, so a separated sheet still says whose and which period.
+    Band pageHeader = MakeBand(BandKind::PageHeader, QStringLiteral("PageHeader"), 7);
+    pageHeader.objects = {
+        Text(QStringLiteral("CustomerName"), 0, 0, w * 0.55, 6,
              QStringLiteral("客户名称：") + field("frxDsStatement", "CustomerName"))
             .font(kSong, 10).vcenter(),
-        Text(QStringLiteral("Period"), w * 0.55, 12, w * 0.45, 6,
+        Text(QStringLiteral("Period"), w * 0.55, 0, w * 0.45, 6,
              QStringLiteral("对账期间：") + field("frxDsStatement", "FromDate") + QStringLiteral(" 至 ")
                  + field("frxDsStatement", "ToDate"))
             .font(kSong, 10).right().vcenter(),
-        Text(QStringLiteral("Opening"), 0, 20, w, 6,
-             QStringLiteral("期初余额：￥") + field("frxDsStatement", "Opening"))
-            .font(kSong, 10).vcenter().format(QStringLiteral("%2.2n")),
     };
     Band header = MakeBand(BandKind::ColumnHeader, QStringLiteral("ColumnHeader"), 7);
     Band row = MakeBand(BandKind::Detail, QStringLiteral("StatementRow"), 6.5);
@@ -90,11 +111,16 @@ Template StandardTemplate()
         ++i;
     }
     Band totals = MakeBand(BandKind::DetailFooter, QStringLiteral("Totals"), 22);
+    // The closing figure stands in the 余额 column, each figure under its own.
     totals.objects = {
-        Text(QStringLiteral("TotalsTitle"), 0, 0, 88, 7, QStringLiteral("本期合计")).font(kSong, 9).bold().center().vcenter().framed(),
-        Text(QStringLiteral("TotalDelivered"), 88, 0, 26, 7, field("frxDsStatement", "Delivered")).font(kSong, 9).bold().right().vcenter().framed().format(QStringLiteral("%2.2n")),
-        Text(QStringLiteral("TotalReceived"), 114, 0, 26, 7, field("frxDsStatement", "Received")).font(kSong, 9).bold().right().vcenter().framed().format(QStringLiteral("%2.2n")),
-        Text(QStringLiteral("Closing"), 140, 0, 40, 7, field("frxDsStatement", "Closing")).font(kSong, 9).bold().right().vcenter().framed().format(QStringLiteral("%2.2n")),
+        Text(QStringLiteral("TotalsTitle"), 0, 0, columnLeft(4), 7, QStringLiteral("本期合计")).font(kSong, 9).bold().center().vcenter().framed(),
+        Text(QStringLiteral("TotalDelivered"), columnLeft(4), 0, kColumns[4].width, 7, field("frxDsStatement", "Delivered"))
+            .font(kSong, 9).bold().right().vcenter().framed().format(QStringLiteral("%2.2n")),
+        Text(QStringLiteral("TotalReceived"), columnLeft(5), 0, kColumns[5].width, 7, field("frxDsStatement", "Received"))
+            .font(kSong, 9).bold().right().vcenter().framed().format(QStringLiteral("%2.2n")),
+        Text(QStringLiteral("Closing"), columnLeft(6), 0, kColumns[6].width, 7, field("frxDsStatement", "Closing"))
+            .font(kSong, 9).bold().right().vcenter().framed().format(QStringLiteral("%2.2n")),
+        Text(QStringLiteral("TotalsRest"), columnLeft(7), 0, kColumns[7].width, 7, QString()).framed(),
         Text(QStringLiteral("ClosingText"), 0, 9, w, 6,
              QStringLiteral("期末余额：￥") + field("frxDsStatement", "Closing") + QStringLiteral("　（大写）")
                  + field("frxDsStatement", "ClosingBig"))
@@ -105,7 +131,7 @@ Template StandardTemplate()
     Band footer = MakeBand(BandKind::PageFooter, QStringLiteral("PageFooter"), 6);
     footer.objects = {Text(QStringLiteral("PageNumber"), 0, 0, w, 6, QStringLiteral("第 [Page#] 页 / 共 [TotalPages#] 页"))
                           .font(kSong, 8).center().vcenter()};
-    page.bands = {title, header, row, totals, footer};
+    page.bands = {title, pageHeader, header, row, totals, footer};
     Template report;
     report.name = QStringLiteral("对账单");
     report.pages = {page};
@@ -122,9 +148,16 @@ bool EnsureTemplate()
     return SaveTemplateFile(file, StandardTemplate(), nullptr);
 }
 
-DataSets DataOf(const Receivables::Statement& s)
+DataSets DataOf(const Receivables::Statement& s, const Printing::PageContent& business)
 {
     DataSets data;
+    // The business's remark lines (address, telephone) on one line under its name.
+    QStringList contact = business.bottomRemark.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    for (QString& line : contact)
+        line = line.trimmed();
+    contact.removeAll(QString());
+    data.add(DataSet(QStringLiteral("frxDsSetting"), {QStringLiteral("DeliveryTitle"), QStringLiteral("Contact")},
+                     {{business.deliveryTitle, contact.join(QStringLiteral("　"))}}));
     data.add(DataSet(QStringLiteral("frxDsStatement"),
                      {QStringLiteral("CustomerName"), QStringLiteral("FromDate"), QStringLiteral("ToDate"),
                       QStringLiteral("Opening"), QStringLiteral("Delivered"), QStringLiteral("Received"),
@@ -143,6 +176,13 @@ DataSets DataOf(const Receivables::Statement& s)
                          l.isNote ? QString() : Money::FormatFen(l.amountFen), Money::FormatFen(l.balanceFen), l.remark});
     data.add(lines);
     return data;
+}
+
+DataSets DataOf(const Receivables::Statement& statement)
+{
+    Printing::PageContent business;
+    Printing::LoadPageContent(&business); // without the row the statement prints without them
+    return DataOf(statement, business);
 }
 
 bool WritePdf(const Receivables::Statement& statement, const QString& file, QString* error)

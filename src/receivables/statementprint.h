@@ -1,4 +1,5 @@
 #pragma once
+#include "printing/printsettings.h"
 #include "printing/report/dataset.h"
 #include "printing/report/reportmodel.h"
 #include "receivables/receivables.h"
@@ -7,8 +8,8 @@
 
 // A statement on paper: the standard A4 template "对账单" (kept in its own folder,
 // Data/Template/Statement, so the note templates' lists do not offer it) and the two
-// datasets it prints: frxDsStatement (the header and totals, one row) and
-// frxDsStatementLine (the lines).
+// datasets it prints: frxDsStatement (the header and totals, one row),
+// frxDsStatementLine (the lines) and frxDsSetting (the business).
 namespace StatementPrint {
 
 QString TemplateFile();
@@ -17,6 +18,10 @@ Report::Template StandardTemplate();
 // Writes the shipped template when the file is missing; false when it cannot be written.
 bool EnsureTemplate();
 
+// frxDsSetting carries the business's title and its remark lines (address, phone) as
+// the print settings hold them.
+Report::DataSets DataOf(const Receivables::Statement& statement, const Printing::PageContent& business);
+// The same with the business as the print settings row holds it (none without the row).
 Report::DataSets DataOf(const Receivables::Statement& statement);
 
 // Prepares the statement through its template and writes a PDF; false with a reason.

@@ -1,6 +1,7 @@
 #include "stats/statexport.h"
 
 #include "core/filereplace.h"
+#include "stats/xlsxnumbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -234,17 +235,25 @@ bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error
         return fail(QString::fromUtf8(lxw_strerror(closed)));
     // The library's own writes are checked once more by what they produced: a whole
     // archive, central directory and all.
+    QByteArray produced;
     {
         QFile written(tempPath);
-        if (!written.open(QIODevice::ReadOnly) || !FileReplace::IsWholeZip(written.readAll()))
+        if (!written.open(QIODevice::ReadOnly) || !FileReplace::IsWholeZip(produced = written.readAll()))
             return fail(QStringLiteral("生成的工作簿不完整。"));
     }
 
-    // The old file stays whole until the new one replaces it in one step.
+    // The old file stays whole until the new one replaces it in one step: with every
+    // number in its exact form where the workbook can be rewritten, else as written.
     QString why;
-    if (!FileReplace::RenameOver(tempPath, target.absoluteFilePath(), &why))
-        return fail(why + QStringLiteral("。原有文件未改动。"));
-    temp.setAutoRemove(false);
+    QByteArray exact;
+    if (XlsxNumbers::ShortestNumbers(produced, &exact) && FileReplace::IsWholeZip(exact)) {
+        if (!FileReplace::WriteWhole(target.absoluteFilePath(), exact, &why))
+            return fail(why + QStringLiteral("。原有文件未改动。"));
+    } else {
+        if (!FileReplace::RenameOver(tempPath, target.absoluteFilePath(), &why))
+            return fail(why + QStringLiteral("。原有文件未改动。"));
+        temp.setAutoRemove(false);
+    }
     if (note)
         *note = writer.note();
     return true;

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void notANumber();
     void capitals_data();
     void capitals();
+    void financialCapitals_data();
+    void financialCapitals();
     void capitalsBoundary();
     void digits_data();
     void digits();
@@ -145,6 +147,35 @@ void TestMoney::capitals()
     QCOMPARE(MyHelper::MoneyToCapitals(fen), capitals);
 }
 
+void TestMoney::financialCapitals_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("capitals");
+    QTest::newRow("0") << "0" << "零元整";
+    QTest::newRow("400") << "400" << "肆佰元整";
+    QTest::newRow("10") << "10" << "壹拾元整";
+    QTest::newRow("10050.05") << "10050.05" << "壹万零伍拾元零伍分";
+    QTest::newRow("1001") << "1001" << "壹仟零壹元整";
+    QTest::newRow("1010.5") << "1010.5" << "壹仟零壹拾元伍角整";
+    QTest::newRow("100010000") << "100010000" << "壹亿零壹万元整";
+    QTest::newRow("100000000.01") << "100000000.01" << "壹亿元零壹分";
+    QTest::newRow("120003400") << "120003400" << "壹亿贰仟万叁仟肆佰元整"; // a zero where 万 ends may be left out
+    QTest::newRow("0.35") << "0.35" << "叁角伍分";
+    QTest::newRow("0.05") << "0.05" << "伍分";
+    QTest::newRow("-1.5") << "-1.5" << "负壹元伍角整";
+    QTest::newRow("largest") << "999999999999.99" << "玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分";
+}
+
+void TestMoney::financialCapitals()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, capitals);
+    qint64 fen = 0;
+    QCOMPARE(Money::ParseFen(amount, &fen), Money::Status::Ok);
+    QCOMPARE(MyHelper::MoneyToFinancialCapitals(fen), capitals);
+    QCOMPARE(MyHelper::CapitalsIn(MyHelper::CapitalStyle::PerPlace, fen), MyHelper::MoneyToCapitals(fen));
+}
+
 void TestMoney::capitalsBoundary()
 {
     qint64 fen = 0;
@@ -154,6 +185,7 @@ void TestMoney::capitalsBoundary()
     // One million million has no capital text; such a total is refused when saving.
     QCOMPARE(MyHelper::MoneyToCapitals(fen + 1), QString());
     QCOMPARE(MyHelper::MoneyToCapitals(-fen - 1), QString());
+    QCOMPARE(MyHelper::MoneyToFinancialCapitals(fen + 1), QString());
 }
 
 void TestMoney::digits_data()

@@ -5,8 +5,12 @@
 #include "core/clock.h"
 #include "core/datapaths.h"
 #include "core/inihelper.h"
+#include "printing/notefixture.h"
 #include "printing/printeradjust.h"
+#include "printing/printerpapers.h"
+#include "printing/report/textfit.h"
 #include "printing/printsettings.h"
+#include "printing/sendnote.h"
 #include "printing/standardtemplates.h"
 #include "printing/tfrmprintsetting.h"
 
@@ -128,6 +132,11 @@ private Q_SLOTS:
             QTest::mouseClick(w.chkLian3, Qt::LeftButton);
             QVERIFY(!w.edtLian3->isEnabled());
             w.edtLian3->setText(QStringLiteral("财务（停用）")); // saved although unticked
+            QCOMPARE(w.edtMinFontSize->value(), 7.0);
+            QCOMPARE(w.cbCapitalStyle->currentIndex(), 0);
+            w.edtMinFontSize->setValue(8);
+            w.chkNoPrice3->setChecked(true);
+            w.cbCapitalStyle->setCurrentIndex(1);
             QTest::mouseClick(w.btnSaveLian, Qt::LeftButton);
             QCOMPARE(w.windowTitle(), QStringLiteral("打印设置 提示: 保存成功 09:08:07"));
         }
@@ -141,6 +150,11 @@ private Q_SLOTS:
         const Printing::CopySettings read = Printing::LoadCopySettings();
         QCOMPARE(read.labels(), (QStringList{QStringLiteral("① 存根联"), QStringLiteral("客户  联")}));
         QCOMPARE(read.copyCount(), 3);
+        QCOMPARE(ini(QStringLiteral("MinFontSize")), QStringLiteral("8"));
+        QCOMPARE(ini(QStringLiteral("NoPriceCopies")), QStringLiteral("3"));
+        QCOMPARE(ini(QStringLiteral("CapitalStyle")), QStringLiteral("财务"));
+        QCOMPARE(read.noPriceCopies, QList<int>{3});
+        QVERIFY(read.financialCapitals);
 
         TfrmPrintSetting again;
         QVERIFY(again.rbtnLandscape->isChecked());
@@ -148,6 +162,9 @@ private Q_SLOTS:
         QVERIFY(again.chkLian2->isChecked() && again.edtLian2->isEnabled());
         QVERIFY(!again.chkLian3->isChecked() && !again.edtLian3->isEnabled());
         QCOMPARE(again.edtLian3->text(), QStringLiteral("财务（停用）"));
+        QVERIFY(again.chkNoPrice3->isChecked() && !again.chkNoPrice1->isChecked() && !again.chkNoPrice2->isChecked());
+        QCOMPARE(again.edtMinFontSize->value(), 8.0);
+        QCOMPARE(again.cbCapitalStyle->currentIndex(), 1);
     }
 
     void copiesBoxTakesDigitsOnly()
@@ -370,6 +387,30 @@ private Q_SLOTS:
 
     // The calibration page: crosses where their labels say, the ruler, and the
     // printer's offsets written on it.
+    // A copy set to print without prices is sent to the customer without them too,
+    // whichever copies the settings print.
+    void copyWithoutPricesIsSentWithout()
+    {
+        QVERIFY(Printing::WriteStandardTemplates(DataPaths::TemplateFolder()));
+        QVERIFY(NoteFixture::InsertNote(QStringLiteral("NP-1"), 2));
+        IniHelper::WriteString(QStringLiteral("Main"), QStringLiteral("NoPriceCopies"), QStringLiteral("3"));
+        auto texts = [](int copy) {
+            Report::PreparedReport pages;
+            QString stem, error;
+            if (!Printing::PrepareOneCopy(QStringLiteral("NP-1"), QStringLiteral("A4纸张（固定行数）"), copy, &pages, &stem, &error))
+                return error;
+            QString all;
+            for (const Report::ReportObject& item : pages.pages.first().items)
+                all += item.text + QLatin1Char('|');
+            return all;
+        };
+        const QString priced = texts(2);
+        const QString bare = texts(3);
+        QVERIFY2(priced.contains(QStringLiteral("13.50")) && priced.contains(QStringLiteral("￥")), qPrintable(priced));
+        QVERIFY2(!bare.contains(QStringLiteral("13.50")) && !bare.contains(QStringLiteral("￥")), qPrintable(bare));
+        QVERIFY2(bare.contains(QStringLiteral("产品1 规格10")) && bare.contains(QStringLiteral("③ 财务联")), qPrintable(bare));
+    }
+
     void calibrationPage()
     {
         const QSizeF paper(241, 93.1);
@@ -399,6 +440,30 @@ private Q_SLOTS:
         QVERIFY(texts.contains(QStringLiteral("水平偏移 +1.5 毫米")));
         QVERIFY(texts.contains(QStringLiteral("垂直偏移 -0.5 毫米")));
         QVERIFY(texts.contains(QStringLiteral("EPSON")));
+    }
+
+    // Every text of the page inside the paper, on the narrowest preset too; a page
+    // printed to a file says so instead of naming a printer.
+    void calibrationPageFitsItsPaper_data()
+    {
+        QTest::addColumn<QSizeF>("paper");
+        for (const Printing::PaperPreset& preset : Printing::StandardPaperPresets())
+            QTest::newRow(qPrintable(preset.name)) << preset.size;
+    }
+
+    void calibrationPageFitsItsPaper()
+    {
+        QFETCH(QSizeF, paper);
+        const Report::PreparedPage page = Printing::CalibrationPage(paper, QString(), {});
+        QString texts;
+        for (const Report::ReportObject& o : page.items) {
+            texts += o.text;
+            for (const Report::PrintedLine& line : Report::PrintedLines(o))
+                QVERIFY2(line.rect.right() <= paper.width() - 5, qPrintable(QStringLiteral("%1 ends at %2 mm").arg(line.text).arg(line.rect.right())));
+        }
+        QVERIFY(texts.contains(QStringLiteral("打印到文件")));
+        // Without such a printer only the standard papers are offered.
+        QCOMPARE(Printing::PaperPresetsOf(QStringLiteral("没有这台打印机")).size(), Printing::StandardPaperPresets().size());
     }
 
     void captionHintClearsWithinFiveSeconds()

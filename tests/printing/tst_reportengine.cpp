@@ -435,13 +435,13 @@ private Q_SLOTS:
         QTest::newRow("fixed 16") << true << 16 << "15+0 1+14" << 115.0;
         QTest::newRow("fixed 30") << true << 30 << "15+0 15+0" << 115.0;
         QTest::newRow("fixed 31") << true << 31 << "15+0 15+0 1+14" << 115.0;
-        // Adaptive: 19 rows fit under the title, 24 on a continuation page; the
-        // footer moves to a new page when it does not fit under the last row.
+        // Adaptive: 19 rows fit under the title, 24 on a continuation page; when the
+        // footer does not fit under the last row, that row goes with it to a new page.
         QTest::newRow("adaptive 0") << false << 0 << "0+0" << 47.0;
         QTest::newRow("adaptive 1") << false << 1 << "1+0" << 54.0;
         QTest::newRow("adaptive 14") << false << 14 << "14+0" << 145.0;
         QTest::newRow("adaptive 15") << false << 15 << "15+0" << 152.0;
-        QTest::newRow("adaptive 16") << false << 16 << "16+0 0+0" << 10.0;
+        QTest::newRow("adaptive 16") << false << 16 << "15+0 1+0" << 17.0;
         QTest::newRow("adaptive 30") << false << 30 << "19+0 11+0" << 87.0;
         QTest::newRow("adaptive 31") << false << 31 << "19+0 12+0" << 94.0;
     }
@@ -614,7 +614,7 @@ private Q_SLOTS:
     }
 
     // Every upright text of every page: each printed line inside its box, together
-    // every character of the text, and an amount on one line.
+    // every character of the text, and an amount on one line (unless at the floor).
     void noCharacterIsCut()
     {
         QFETCH(QString, layout);
@@ -638,7 +638,9 @@ private Q_SLOTS:
                 }
                 QCOMPARE(withoutBlanks(joined), withoutBlanks(item.text));
                 if (IsAmountText(item.text)) {
-                    QVERIFY2(lines.size() == 1, qPrintable(item.text));
+                    // Only at the floor, too wide even there, may an amount break.
+                    const bool atFloor = !lines.isEmpty() && lines.first().pointSize <= MinimumTextSize() + 0.05;
+                    QVERIFY2(lines.size() == 1 || atFloor, qPrintable(item.text));
                     ++amounts;
                 }
                 addressSeen = addressSeen || (!lines.isEmpty() && lines.first().text.startsWith(QStringLiteral("送货地址：")));

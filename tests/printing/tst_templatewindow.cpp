@@ -9,6 +9,7 @@
 #include "printing/printjob.h"
 #include "printing/report/designerscene.h"
 #include "printing/report/designerwindow.h"
+#include "printing/report/previewwindow.h"
 #include "printing/report/propertypanel.h"
 #include "printing/report/reportfonts.h"
 #include "printing/report/reportxml.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -375,6 +377,11 @@ private Q_SLOTS:
         DesignerWindow designer(Printing::TemplateFile(QStringLiteral("A4纸张（固定行数）")), data, {});
         designer.show();
         settle();
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(designer.frameGeometry()));
+        const auto money = designer.findChild<QTreeWidget*>(QStringLiteral("tvFields"))
+                               ->findItems(QStringLiteral("金额第1位"), Qt::MatchRecursive);
+        QCOMPARE(money.size(), 1);
+        QCOMPARE(money.first()->toolTip(0), QStringLiteral("frxDsDetail.\"Money1\""));
         Template t = designer.document()->report();
         ObjectRef ref;
         for (int b = 0; b < t.pages[0].bands.size(); ++b)
@@ -394,7 +401,11 @@ private Q_SLOTS:
         QTimer::singleShot(0, [] {
             auto* dialog = qobject_cast<TextEditDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            QVERIFY(dialog->tvFields->findItems(QStringLiteral("CustomerPhone"), Qt::MatchRecursive).size() == 1);
+            // Fields by their Chinese captions, the internal name on hover.
+            const auto phone = dialog->tvFields->findItems(QStringLiteral("联系电话"), Qt::MatchRecursive);
+            QVERIFY(phone.size() == 1);
+            QCOMPARE(phone.first()->toolTip(0), QStringLiteral("frxDsMain.\"CustomerPhone\""));
+            QVERIFY(dialog->tvFields->findItems(QStringLiteral("CustomerPhone"), Qt::MatchRecursive).isEmpty());
             dialog->edtText->setPlainText(QStringLiteral("客户："));
             dialog->edtText->moveCursor(QTextCursor::End);
             dialog->insertExpression(QStringLiteral("[frxDsMain.\"CustomerPhone\"]"));
@@ -429,6 +440,24 @@ private Q_SLOTS:
         Q_EMIT panel->cbPaperPreset->activated(a5);
         QCOMPARE(designer.document()->page().width, 148.0);
         QCOMPARE(designer.document()->page().height, 210.0);
+    }
+
+    // The preview says which boxes made their band taller, and says nothing otherwise.
+    void previewNamesGrownBoxes()
+    {
+        Report::PreparedReport report;
+        Report::PreparedPage page;
+        page.size = QSizeF(100, 50);
+        page.grown.append({QStringLiteral("CustomerName"), QStringLiteral("客户名称"), 3.5, 1});
+        report.pages << page;
+        report.templateName = QStringLiteral("三等分（固定行数）");
+        Report::PreviewWindow preview(report, 1, QStringLiteral("送货单"));
+        QVERIFY(preview.lblGrown);
+        QVERIFY2(preview.lblGrown->text().contains(QStringLiteral("客户名称 在三等分（固定行数）上需要加高一行")),
+                 qPrintable(preview.lblGrown->text()));
+        report.pages.first().grown.clear();
+        Report::PreviewWindow plain(report, 1, QStringLiteral("送货单"));
+        QVERIFY(!plain.lblGrown);
     }
 
     void saveAndReloadEqual()

@@ -3,15 +3,18 @@
 // command line.
 #include "common/programrun.h"
 #include "common/testdatafolder.h"
+#include "core/inihelper.h"
 #include "core/myhelper.h"
 #include "core/schema.h"
 #include "delivery/money.h"
 #include "delivery/moneytext.h"
 #include "receivables/receivables.h"
+#include "stats/xlsxnumbers.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Receivables;
@@ -111,6 +114,11 @@ private Q_SLOTS:
             got << l.reference + QLatin1Char(':') + Money::FormatFen(l.balanceFen);
         QCOMPARE(got, lines);
         QCOMPARE(s.closingCapitals, MyHelper::MoneyToCapitals(s.closingFen));
+        // 金额大写样式 财务 writes the statement's capitals as the notes print them.
+        IniHelper::WriteString(QStringLiteral("Main"), QStringLiteral("CapitalStyle"), MyHelper::kCapitalStyleFinancial);
+        QVERIFY(MakeStatement(customer, QDate(2016, 5, 1), QDate(2016, 5, 31), &s, &error));
+        QCOMPARE(s.closingCapitals, MyHelper::MoneyToFinancialCapitals(s.closingFen));
+        IniHelper::WriteString(QStringLiteral("Main"), QStringLiteral("CapitalStyle"), MyHelper::kCapitalStylePerPlace);
         // The period is the difference of the balances at its two ends.
         qint64 before = 0, after = 0;
         QVERIFY(BalanceOf(customer, QDateTime(QDate(2016, 5, 1), QTime(0, 0)), &before));
@@ -251,6 +259,24 @@ private Q_SLOTS:
         QCOMPARE(all.size(), 1);
         QCOMPARE(all.first().creditLimit, QString());
         receipt("老客户", "2016-05-01 10:00:00", "1");
+    }
+
+    // The workbook holds each figure exactly: 93.10 is 93.1 in the file, not the
+    // 93.09999999999999 sixteen digits of a double make of it.
+    void workbookHoldsExactValues()
+    {
+        note("甲", "A1", "2016-05-02 10:00:00", "93.10");
+        receipt("甲", "2016-05-03 10:00:00", "17.70");
+        Statement s;
+        QString error, cut;
+        QVERIFY2(MakeStatement(QStringLiteral("甲"), QDate(2016, 5, 1), QDate(2016, 5, 31), &s, &error), qPrintable(error));
+        const QString xlsx = QDir(m_data->root()).filePath(QStringLiteral("exact.xlsx"));
+        QVERIFY2(WriteStatementXlsx(s, xlsx, &error, &cut), qPrintable(error));
+        QFile file(xlsx);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString sheet = QString::fromUtf8(XlsxNumbers::ReadPart(file.readAll(), QStringLiteral("xl/worksheets/sheet1.xml")));
+        QVERIFY2(sheet.contains(QStringLiteral("<v>93.1</v>")) && sheet.contains(QStringLiteral("<v>75.4</v>")), qPrintable(sheet));
+        QVERIFY2(!sheet.contains(QRegularExpression(QStringLiteral("<v>-?[0-9.]{15,}</v>"))), qPrintable(sheet));
     }
 
     void exportCommand()

@@ -12,6 +12,9 @@
 #include "delivery/deliverypage.h"
 #include "delivery/notelistmodel.h"
 #include "printing/report/designerwindow.h"
+#include "printing/report/layout.h"
+#include "printing/report/textfit.h"
+#include "receivables/statementprint.h"
 #include "receivables/receivableswindows.h"
 
 #include <QApplication>
@@ -185,6 +188,50 @@ private Q_SLOTS:
         window.cbCustomer->setCurrentText(QStringLiteral("无此客户"));
         window.btnExportPdf->click();
         QVERIFY(m_shell->infos.last().contains(QStringLiteral("找不到客户")));
+    }
+
+    // Every page of a statement says whose and which period; the business stands at
+    // the top; the closing figure stands in the 余额 column; a remark reads at 7 pt.
+    void statementPagesSayWhose()
+    {
+        Receivables::Statement s;
+        s.customerName = QStringLiteral("华北五金");
+        s.from = QDate(2016, 5, 1);
+        s.to = QDate(2016, 5, 31);
+        s.closingFen = 12345;
+        for (int i = 0; i < 80; ++i) {
+            Receivables::StatementLine l;
+            l.when = QDateTime(QDate(2016, 5, 1 + i % 30), QTime(9, 0));
+            l.isNote = true;
+            l.reference = QStringLiteral("A%1").arg(i);
+            l.amountFen = 100;
+            l.balanceFen = 100 * (i + 1);
+            l.remark = QStringLiteral("货到付款，月结");
+            s.lines << l;
+        }
+        Printing::PageContent business;
+        business.deliveryTitle = QStringLiteral("兴旺商贸有限公司");
+        business.bottomRemark = QStringLiteral("地址：北京市\r\n电话：010-12345678");
+        Report::Template t = StatementPrint::StandardTemplate();
+        const Report::PreparedReport report = Report::Prepare(t, StatementPrint::DataOf(s, business));
+        QVERIFY(report.pages.size() >= 2);
+        for (const Report::PreparedPage& page : report.pages) {
+            QVERIFY(page.item(QStringLiteral("CustomerName"))->text.contains(QStringLiteral("华北五金")));
+            QVERIFY(page.item(QStringLiteral("Period"))->text.contains(QStringLiteral("2016-05-01 至 2016-05-31")));
+            for (const Report::ReportObject& item : page.items)
+                for (const Report::PrintedLine& line : Report::PrintedLines(item))
+                    QVERIFY2(line.pointSize >= 6.95, qPrintable(item.name + line.text));
+        }
+        const Report::PreparedPage& first = report.pages.first();
+        QCOMPARE(first.item(QStringLiteral("Business"))->text, QStringLiteral("兴旺商贸有限公司"));
+        QVERIFY(first.item(QStringLiteral("BusinessContact"))->text.contains(QStringLiteral("电话：010-12345678")));
+        const Report::PreparedPage& last = report.pages.last();
+        const Report::ReportObject* closing = last.item(QStringLiteral("Closing"));
+        const Report::ReportObject* balance = last.item(QStringLiteral("Line7"));
+        QVERIFY(closing && balance);
+        QCOMPARE(closing->x, balance->x);
+        QCOMPARE(closing->width, balance->width);
+        QCOMPARE(Report::PrintedLines(*last.item(QStringLiteral("Line8"))).size(), 1); // the remark on one line
     }
 
     // A limit set in 客户余额 shows in the note editor as a warning line while the note

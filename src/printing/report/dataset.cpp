@@ -38,6 +38,17 @@ int DataSet::fieldIndex(const QString& field) const
     return -1;
 }
 
+void DataSet::setValue(int row, const QString& field, const QVariant& value)
+{
+    const int index = fieldIndex(field);
+    if (row < 0 || row >= m_rows.size() || index < 0)
+        return;
+    QVector<QVariant>& values = m_rows[row];
+    if (index >= values.size())
+        values.resize(index + 1);
+    values[index] = value;
+}
+
 QVariant DataSet::value(int row, int field) const
 {
     if (row < 0 || row >= m_rows.size() || field < 0)

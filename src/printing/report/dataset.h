@@ -31,6 +31,8 @@ public:
     QVariant value(int row, int field) const;
 
     void appendRow(const QVector<QVariant>& row) { m_rows.append(row); }
+    // Nothing happens for a row or field that does not exist.
+    void setValue(int row, const QString& field, const QVariant& value);
 
 private:
     QString m_name;

@@ -2,6 +2,7 @@
 
 #include "core/globalhelper.h"
 #include "printing/report/designerscene.h"
+#include "printing/report/fieldcaptions.h"
 #include "printing/report/layout.h"
 #include "printing/report/previewwindow.h"
 #include "printing/report/propertypanel.h"
@@ -14,6 +15,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -57,7 +60,11 @@ DesignerWindow::DesignerWindow(const QString& file, const DataSets& data, Prepar
     : QDialog(parent, Qt::Window), m_file(file), m_data(data), m_preparer(std::move(preparer))
 {
     setObjectName(QStringLiteral("frmDesigner"));
-    resize(1280, 860);
+    // Inside the screen it opens on, down to 1366 x 768 with a task bar.
+    QSize size(1280, 860);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.94);
+    resize(size);
 
     Template report = blankTemplate();
     if (!file.isEmpty() && QFileInfo::exists(file)) {
@@ -121,9 +128,12 @@ DesignerWindow::DesignerWindow(const QString& file, const DataSets& data, Prepar
     tvFields->setObjectName(QStringLiteral("tvFields"));
     tvFields->setHeaderLabel(QStringLiteral("数据字段（双击插入）"));
     for (const DataSet& set : m_data.all()) {
-        auto* top = new QTreeWidgetItem(tvFields, {set.name()});
+        // Chinese captions; the name the template refers to shows on hover.
+        auto* top = new QTreeWidgetItem(tvFields, {DataSetCaption(set.name())});
+        top->setToolTip(0, set.name());
         for (const QString& field : set.fields()) {
-            auto* item = new QTreeWidgetItem(top, {field});
+            auto* item = new QTreeWidgetItem(top, {FieldCaption(set.name(), field)});
+            item->setToolTip(0, QStringLiteral("%1.\"%2\"").arg(set.name(), field));
             item->setData(0, kExpressionRole, fieldExpression(set.name(), field));
         }
     }
@@ -427,7 +437,9 @@ void DesignerWindow::insertField(const QString& expression)
 void DesignerWindow::updatePreview()
 {
     m_previewTimer->stop();
-    m_problems = CheckTemplate(m_document->report(), m_data) + PlacementWarnings(m_document->report());
+    const PreparedReport prepared = m_preparer(m_document->report());
+    m_problems = CheckTemplate(m_document->report(), m_data) + PlacementWarnings(m_document->report())
+                 + GrowthNotes(prepared, QFileInfo(m_file).completeBaseName());
     if (m_problems.isEmpty()) {
         TextTone::SetTone(lblProblems, TextTone::Tone::Good);
         lblProblems->setText(QStringLiteral("模板检查：没有发现问题。"));
@@ -435,7 +447,6 @@ void DesignerWindow::updatePreview()
         TextTone::SetTone(lblProblems, TextTone::Tone::Warning);
         lblProblems->setText(QStringLiteral("模板检查：\n") + m_problems.join(QLatin1Char('\n')));
     }
-    const PreparedReport prepared = m_preparer(m_document->report());
     if (prepared.isEmpty()) {
         m_previewImage = QImage();
         lblPreview->clear();

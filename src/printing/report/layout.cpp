@@ -1,9 +1,11 @@
 #include "printing/report/layout.h"
 
 #include "printing/report/expression.h"
+#include "printing/report/fieldcaptions.h"
 #include "printing/report/textfit.h"
 
 #include <QHash>
+#include <cmath>
 
 namespace Report {
 
@@ -16,7 +18,8 @@ const double kEpsilon = 0.001; // mm; lengths are kept to three decimals
 class PageLayouter
 {
 public:
-    PageLayouter(const Page& page, const DataSets& data) : m_page(page), m_data(data)
+    PageLayouter(const Page& page, const DataSets& data, double continuationTop)
+        : m_page(page), m_data(data), m_continuationTop(continuationTop)
     {
         m_title = page.band(BandKind::Title);
         m_pageHeader = page.band(BandKind::PageHeader);
@@ -40,7 +43,10 @@ public:
                 // A row may be taller than the band when its text needs the room.
                 BuiltBand built = build(*m_detail, row);
                 const bool pageFull = perPage > 0 && m_rowsOnPage >= perPage;
-                if (pageFull || (m_rowsOnPage > 0 && !fits(built.height))) {
+                // The last row keeps the totals company: when they would not fit after
+                // it, it starts the next page with them.
+                const double after = row == rowCount - 1 && m_detailFooter ? build(*m_detailFooter, -1).height : 0;
+                if (pageFull || (m_rowsOnPage > 0 && !fits(built.height + after))) {
                     finishPage();
                     startPage();
                     built = build(*m_detail, row); // page numbers have moved on
@@ -52,9 +58,12 @@ public:
             }
             if (!m_columnHeaderDone)
                 placeColumnHeader();
-            // Pad the last page to its fixed row count with ruled empty rows.
+            // Pad the last page to its fixed row count with ruled empty rows, as far as
+            // the totals after them still fit: bands grown for long texts take the
+            // room of padding rows, never push the totals onto a sheet of their own.
             if (perPage > 0 && m_emptyRow) {
-                while (m_rowsOnPage < perPage && fits(m_emptyRow->height)) {
+                const double after = m_detailFooter ? build(*m_detailFooter, -1).height : 0;
+                while (m_rowsOnPage < perPage && fits(m_emptyRow->height + after)) {
                     place(*m_emptyRow, -1);
                     ++m_rowsOnPage;
                 }
@@ -86,7 +95,7 @@ private:
         PreparedPage page;
         page.size = QSizeF(m_page.width, m_page.height);
         m_pages.append(page);
-        m_y = m_page.marginTop;
+        m_y = m_pages.size() > 1 ? qMax(m_page.marginTop, m_continuationTop) : m_page.marginTop;
         m_rowsOnPage = 0;
         m_columnHeaderDone = false;
         if (m_pages.size() == 1 && m_title)
@@ -121,6 +130,7 @@ private:
     struct BuiltBand {
         QVector<ReportObject> items; // placed from the band's top left corner
         double height = 0;
+        QVector<GrownText> grown;
     };
 
     // The band's objects with their texts for this row and page, and the band's height
@@ -152,21 +162,98 @@ private:
             }
             built.items.append(item);
         }
-        for (int i = 0; i < built.items.size(); ++i)
-            makeRoom(built, i);
+        for (int i = 0; i < built.items.size(); ++i) {
+            const double before = built.height;
+            makeRoom(built, i, m_page.printableWidth());
+            if (built.height > before + kEpsilon) {
+                const ReportObject& item = built.items.at(i);
+                const QVector<PrintedLine> lines = PrintedLines(item);
+                const double line = lines.isEmpty() ? 1 : qMax(0.1, lines.first().rect.height());
+                const QString caption = TextFieldCaption(band.objects.at(i).text);
+                built.grown.append({item.name, caption.isEmpty() ? item.name : caption, built.height - before,
+                                    qMax(1, int(std::ceil((built.height - before) / line - 0.05)))});
+            }
+        }
         return built;
+    }
+
+    // An amount too wide for its box at the floor first takes the free room beside it
+    // on its line, as much as it needs, on the side its alignment reaches; a ruled cell
+    // keeps its column. True when the amount then fits.
+    static bool widenAmount(BuiltBand& built, int index, double bandWidth)
+    {
+        ReportObject& item = built.items[index];
+        if (item.frame.any() || !IsAmountText(item.text))
+            return false;
+        const QRectF box(item.x, item.y, item.width, item.height);
+        double left = qMin(0.0, box.left());
+        double right = qMax(bandWidth, box.right());
+        for (int j = 0; j < built.items.size(); ++j) {
+            if (j == index)
+                continue;
+            const ReportObject& o = built.items.at(j);
+            const QRectF r = QRectF(o.x, o.y, o.width, o.height).normalized();
+            const bool level = o.kind == ObjectKind::Line && r.height() < kEpsilon
+                                   ? r.top() > box.top() + kEpsilon && r.top() < box.bottom() - kEpsilon
+                                   : r.top() < box.bottom() - kEpsilon && r.bottom() > box.top() + kEpsilon;
+            if (!level)
+                continue;
+            if (r.right() <= box.left() + kEpsilon)
+                left = qMax(left, r.right());
+            else if (r.left() >= box.right() - kEpsilon)
+                right = qMin(right, r.left());
+        }
+        // Its width on one line at the floor.
+        ReportObject wide = item;
+        wide.width = 1e5;
+        const FittedText natural = FitText(wide, TextBoxSize(wide));
+        if (natural.lines.isEmpty())
+            return false;
+        const double unitsPerMm = TextBoxSize(wide).width() / (wide.width - 2 * kTextGapX);
+        const double needed = natural.lines.first().width * MinimumTextScale(item.fontSize) / unitsPerMm
+                              + 2 * kTextGapX + 0.1;
+        double extra = needed - item.width;
+        if (extra <= 0 || extra > (box.left() - left) + (right - box.right()) + kEpsilon)
+            return false;
+        double toLeft = 0;
+        if (item.hAlign == HAlign::Right)
+            toLeft = qMin(extra, box.left() - left);
+        else if (item.hAlign == HAlign::Center)
+            toLeft = qMin(extra / 2, box.left() - left);
+        const double toRight = qMin(extra - toLeft, right - box.right());
+        toLeft = extra - toRight;
+        item.x -= toLeft;
+        item.width += extra;
+        return NeededBoxHeight(item) <= 0;
     }
 
     // Text that does not fit its box even at the smallest size first takes the free
     // room above and below it in the band (up to the nearest rule or object), then
     // makes the band taller: what lies below moves down, rules that cross the line
     // where the room is added grow with it. No character is cut off.
-    static void makeRoom(BuiltBand& built, int index)
+    static void makeRoom(BuiltBand& built, int index, double bandWidth)
     {
         ReportObject& item = built.items[index];
         if (item.kind != ObjectKind::Text || item.text.isEmpty() || NeededBoxHeight(item) <= 0)
             return;
+        if (widenAmount(built, index, bandWidth))
+            return;
         const QRectF box(item.x, item.y, item.width, item.height);
+        // Rules drawn across the lower half of the box underline its text: they stay
+        // under the text wherever its last line ends.
+        QVector<int> underRules;
+        double tail = 0;
+        for (int j = 0; j < built.items.size(); ++j) {
+            const ReportObject& o = built.items.at(j);
+            if (j == index || o.kind != ObjectKind::Line || qAbs(o.height) > kEpsilon)
+                continue;
+            const double left = qMin(o.x, o.x + o.width), right = qMax(o.x, o.x + o.width);
+            if (left < box.right() - kEpsilon && right > box.left() + kEpsilon && o.y > box.center().y()
+                && o.y <= box.bottom() + kEpsilon) {
+                underRules << j;
+                tail = qMax(tail, box.bottom() - o.y);
+            }
+        }
         double top = qMin(0.0, box.top());
         double bottom = qMax(built.height, box.bottom());
         for (int j = 0; j < built.items.size(); ++j) {
@@ -174,7 +261,7 @@ private:
                 continue;
             const ReportObject& o = built.items.at(j);
             const QRectF r = QRectF(o.x, o.y, o.width, o.height).normalized();
-            if (!(r.left() < box.right() - kEpsilon && r.right() > box.left() + kEpsilon))
+            if (underRules.contains(j) || !(r.left() < box.right() - kEpsilon && r.right() > box.left() + kEpsilon))
                 continue;
             if (r.bottom() <= box.top() + kEpsilon)
                 top = qMax(top, r.bottom());
@@ -182,14 +269,21 @@ private:
                 bottom = qMin(bottom, r.top());
         }
         item.y = top;
-        item.height = bottom - top;
+        item.height = bottom - top - tail;
+        // Each rule under the text keeps its distance from the text's lower edge.
+        auto placeUnderRules = [&](double oldBottom) {
+            for (int j : underRules)
+                built.items[j].y = item.y + item.height + (built.items[j].y - oldBottom);
+        };
         const double needed = NeededBoxHeight(item);
-        if (needed <= 0)
+        if (needed <= 0) {
+            placeUnderRules(box.bottom() - tail);
             return;
+        }
         const double grow = needed - item.height;
         const double line = item.y + item.height;
         for (int j = 0; j < built.items.size(); ++j) {
-            if (j == index)
+            if (j == index || underRules.contains(j))
                 continue;
             ReportObject& o = built.items[j];
             const QRectF r = QRectF(o.x, o.y, o.width, o.height).normalized();
@@ -207,6 +301,7 @@ private:
         }
         item.height += grow;
         built.height += grow;
+        placeUnderRules(box.bottom() - tail);
     }
 
     void commit(const Band& band, int row, const BuiltBand& built)
@@ -220,6 +315,13 @@ private:
             page.items.append(item);
         }
         m_y += built.height;
+        for (const GrownText& grown : built.grown) {
+            bool known = false;
+            for (const GrownText& g : page.grown)
+                known = known || g.object == grown.object;
+            if (!known)
+                page.grown.append(grown);
+        }
     }
 
     void place(const Band& band, int row) { commit(band, row, build(band, row)); }
@@ -234,6 +336,7 @@ private:
     const Band* m_detailFooter = nullptr;
     const Band* m_pageFooter = nullptr;
     const DataSet* m_rows = nullptr;
+    double m_continuationTop = 0;
     double m_footerTop = 0;
     double m_y = 0;
     int m_rowsOnPage = 0;
@@ -250,11 +353,11 @@ double bandHeight(const Page& page, BandKind kind)
 
 } // namespace
 
-PreparedReport Prepare(const Template& report, const DataSets& data)
+PreparedReport Prepare(const Template& report, const DataSets& data, double continuationTop)
 {
     PreparedReport prepared;
     for (const Page& page : report.pages)
-        prepared.pages += PageLayouter(page, data).run();
+        prepared.pages += PageLayouter(page, data, continuationTop).run();
     return prepared;
 }
 
@@ -303,6 +406,25 @@ QStringList CheckTemplate(const Template& report, const DataSets& data)
     }
     problems.removeDuplicates();
     return problems;
+}
+
+QStringList GrowthNotes(const PreparedReport& report, const QString& templateName)
+{
+    static const QString numerals = QStringLiteral("一二三四五六七八九十");
+    QStringList notes;
+    QStringList seen;
+    for (const PreparedPage& page : report.pages)
+        for (const GrownText& grown : page.grown) {
+            if (seen.contains(grown.object))
+                continue;
+            seen << grown.object;
+            const QString lines = grown.lines >= 1 && grown.lines <= 10 ? QString(numerals.at(grown.lines - 1))
+                                                                       : QString::number(grown.lines);
+            notes << QStringLiteral("%1 在%2上需要加高%3行（%4 毫米）")
+                         .arg(grown.caption, templateName.isEmpty() ? QStringLiteral("此模板") : templateName, lines)
+                         .arg(grown.grow, 0, 'f', 1);
+        }
+    return notes;
 }
 
 QStringList PlacementWarnings(const Template& report)

@@ -1,6 +1,8 @@
 #include "printing/report/previewwindow.h"
 
 #include "core/globalhelper.h"
+#include "core/texttone.h"
+#include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"
 #include "printing/report/reportprinter.h"
 
@@ -137,6 +139,16 @@ PreviewWindow::PreviewWindow(const PreparedReport& report, int copyCount, const 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(toolbar);
+    // Texts that made their band taller, so the one who designs the template knows.
+    const QStringList grown = GrowthNotes(m_report, m_report.templateName);
+    if (!grown.isEmpty()) {
+        lblGrown = new QLabel(QStringLiteral("以下内容放不下，已自动加高：") + grown.join(QStringLiteral("；")), this);
+        lblGrown->setObjectName(QStringLiteral("lblGrown"));
+        lblGrown->setWordWrap(true);
+        lblGrown->setContentsMargins(6, 3, 6, 3);
+        TextTone::SetTone(lblGrown, TextTone::Tone::Warning);
+        layout->addWidget(lblGrown);
+    }
     layout->addWidget(m_scroll, 1);
 
     connect(actPrint, &QAction::triggered, this, &PreviewWindow::actPrintClick);

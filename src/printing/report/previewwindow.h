@@ -51,6 +51,7 @@ Q_SIGNALS:
     void exportedPdf();
 
 public:
+    QLabel* lblGrown = nullptr; // the growth notes; none when no band grew
     QAction* actPrint = nullptr;
     QAction* actExportPdf = nullptr;
     QAction* actSend = nullptr;

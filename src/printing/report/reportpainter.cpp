@@ -91,13 +91,25 @@ void drawLine(QPainter& painter, const QString& text, const QFont& font, const Q
     layout.endLayout();
     double x = 0;
     const double room = width * scale;
+    // Layout measured the line to fit; a coarse device (the preview, a 150 dpi PNG)
+    // rounds the type up and makes it a few per cent wider. Such a line is drawn that
+    // little bit narrower rather than run over its box or be cut off.
+    double squeeze = 1;
+    const double natural = line.naturalTextWidth();
+    if (natural > room && room > 0 && natural < room * 1.08)
+        squeeze = room / natural;
     if (align == HAlign::Center)
-        x = (room - line.naturalTextWidth()) / 2;
+        x = (room - natural * squeeze) / 2;
     else if (align == HAlign::Right)
-        x = room - line.naturalTextWidth();
+        x = room - natural * squeeze;
     painter.save();
     painter.translate(origin);
     painter.scale(1 / scale, 1 / scale);
+    if (squeeze < 1) {
+        painter.translate(x, 0);
+        painter.scale(squeeze, 1);
+        x = 0;
+    }
     layout.draw(&painter, QPointF(x, -line.ascent()));
     painter.restore();
 }
@@ -147,7 +159,9 @@ void paintText(QPainter& painter, const ReportObject& o, double scale)
         painter.save();
         const QFont font = ReportFont(o.fontFamily, o.fontSize, o.bold, o.italic, o.underline);
         painter.setPen(o.color);
-        if (o.wordWrap)
+        // An amount is measured to fit its box; at a coarse resolution its glyphs may
+        // come out a hair wider, and a cut-off last figure would misstate it.
+        if (o.wordWrap && !IsAmountText(text))
             painter.setClipRect(r, Qt::IntersectClip);
         const bool vertical = o.fontFamily.startsWith(QLatin1Char('@'));
         QRectF box = r;

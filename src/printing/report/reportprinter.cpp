@@ -225,6 +225,23 @@ QPrintDialog* CreatePrintDialog(QPrinter& printer, const QPageLayout& paper, QWi
     return dialog;
 }
 
+namespace {
+// The continuation stamp sits in the top margin: a printer that cannot reach that far
+// up gets it just below the edge it reports.
+PreparedPage withinPrintableTop(const PreparedPage& page, const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return page;
+    const double top = printer.pageLayout().minimumMargins().top()
+        * (printer.pageLayout().units() == QPageLayout::Millimeter ? 1.0 : 25.4 / 72.0);
+    PreparedPage moved = page;
+    for (ReportObject& item : moved.items)
+        if (item.name == kContinuationStampName && item.y < top)
+            item.y = top;
+    return moved;
+}
+} // namespace
+
 bool PaintOnPrinter(QPrinter& printer, const PreparedReport& report, int repeats, const PaperAdjustment& adjustment)
 {
     if (report.isEmpty())
@@ -245,7 +262,7 @@ bool PaintOnPrinter(QPrinter& printer, const PreparedReport& report, int repeats
                 }
             }
             first = false;
-            PaintPage(painter, page, printer.resolution() / 25.4, adjustment);
+            PaintPage(painter, withinPrintableTop(page, printer), printer.resolution() / 25.4, adjustment);
         }
     }
     return painter.end();
@@ -274,6 +291,12 @@ PrintOutcome PrintWithDialog(QWidget* parent, const PreparedReport& report, cons
     setUp(printer, report, job);
     if (!showPrintDialog(printer, PageLayoutFor(report.pages.first()), parent))
         return outcome; // cancelled
+    if (job.prepareFor) {
+        const PreparedReport chosen =
+            job.prepareFor(printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString());
+        if (!chosen.isEmpty())
+            return print(printer, chosen);
+    }
     return print(printer, report);
 }
 

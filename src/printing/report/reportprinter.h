@@ -30,6 +30,9 @@ struct PrintJob {
     // No printer installed: the PDF export offered instead (the preview passes its own
     // 导出PDF); empty for ExportPdfWithPicker.
     std::function<void()> exportInstead;
+    // Pages that name or depend on the printer they land on (the calibration page):
+    // made anew for the printer chosen in the dialog, an empty name for a file.
+    std::function<PreparedReport(const QString& printerName)> prepareFor;
 };
 
 struct PrintOutcome {

@@ -1,5 +1,7 @@
 #include "printing/report/texteditdialog.h"
 
+#include "printing/report/fieldcaptions.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -42,9 +44,11 @@ TextEditDialog::TextEditDialog(const QString& text, const QString& format, const
     tvFields->setObjectName(QStringLiteral("tvFields"));
     tvFields->setHeaderLabel(QStringLiteral("数据字段（双击插入）"));
     for (const DataSet& set : fields.all()) {
-        auto* top = new QTreeWidgetItem(tvFields, {set.name()});
+        auto* top = new QTreeWidgetItem(tvFields, {DataSetCaption(set.name())});
+        top->setToolTip(0, set.name());
         for (const QString& field : set.fields()) {
-            auto* item = new QTreeWidgetItem(top, {field});
+            auto* item = new QTreeWidgetItem(top, {FieldCaption(set.name(), field)});
+            item->setToolTip(0, QStringLiteral("%1.\"%2\"").arg(set.name(), field));
             item->setData(0, kExpressionRole, QStringLiteral("[%1.\"%2\"]").arg(set.name(), field));
         }
     }

@@ -33,6 +33,7 @@ double breakLines(const QString& text, const QFont& font, double width, bool wra
         fitted.start = line.textStart();
         fitted.length = line.textLength();
         fitted.text = text.mid(fitted.start, fitted.length);
+        fitted.text.remove(QChar(0x200B)); // break points put between an amount's digit groups
         while (!fitted.text.isEmpty()
                && (fitted.text.back() == QChar::LineSeparator || fitted.text.back() == QLatin1Char(' ')))
             fitted.text.chop(1);
@@ -66,7 +67,23 @@ QFont scaled(const QFont& font, double scale)
     return f;
 }
 
+double g_floor = kDefaultMinimumTextSize;
+
 } // namespace
+
+void SetMinimumTextSize(double points)
+{
+    g_floor = points > 0 && points < 72 ? points : kDefaultMinimumTextSize;
+}
+
+double MinimumTextSize() { return g_floor; }
+
+double MinimumTextScale(double pointSize)
+{
+    if (pointSize <= 0)
+        return 1;
+    return qMin(1.0, qMax(kMinTextScale, g_floor / pointSize));
+}
 
 QString DisplayText(const QString& text)
 {
@@ -83,15 +100,21 @@ bool IsAmountText(const QString& text)
         QStringLiteral("^\\s*[￥¥$]?\\s*[-+]?\\s*[￥¥$]?\\s*\\d{1,3}(,?\\d{3})*(\\.\\d+)?\\s*(元)?\\s*$"));
     static const QRegularExpression capitals(
         QStringLiteral("^\\s*[（(]?\\s*(人民币)?\\s*负?[零壹贰叁肆伍陆柒捌玖拾佰仟万亿元圆角分整正十百千 ]+[）)]?\\s*$"));
-    if (text.trimmed().isEmpty())
+    // "合计金额（大写）：…", "合计：￥…": a short caption ending in a colon before the amount.
+    static const QRegularExpression caption(QStringLiteral("^[^：:\\x{2028}\\n]{1,16}[：:]\\s*"));
+    QString amount = text;
+    const QRegularExpressionMatch lead = caption.match(text);
+    if (lead.hasMatch())
+        amount = text.mid(lead.capturedLength());
+    if (amount.trimmed().isEmpty())
         return false;
-    if (figures.match(text).hasMatch())
+    if (figures.match(amount).hasMatch())
         return true;
     // Capitals need a unit of money, so "十" alone or a name made of such characters is
     // not taken for an amount.
-    return capitals.match(text).hasMatch()
-           && (text.contains(QChar(0x5143)) || text.contains(QChar(0x5706)) || text.contains(QChar(0x89D2))
-               || text.contains(QChar(0x5206)) || text.contains(QChar(0x6574)));
+    return capitals.match(amount).hasMatch()
+           && (amount.contains(QChar(0x5143)) || amount.contains(QChar(0x5706)) || amount.contains(QChar(0x89D2))
+               || amount.contains(QChar(0x5206)) || amount.contains(QChar(0x6574)));
 }
 
 QSizeF TextBoxSize(const ReportObject& o)
@@ -107,37 +130,47 @@ FittedText FitText(const ReportObject& o, const QSizeF& box)
     fit.font = font;
     if (fit.text.isEmpty())
         return fit;
-    if (IsAmountText(fit.text)) {
-        // One line, as wide as the box allows.
+    const double minScale = MinimumTextScale(o.fontSize);
+    const int minPixels = qMax(1, qRound(font.pixelSize() * minScale));
+    const bool amount = IsAmountText(fit.text);
+    if (amount || !o.wordWrap) {
+        // One line, as small as the floor allows.
         QString single = fit.text;
-        single.replace(QChar::LineSeparator, QLatin1Char(' '));
+        if (amount)
+            single.replace(QChar::LineSeparator, QLatin1Char(' '));
         fit.text = single;
         fit.oneLine = true;
         fit.height = breakLines(fit.text, font, box.width(), false, &fit.lines);
         const double width = fit.lines.isEmpty() ? 0 : fit.lines.first().width;
         if (width > box.width() && width > 0) {
-            fit.scale = qMax(0.01, box.width() / width);
+            fit.scale = qMax(minScale, box.width() / width);
             fit.font = scaled(font, fit.scale);
             fit.height = breakLines(fit.text, fit.font, box.width(), false, &fit.lines);
             // Whole pixels of the reference size can leave a hair too much.
-            while (!fit.lines.isEmpty() && fit.lines.first().width > box.width() && fit.font.pixelSize() > 1) {
+            while (!fit.lines.isEmpty() && fit.lines.first().width > box.width() && fit.font.pixelSize() > minPixels) {
                 fit.font.setPixelSize(fit.font.pixelSize() - 1);
                 fit.scale = double(fit.font.pixelSize()) / qMax(1, font.pixelSize());
                 fit.height = breakLines(fit.text, fit.font, box.width(), false, &fit.lines);
             }
         }
-        fit.fits = true;
+        const bool wide = !fit.lines.isEmpty() && fit.lines.first().width > box.width() + 0.5;
+        // Unwrapped text still too wide at the floor overflows its box, as designed; a
+        // wrapped amount breaks instead, between its digit groups where it can, and its
+        // box grows.
+        if (!amount || !wide || !o.wordWrap)
+            return fit;
+        fit.oneLine = false;
+        fit.text = single.replace(QLatin1Char(','), QStringLiteral(",\u200b"));
+        fit.height = breakLines(fit.text, fit.font, box.width(), true, &fit.lines);
+        fit.fits = linesFit(fit.lines, fit.height, box);
         return fit;
     }
-    fit.height = breakLines(fit.text, font, box.width(), o.wordWrap, &fit.lines);
-    if (!o.wordWrap) {
-        fit.fits = true; // unwrapped text may overflow its box
-        return fit;
-    }
+    fit.height = breakLines(fit.text, font, box.width(), true, &fit.lines);
     if (linesFit(fit.lines, fit.height, box))
         return fit;
-    for (int step = kSteps - 1; step >= int(kMinTextScale * kSteps); --step) {
-        const double scale = double(step) / kSteps;
+    // Smaller in steps of 5 %, the last step exactly at the floor.
+    for (int step = kSteps - 1;; --step) {
+        const double scale = qMax(minScale, double(step) / kSteps);
         const QFont smaller = scaled(font, scale);
         QVector<FittedLine> lines;
         const double height = breakLines(fit.text, smaller, box.width(), true, &lines);
@@ -147,6 +180,8 @@ FittedText FitText(const ReportObject& o, const QSizeF& box)
         fit.height = height;
         if (linesFit(lines, height, box))
             return fit;
+        if (scale <= minScale)
+            break;
     }
     fit.fits = false;
     return fit;

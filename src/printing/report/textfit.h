@@ -10,16 +10,30 @@
 // box grow) and every painter (which draws the lines) share, so that what layout
 // measured is what lands on paper.
 //
-// - An amount (figures such as "￥1,234,567,890.10", or capitals such as
-//   "壹仟贰佰叁拾肆元伍角整") is never broken: it stays on one line, set smaller until it
-//   fits the width of its box.
+// - No text is set smaller than the floor (MinimumTextSize, 7 pt unless the print
+//   settings say otherwise; a 9-pin printer prints nothing smaller legibly), nor below
+//   kMinTextScale of its own size. Text designed smaller than the floor keeps its size.
+// - An amount (figures such as "￥1,234,567,890.10", capitals such as
+//   "壹仟贰佰叁拾肆元伍角整", or either after a caption: "合计金额（大写）：…") is not
+//   broken: it stays on one line, set smaller until it fits the width of its box. Only
+//   when it is still too wide at the floor it breaks, between its digit groups where it
+//   can, and is reported as not fitting so its box grows.
 // - Other wrapped text is broken at word boundaries or anywhere and set smaller, down
-//   to kMinTextScale of its size, until every line fits the box. Text that still does
-//   not fit is reported (`fits` false): layout then gives the box more height.
-// - Unwrapped text stays on one line at its size and may overflow its box.
+//   to the floor, until every line fits the box. Text that still does not fit is
+//   reported (`fits` false): layout then gives the box more height.
+// - Unwrapped text stays on one line; wider than its box it is set smaller down to the
+//   floor, and only then overflows its box.
 namespace Report {
 
 constexpr double kMinTextScale = 0.5;
+constexpr double kDefaultMinimumTextSize = 7; // points
+
+// The floor for the whole process (printing sets it from the print settings before it
+// lays out); 0 or an absurd value restores the default.
+void SetMinimumTextSize(double points);
+double MinimumTextSize();
+// How far text of that size may shrink: 1 when it is at or under the floor already.
+double MinimumTextScale(double pointSize);
 // Text keeps a small gap from its box, so it never touches a rule drawn on the box.
 constexpr double kTextGapX = 0.5;  // mm
 constexpr double kTextGapY = 0.25; // mm
