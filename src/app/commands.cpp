@@ -12,6 +12,7 @@
 #include "delivery/notelist.h"
 #include "delivery/numbergaps.h"
 #include "maintenance/databasecopy.h"
+#include "masterdata/importmarker.h"
 #include "masterdata/importrunner.h"
 #include "printing/printdelivery.h"
 #include "printing/printjob.h"
@@ -191,6 +192,16 @@ int upload(const QString& user)
 // fail do not make the command fail, a file that cannot be read does.
 int importWorkbook(ImportJob::Kind kind, const QString& file)
 {
+    // An earlier import that never finished is named; the window offers to undo it.
+    QVector<ImportMarker::Unfinished> unfinished;
+    QString listError;
+    if (ImportMarker::List(&unfinished, &listError))
+        for (const ImportMarker::Unfinished& m : unfinished)
+            std::fputs(QStringLiteral("注意：%1\n请在程序窗口中选择撤销或保留这次导入。\n")
+                           .arg(ImportMarker::Describe(m))
+                           .toUtf8()
+                           .constData(),
+                       stderr);
     ImportRunner runner;
     if (!runner.start(kind, file))
         return refuse(QStringLiteral("导入未能开始。"));

@@ -1,4 +1,5 @@
 #pragma once
+#include "masterdata/importmarker.h"
 #include "masterdata/workbooksheet.h"
 
 #include <QElapsedTimer>
@@ -27,6 +28,10 @@ struct ImportCounts {
 // the embedded file has one write lock, and a note saved meanwhile must not wait for a
 // whole workbook. The import still ends whole or not at all: when it is given up, or a
 // batch cannot be stored, the rows of the batches already stored are deleted again.
+//
+// A process killed between two batches cannot delete them: every batch also records the
+// rows stored so far in a marker (ImportMarker), committed with them, so the next start
+// can name the unfinished import and undo it.
 //
 // The caller runs step() until it returns false, then finish(); a job destroyed before
 // finish() is given up.
@@ -87,7 +92,8 @@ private:
     bool exists(const QString& name, QString* error);
     bool runSavepoint(QSqlQuery& query, const char* sql);
     bool beginBatch(QString* error);
-    bool commitBatch(QString* error);
+    // The last batch clears the marker in its transaction; the others record their rows.
+    bool commitBatch(QString* error, bool last = false);
     bool deleteStoredRows(QString* error);
     void releaseStatements();
     QString table() const;
@@ -102,6 +108,9 @@ private:
     QVector<qint64> m_batchIds;  // rows inserted by the open batch
     QVector<qint64> m_storedIds; // rows of the batches already stored
     QString m_batchError;        // why the import stopped, when a batch failed
+    ImportMarker::Unfinished m_marker;
+    ImportMarker::RunLock m_runLock;
+    bool m_markerStored = false; // a committed batch wrote the marker
     QSqlQuery m_exists;
     QSqlQuery m_insert;
     QSqlQuery m_savepoint;
