@@ -427,7 +427,8 @@ void DesignerWindow::insertField(const QString& expression)
 void DesignerWindow::updatePreview()
 {
     m_previewTimer->stop();
-    m_problems = CheckTemplate(m_document->report(), m_data) + PlacementWarnings(m_document->report());
+    const QStringList errors = CheckTemplate(m_document->report(), m_data);
+    m_problems = errors + PlacementWarnings(m_document->report());
     if (m_problems.isEmpty()) {
         TextTone::SetTone(lblProblems, TextTone::Tone::Good);
         lblProblems->setText(QStringLiteral("模板检查：没有发现问题。"));
@@ -435,10 +436,14 @@ void DesignerWindow::updatePreview()
         TextTone::SetTone(lblProblems, TextTone::Tone::Warning);
         lblProblems->setText(QStringLiteral("模板检查：\n") + m_problems.join(QLatin1Char('\n')));
     }
-    const PreparedReport prepared = m_preparer(m_document->report());
+    // What printing refuses is not laid out here either: a hostile template (texts of
+    // endless expressions, pages of a million metres) would hold the window for minutes.
+    const PreparedReport prepared = errors.isEmpty() ? m_preparer(m_document->report()) : PreparedReport();
     if (prepared.isEmpty()) {
         m_previewImage = QImage();
         lblPreview->clear();
+        if (!errors.isEmpty())
+            lblPreview->setText(QStringLiteral("模板有错误，无法预览。"));
         return;
     }
     const PreparedPage& page = prepared.pages.first();
@@ -456,6 +461,11 @@ QString DesignerWindow::problemsText() const
 
 void DesignerWindow::showPreviewWindow()
 {
+    const QStringList errors = CheckTemplate(m_document->report(), m_data);
+    if (!errors.isEmpty()) {
+        GlobalHelper::ShowInfo(QStringLiteral("模板有错误，无法预览：\n%1").arg(errors.mid(0, 5).join(QLatin1Char('\n'))));
+        return;
+    }
     const PreparedReport prepared = m_preparer(m_document->report());
     auto* preview = new PreviewWindow(prepared, 1, windowTitle().remove(QStringLiteral("[*]")), this);
     preview->setAttribute(Qt::WA_DeleteOnClose);
