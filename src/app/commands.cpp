@@ -209,6 +209,8 @@ int importWorkbook(ImportJob::Kind kind, const QString& file)
     const ImportRunner::Outcome& outcome = runner.outcome();
     if (!outcome.started || !outcome.saved)
         return refuse(outcome.message);
+    if (!outcome.sheetName.isEmpty())
+        writeOut(QStringLiteral("从工作表“%1”导入。\n").arg(outcome.sheetName));
     writeOut(QStringLiteral("已保存：%1\n重复：%2\n失败：%3\n")
                  .arg(outcome.counts.saved)
                  .arg(outcome.counts.repeated)

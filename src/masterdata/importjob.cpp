@@ -66,6 +66,7 @@ bool ImportJob::start(const QString& path, QString* message)
         return false;
     }
     m_lastRow = m_sheet.rowCount();
+    m_sheetName = m_sheet.sheetName;
     if (m_lastRow == 0) {
         *message = QStringLiteral("工作簿的第一个工作表是空的，没有可导入的内容：%1").arg(path);
         return false;
@@ -404,6 +405,8 @@ QString ImportJob::failureSummary() const
 {
     QStringList lines;
     if (!m_failures.isEmpty()) {
+        if (!m_sheetName.isEmpty())
+            lines << QStringLiteral("从工作表“%1”导入。").arg(m_sheetName);
         lines << QStringLiteral("有 %1 行保存失败：").arg(m_failures.size());
         for (int i = 0; i < m_failures.size() && i < kListedFailures; ++i)
             lines << QStringLiteral("第 %1 行：%2").arg(m_failures.at(i).row).arg(m_failures.at(i).reason);

@@ -81,6 +81,8 @@ public:
     int repeated() const { return m_repeated; }
     ImportCounts counts() const { return {dataRows(), doneRows(), m_saved, m_failed, m_repeated}; }
     const QVector<Failure>& failures() const { return m_failures; }
+    // The worksheet read: the first one the user sees (empty for CSV).
+    QString sheetName() const { return m_sheetName; }
 
     // What the user needs to know after the import: the failed rows (the first 50 with
     // their reasons, then how many more) and the formula cells of an .xls that keep no
@@ -124,4 +126,5 @@ private:
     int m_repeated = 0;
     QVector<QPair<int, int>> m_formulaCells; // in the imported rows and columns
     QVector<Failure> m_failures;
+    QString m_sheetName;
 };

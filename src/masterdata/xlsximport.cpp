@@ -4,7 +4,9 @@
 #include "masterdata/workbooksheet.h"
 #include "masterdata/ziparchive.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QVector>
 #include <QXmlStreamReader>
 
@@ -158,6 +160,109 @@ bool parseReference(QStringView ref, qint64* row, qint64* column)
     return true;
 }
 
+// What a number format shows of a serial date.
+enum class DateShown : char { None, Date, DateTime, Time };
+
+// Built-in number formats that show a date or a time (ECMA-376, 18.8.30, and the ones
+// East Asian versions add).
+DateShown builtInFormat(int id)
+{
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 34 && id <= 36) || (id >= 50 && id <= 58))
+        return DateShown::Date;
+    if (id == 22)
+        return DateShown::DateTime;
+    if ((id >= 18 && id <= 21) || id == 32 || id == 33 || (id >= 45 && id <= 47))
+        return DateShown::Time;
+    return DateShown::None;
+}
+
+// A format code shows a date when it has a date or time letter outside quotes, escapes and
+// brackets ("[Red]", "[$-804]"); "[h]:mm" (elapsed time) counts as a time. Only the first
+// section (positive numbers) decides.
+DateShown formatCodeShows(const QString& code)
+{
+    bool quoted = false;
+    bool date = false, time = false, month = false;
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (quoted) {
+            quoted = c != QLatin1Char('"');
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i; // the next character is shown as it is
+        } else if (c == QLatin1Char('[')) {
+            const int close = int(code.indexOf(QLatin1Char(']'), i));
+            const QString inner = code.mid(i + 1, close < 0 ? -1 : close - i - 1).toLower();
+            if (!inner.isEmpty() && (inner.count(QLatin1Char('h')) == inner.size() || inner.count(QLatin1Char('m')) == inner.size()
+                                     || inner.count(QLatin1Char('s')) == inner.size()))
+                time = true;
+            if (close < 0)
+                break;
+            i = close;
+        } else if (QStringLiteral("yYdD").contains(c) || c == QChar(0x5E74) || c == QChar(0x6708) || c == QChar(0x65E5)) {
+            date = true;
+        } else if (QStringLiteral("hHsS").contains(c)) {
+            time = true;
+        } else if (c == QLatin1Char('m') || c == QLatin1Char('M')) {
+            month = true; // a month, or the minutes of a time
+        } else if (c == QLatin1Char(';')) {
+            break;
+        }
+    }
+    date = date || (month && !time);
+    return date && time ? DateShown::DateTime : date ? DateShown::Date : time ? DateShown::Time : DateShown::None;
+}
+
+// For each cell style (the "s" of a cell), what of a date it shows: from styles.xml.
+QVector<DateShown> readDateStyles(const QByteArray& bytes)
+{
+    QVector<DateShown> styles;
+    QHash<int, DateShown> custom;
+    QXmlStreamReader xml(bytes);
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs"))
+            inCellXfs = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("numFmt")) {
+            custom.insert(a.value(QStringLiteral("numFmtId")).toInt(),
+                          formatCodeShows(a.value(QStringLiteral("formatCode")).toString()));
+        } else if (xml.name() == QLatin1String("cellXfs")) {
+            inCellXfs = true;
+        } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
+            const int id = a.value(QStringLiteral("numFmtId")).toInt();
+            styles.append(custom.contains(id) ? custom.value(id) : builtInFormat(id));
+            if (styles.size() > 65536)
+                break; // more styles than any writer makes: the rest read as numbers
+        }
+    }
+    return styles;
+}
+
+// A serial date (days since 1899-12-30, as every writer counts them for dates after
+// February 1900) as the other formats give it: "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss" or
+// "HH:mm:ss", as the format shows it.
+QString serialDateText(double serial, DateShown shown)
+{
+    if (!(serial >= 0 && serial < 2958466)) // to 9999-12-31
+        return QString();
+    const qint64 seconds = qRound64(serial * 86400.0);
+    const QDateTime at = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addSecs(seconds);
+    switch (shown) {
+    case DateShown::Date: return serial < 1 ? QString() : at.toString(QStringLiteral("yyyy-MM-dd"));
+    case DateShown::DateTime: return serial < 1 ? QString() : at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case DateShown::Time: return serial < 1 ? at.toString(QStringLiteral("HH:mm:ss")) : QString();
+    case DateShown::None: break;
+    }
+    return QString();
+}
+
 QString cellValue(const QString& type, const QString& value, const QString& inlineText)
 {
     if (type == QLatin1String("inlineStr"))
@@ -178,7 +283,8 @@ QString cellValue(const QString& type, const QString& value, const QString& inli
     return ok ? WorkbookSheet::NumberText(number) : value;
 }
 
-bool readSheet(const QByteArray& bytes, const SharedStrings& strings, WorkbookSheet* sheet, QString* error)
+bool readSheet(const QByteArray& bytes, const SharedStrings& strings, const QVector<DateShown>& dateStyles,
+               WorkbookSheet* sheet, QString* error)
 {
     QXmlStreamReader xml(bytes);
     qint64 row = -1;
@@ -226,6 +332,14 @@ bool readSheet(const QByteArray& bytes, const SharedStrings& strings, WorkbookSh
                     text = strings.at(index);
                 } else {
                     text = cellValue(type, value, inlineText);
+                    // A number shown as a date comes in as the date the user sees.
+                    const int style = a.value(QStringLiteral("s")).toInt();
+                    if ((type.isEmpty() || type == QLatin1String("n")) && style > 0 && style < dateStyles.size()
+                        && dateStyles.at(style) != DateShown::None && !value.isEmpty()) {
+                        const QString date = serialDateText(value.toDouble(), dateStyles.at(style));
+                        if (!date.isEmpty())
+                            text = date;
+                    }
                 }
                 if (text.isEmpty())
                     continue;
@@ -276,16 +390,21 @@ bool ReadXlsx(const ZipArchive& archive, WorkbookSheet* sheet, QString* error)
     QByteArray bytes;
     if (!readPart(archive, workbookPart, &bytes, sheet, error))
         return false;
-    // The first <sheet> in the workbook is the first worksheet, whatever its name.
+    // The first <sheet> the user sees, whatever its name: hidden ones are passed over.
     QString firstId;
     {
         QXmlStreamReader xml(bytes);
         while (!xml.atEnd() && firstId.isEmpty()) {
             if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("sheet"))
                 continue;
+            const QStringView state = xml.attributes().value(QStringLiteral("state"));
+            if (state == QLatin1String("hidden") || state == QLatin1String("veryHidden"))
+                continue;
             for (const QXmlStreamAttribute& a : xml.attributes())
                 if (a.name() == QLatin1String("id") && !a.namespaceUri().isEmpty())
                     firstId = a.value().toString();
+            if (!firstId.isEmpty())
+                sheet->sheetName = xml.attributes().value(QStringLiteral("name")).toString();
         }
     }
     const QVector<Relationship> relationships = relationshipsOf(archive, workbookPart, sheet);
@@ -303,11 +422,18 @@ bool ReadXlsx(const ZipArchive& archive, WorkbookSheet* sheet, QString* error)
         if (!readPart(archive, stringsPart, &bytes, sheet, error) || !readSharedStrings(bytes, &strings, error))
             return false;
     }
+    QVector<DateShown> dateStyles;
+    const QString stylesPart = targetOfType(relationships, QLatin1String("/styles"));
+    if (!stylesPart.isEmpty() && archive.contains(stylesPart)) {
+        if (!readPart(archive, stylesPart, &bytes, sheet, error))
+            return false;
+        dateStyles = readDateStyles(bytes);
+    }
     if (!sheet->exceededLimit.isEmpty())
         return false;
     if (!readPart(archive, sheetPart, &bytes, sheet, error))
         return false;
-    return readSheet(bytes, strings, sheet, error) && sheet->exceededLimit.isEmpty();
+    return readSheet(bytes, strings, dateStyles, sheet, error) && sheet->exceededLimit.isEmpty();
 }
 
 } // namespace XlsxImport
