@@ -111,6 +111,74 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("tb_Product")), 0);
     }
 
+    // 导出Excel from the command line, then imported into another Data folder: the same
+    // rows come back, texts exactly as stored, prices as the same numbers.
+    void exportImportsBackTheSame_data()
+    {
+        QTest::addColumn<QString>("exportOption");
+        QTest::addColumn<QString>("importOption");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("customers") << "--export-customers" << "--import-customers"
+                                   << "insert into tb_Customer(Code, CustomerName, CustomerRealName, CustomerPhone, "
+                                      "CustomerAddress) values(?, ?, ?, ?, ?)"
+                                   << "select Code, CustomerName, CustomerRealName, CustomerPhone, CustomerAddress "
+                                      "from tb_Customer order by ID"
+                                   << "已导出 3 个客户";
+        QTest::newRow("products") << "--export-products" << "--import-products"
+                                  << "insert into tb_Product(Code, Name, Unit, Remark, Price) values(?, ?, ?, ?, ?)"
+                                  << "select Code, Name, Unit, Remark, Price from tb_Product order by ID"
+                                  << "已导出 3 个产品";
+    }
+    void exportImportsBackTheSame()
+    {
+        QFETCH(QString, exportOption);
+        QFETCH(QString, importOption);
+        QFETCH(QString, insert);
+        QFETCH(QString, select);
+        QFETCH(QString, said);
+        const QList<QVariantList> rows = {
+            {QStringLiteral("001"), QStringLiteral("=1+1"), QStringLiteral(" 两边空格 "), QStringLiteral("0531-1"), 93.1},
+            {QString(), QStringLiteral("华兴五金😀"), QString(), QStringLiteral("13800001111"), 0.125},
+            {QStringLiteral("K3"), QStringLiteral("第二行\n地址"), QStringLiteral("2024-01-05"), QString(), 12.0}};
+        auto read = [&] {
+            QList<QStringList> back;
+            QSqlQuery q(ADOHelper::Database());
+            if (!q.exec(select))
+                return back;
+            while (q.next()) {
+                QStringList cells;
+                for (int c = 0; c < 5; ++c)
+                    cells << q.value(c).toString();
+                back << cells;
+            }
+            return back;
+        };
+        const QString file = m_files.filePath(exportOption.mid(2) + QStringLiteral(".xlsx"));
+        QList<QStringList> before;
+        {
+            TestDataFolder data;
+            QVERIFY(data.ok());
+            for (const QVariantList& row : rows) {
+                QVariantList values = row;
+                if (exportOption == QLatin1String("--export-customers"))
+                    values[4] = row.at(4).toString(); // the address column
+                QVERIFY(ADOHelper::ExecInsert(insert, values));
+            }
+            before = read();
+            const ProgramRun run = RunProgram({QStringLiteral("--data"), data.path(), exportOption, file});
+            QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+            QVERIFY2(run.out.startsWith(said), qPrintable(run.out));
+        }
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        const ProgramRun run = RunProgram({QStringLiteral("--data"), data.path(), importOption, file});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("已保存：3")), qPrintable(run.out));
+        QCOMPARE(read(), before);
+    }
+
     void helpNamesTheImports()
     {
         const ProgramRun run = RunProgram({QStringLiteral("--help")});
