@@ -3,6 +3,7 @@
 #include "masterdata/odsimport.h"
 #include "masterdata/orcusimport.h"
 #include "masterdata/workbooklimits.h"
+#include "masterdata/xlscells.h"
 #include "masterdata/xlsformulas.h"
 #include "masterdata/xlsimport.h"
 #include "masterdata/xlsximport.h"
@@ -151,7 +152,17 @@ Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
         }
         sheet->kind = WorkbookSheet::Kind::Xls;
         const XlsFormulas::Sheet visible = XlsFormulas::FirstVisibleSheet(bytes);
-        const XlsImport::Result result = XlsImport::ReadXls(path, visible.index, sheet, &error);
+        XlsImport::Result result = XlsImport::ReadXls(path, visible.index, sheet, &error);
+        if (result == XlsImport::Result::Damaged && sheet->exceededLimit.isEmpty()) {
+            // libfreexl refuses a whole workbook whose string table holds an empty text
+            // (LibreOffice writes one for every cell holding ""): our own reading of the
+            // cells, bounds-checked, takes it.
+            sheet->clear();
+            sheet->kind = WorkbookSheet::Kind::Xls;
+            QString ownError;
+            if (XlsCells::Read(bytes, sheet, &ownError) && sheet->exceededLimit.isEmpty())
+                result = XlsImport::Result::Ok;
+        }
         sheet->sheetName = visible.name;
         if (!sheet->exceededLimit.isEmpty()) {
             const QString limit = sheet->exceededLimit;
@@ -160,10 +171,9 @@ Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
         }
         switch (result) {
         case XlsImport::Result::Ok:
-            // libfreexl reads formula cells as empty: their saved results come from
-            // the workbook's records, as every other format gives them.
             // What libfreexl gives for a formula cell is no result (a text formula has read
-            // as "0", or as another cell's text): the saved result always replaces it.
+            // as "0", or as another cell's text): the result saved in the workbook's
+            // records always replaces it, as every other format gives it.
             for (const XlsFormulas::Cell& formula : XlsFormulas::FirstSheetFormulaCells(bytes)) {
                 if (!formula.hasValue)
                     sheet->formulaPositions.append({formula.row, formula.column});

@@ -424,6 +424,13 @@ Globals readGlobals(const QByteArray& file)
 
 Sheet FirstVisibleSheet(const QByteArray& file) { return readGlobals(file).sheet; }
 
+QByteArray WorkbookStream(const QByteArray& file)
+{
+    const CompoundFile compound(file);
+    QByteArray book = compound.stream(QStringLiteral("Workbook"));
+    return book.isEmpty() ? compound.stream(QStringLiteral("Book")) : book;
+}
+
 QVector<Cell> FirstSheetFormulaCells(const QByteArray& file)
 {
     QVector<Cell> cells;

@@ -29,6 +29,10 @@ struct Sheet {
 };
 Sheet FirstVisibleSheet(const QByteArray& file);
 
+// The workbook stream ("Workbook", or "Book" of older files) of the compound file; empty
+// when it cannot be had.
+QByteArray WorkbookStream(const QByteArray& file);
+
 // Every formula cell of the first worksheet the user sees; empty when there is none or
 // the file cannot be walked.
 QVector<Cell> FirstSheetFormulaCells(const QByteArray& file);

@@ -98,8 +98,6 @@ private Q_SLOTS:
         QFETCH(QString, file);
         WorkbookSheet sheet;
         QString message;
-        // libfreexl gives up on an .xls whose string table holds an empty text.
-        QEXPECT_FAIL("xls", "an .xls with an empty text cell is still refused whole", Abort);
         QCOMPARE(WorkbookReader::Read(file, &sheet, &message), WorkbookReader::Status::Ok);
         QCOMPARE(sheet.rowCount(), 1204);
         QCOMPARE(rowOf(sheet, 0), (QStringList{"助记码", "客户名称", "联系人", "客户电话", "送货地址"}));
@@ -120,7 +118,6 @@ private Q_SLOTS:
         QVERIFY(data.ok());
         ImportJob job(ImportJob::Kind::Customers);
         QString message;
-        QEXPECT_FAIL("xls", "an .xls with an empty text cell is still refused whole", Abort);
         QVERIFY2(job.start(file, &message), qPrintable(message));
         while (job.step(500)) {
         }
