@@ -3,6 +3,7 @@
 #include "common/programrun.h"
 #include "common/testdatafolder.h"
 #include "core/adohelper.h"
+#include "masterdata/importmarker.h"
 
 #include <QFile>
 #include <QProcess>
@@ -177,6 +178,44 @@ private Q_SLOTS:
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QVERIFY2(run.out.contains(QStringLiteral("已保存：3")), qPrintable(run.out));
         QCOMPARE(read(), before);
+    }
+
+    // The program killed in the middle of --import-customers: the rows of its stored
+    // batches stay, the next start names the import and undoing it deletes exactly them.
+    void killedImportIsUndoneAtTheNextStart()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Customer(CustomerName) values('已有客户')")));
+        QByteArray csv = "助记码,客户名称,联系人,客户电话,送货地址\r\n";
+        for (int i = 0; i < 60000; ++i)
+            csv += "k" + QByteArray::number(i) + ",客户" + QByteArray::number(i) + ",,,\r\n";
+        const QString file = writeFile(QStringLiteral("many.csv"), csv);
+        QProcess program;
+        program.start(QStringLiteral(PIAOBAO_EXE), {QStringLiteral("--data"), data.path(), QStringLiteral("--import-customers"), file});
+        QVERIFY(program.waitForStarted());
+        // Killed once some batches are stored.
+        QTRY_VERIFY_WITH_TIMEOUT(count(QStringLiteral("tb_Customer")) > 300, 60000);
+        program.kill();
+        QVERIFY(program.waitForFinished(10000));
+        const int stored = count(QStringLiteral("tb_Customer")) - 1;
+        QVERIFY2(stored > 0 && stored < 60000, qPrintable(QString::number(stored)));
+
+        // The server ends the killed session a moment later; its lock goes with it.
+        QVector<ImportMarker::Unfinished> unfinished;
+        QString error;
+        QTRY_VERIFY_WITH_TIMEOUT(ImportMarker::List(&unfinished, &error) && unfinished.size() == 1, 10000);
+        QCOMPARE(unfinished.first().file, file);
+        QCOMPARE(unfinished.first().ids.size(), stored);
+        // A later command names it.
+        const ProgramRun again = RunProgram({QStringLiteral("--data"), data.path(), QStringLiteral("--import-customers"),
+                                             writeFile(QStringLiteral("none.csv"), "助记码,客户名称\r\n")});
+        QVERIFY2(again.err.contains(QStringLiteral("导入没有完成")) && again.err.contains(QStringLiteral("many.csv")),
+                 qPrintable(again.err));
+        QVERIFY2(ImportMarker::Undo(unfinished.first(), &error), qPrintable(error));
+        QCOMPARE(ADOHelper::GetList(QStringLiteral("select CustomerName from tb_Customer")), QStringList{"已有客户"});
+        QVERIFY(ImportMarker::List(&unfinished, &error));
+        QVERIFY(unfinished.isEmpty());
     }
 
     void helpNamesTheImports()
