@@ -146,6 +146,9 @@ private Q_SLOTS:
         QTest::newRow("ods by LibreOffice") << kFixtureDir + QStringLiteral("/libreoffice-hidden-first-sheet.ods") << QByteArray();
         QTest::newRow("xlsx hidden") << QStringLiteral("hidden.xlsx") << hiddenFirstSheetXlsx("hidden");
         QTest::newRow("xlsx very hidden") << QStringLiteral("veryhidden.xlsx") << hiddenFirstSheetXlsx("veryHidden");
+        QTest::newRow("xls") << QStringLiteral("hidden.xls")
+                             << xlsBytes({QStringLiteral("看得见的客户"), QStringLiteral("不应导入")},
+                                         {xlsLabel(1, 1, 0)}, 2, 2, {xlsLabel(1, 1, 1)});
     }
     void hiddenFirstSheetIsPassedOver()
     {
@@ -158,7 +161,7 @@ private Q_SLOTS:
         WorkbookSheet sheet;
         QString message;
         QCOMPARE(WorkbookReader::Read(file, &sheet, &message), WorkbookReader::Status::Ok);
-        QCOMPARE(sheet.sheetName, QStringLiteral("客户"));
+        QCOMPARE(sheet.sheetName, file.endsWith(QLatin1String(".xls")) ? QStringLiteral("Sheet1") : QStringLiteral("客户"));
         QCOMPARE(sheet.cell(1, 1), QStringLiteral("看得见的客户"));
     }
 
