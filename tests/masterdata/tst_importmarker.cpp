@@ -113,9 +113,9 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(connection);
         QCOMPARE(names(table), (QStringList{"已有", "甲", "乙", "丙"}));
 
+        // A server ends the closed session, and its lock, a moment later.
         QVector<ImportMarker::Unfinished> list;
-        QVERIFY2(ImportMarker::List(&list, &error), qPrintable(error));
-        QCOMPARE(list.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(ImportMarker::List(&list, &error) && list.size() == 1, 10000);
         QCOMPARE(list.first().file, file);
         QCOMPARE(list.first().user, QStringLiteral("admin"));
         QCOMPARE(list.first().ids.size(), 3);
