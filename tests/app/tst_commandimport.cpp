@@ -180,6 +180,49 @@ private Q_SLOTS:
         QCOMPARE(read(), before);
     }
 
+    // Customer lists LibreOffice wrote (text formulas, empty texts, dates, 1,200 rows
+    // more; a hidden first sheet): stored exactly as LibreOffice shows them.
+    void libreOfficeWorkbooksStoreWhatIsShown_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<QString>("sheetSaid");
+        const QString dir = QStringLiteral(PIAOBAO_MASTERDATA_FIXTURES);
+        for (const char* kind : {"xlsx", "xls", "ods"})
+            QTest::newRow(kind) << dir + QStringLiteral("/libreoffice-customers.") + QLatin1String(kind) << 1203
+                                << "从工作表“客户”导入。";
+        QTest::newRow("hidden first sheet") << dir + QStringLiteral("/libreoffice-hidden-first-sheet.ods") << 1
+                                            << "从工作表“客户”导入。";
+    }
+    void libreOfficeWorkbooksStoreWhatIsShown()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, saved);
+        QFETCH(QString, sheetSaid);
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        const ProgramRun run = RunProgram({QStringLiteral("--data"), data.path(), QStringLiteral("--import-customers"), file});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.out.startsWith(sheetSaid), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("已保存：%1\n重复：0\n失败：0").arg(saved)), qPrintable(run.out));
+        QSqlQuery q(ADOHelper::Database());
+        QVERIFY(q.exec(QStringLiteral("select Code, CustomerName, CustomerRealName, CustomerPhone, CustomerAddress "
+                                      "from tb_Customer order by ID")));
+        QList<QStringList> stored;
+        while (q.next())
+            stored << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                  q.value(3).toString(), q.value(4).toString()};
+        QCOMPARE(stored.size(), saved);
+        if (saved == 1) {
+            QCOMPARE(stored.first(), (QStringList{"K1", "看得见的客户", "", "", ""}));
+            return;
+        }
+        QCOMPARE(stored.mid(0, 3), (QList<QStringList>{{"6", "公式客户", "ABC", "010-1", "北京"},
+                                                      {"E1", "空文字客户", "", "", "上海"},
+                                                      {"D1", "日期客户", "2024-01-05", "2024-01-05 08:30:00", "广州"}}));
+        QCOMPARE(stored.last(), (QStringList{"K1200", "客户1200", "联系人1200", "13800001200", "地址1200号"}));
+    }
+
     // The program killed in the middle of --import-customers: the rows of its stored
     // batches stay, the next start names the import and undoing it deletes exactly them.
     void killedImportIsUndoneAtTheNextStart()
