@@ -12,6 +12,7 @@
 #include "printing/report/reportfonts.h"
 #include "printing/report/reportpainter.h"
 #include "printing/report/reportxml.h"
+#include "printing/report/textfit.h"
 #include "printing/standardtemplates.h"
 #include "printing/report/previewwindow.h"
 
@@ -233,6 +234,25 @@ int main(int argc, char* argv[])
             },
             5);
         std::printf("  %-14s %7.1f ms  (target <= 200 ms)\n", qPrintable(name), ms);
+    }
+
+    // The fitting of one box is bounded by what the box holds: a long text in a small
+    // wrapped box costs about one setting of the text, not one per size tried.
+    std::printf("fitting a wrapped 40 x 10 mm box (median of 5):\n");
+    for (int chars : {200, 2000, 20000}) {
+        Report::ReportObject box;
+        box.kind = Report::ObjectKind::Text;
+        box.wordWrap = true;
+        box.width = 40;
+        box.height = 10;
+        box.fontSize = 10;
+        box.fontFamily = QStringLiteral("宋体");
+        QString text;
+        while (text.size() < chars)
+            text += QStringLiteral("六角螺栓 M8×30 镀锌 ");
+        box.text = text.left(chars);
+        const double ms = timeMs([&] { Report::FitText(box, Report::TextBoxSize(box)); }, 5);
+        std::printf("  %6d characters %8.1f ms\n", chars, ms);
     }
 
     checkFidelity(tmp.path());

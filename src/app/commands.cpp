@@ -13,10 +13,13 @@
 #include "core/schema.h"
 #include "delivery/noteimport.h"
 #include "maintenance/databasecopy.h"
+#include "masterdata/importmarker.h"
+#include "masterdata/masterdataexport.h"
 #include "masterdata/importrunner.h"
 #include "users/accountstore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
@@ -182,6 +185,16 @@ int upload(const QString& user)
 // fail do not make the command fail, a file that cannot be read does.
 int importWorkbook(ImportJob::Kind kind, const QString& file)
 {
+    // An earlier import that never finished is named; the window offers to undo it.
+    QVector<ImportMarker::Unfinished> unfinished;
+    QString listError;
+    if (ImportMarker::List(&unfinished, &listError))
+        for (const ImportMarker::Unfinished& m : unfinished)
+            std::fputs(QStringLiteral("注意：%1\n请在程序窗口中选择撤销或保留这次导入。\n")
+                           .arg(ImportMarker::Describe(m))
+                           .toUtf8()
+                           .constData(),
+                       stderr);
     ImportRunner runner;
     if (!runner.start(kind, file))
         return refuse(QStringLiteral("导入未能开始。"));
@@ -189,6 +202,8 @@ int importWorkbook(ImportJob::Kind kind, const QString& file)
     const ImportRunner::Outcome& outcome = runner.outcome();
     if (!outcome.started || !outcome.saved)
         return refuse(outcome.message);
+    if (!outcome.sheetName.isEmpty())
+        writeOut(QStringLiteral("从工作表“%1”导入。\n").arg(outcome.sheetName));
     writeOut(QStringLiteral("已保存：%1\n重复：%2\n失败：%3\n")
                  .arg(outcome.counts.saved)
                  .arg(outcome.counts.repeated)
@@ -198,11 +213,24 @@ int importWorkbook(ImportJob::Kind kind, const QString& file)
     return 0;
 }
 
+// 导出Excel of 客户信息 / 产品信息: the count on stdout.
+int exportMasterData(MasterDataExport::Kind kind, const QString& file)
+{
+    int rows = 0;
+    QString error;
+    if (!MasterDataExport::Export(kind, file, &rows, &error))
+        return refuse(error);
+    writeOut(QStringLiteral("已导出 %1 %2：%3\n")
+                 .arg(QString::number(rows), kind == MasterDataExport::Kind::Customers ? QStringLiteral("个客户") : QStringLiteral("个产品"),
+                      QDir::toNativeSeparators(file)));
+    return 0;
+}
+
 // The note list's search: reads only, and takes --from and --to as its own range.
 int findNotes(const QCommandLineParser& parser, const Commands::Options& o, const QString& dataFolder)
 {
     for (const QCommandLineOption* other : {&o.exportPdf, &o.exportPng, &o.exportStatement, &o.newNote, &o.upload,
-                                            &o.importCustomers, &o.importProducts, &o.numberGaps})
+                                            &o.importCustomers, &o.importProducts, &o.numberGaps, &o.exportCustomers, &o.exportProducts})
         if (parser.isSet(*other))
             return Commands::UsageError(QStringLiteral("--find-notes 不能与其他命令同时使用。"));
     CommandOutput::ReportDataErrors();
@@ -223,7 +251,7 @@ void AddOptions(QCommandLineParser& parser, const Options& o)
     parser.setApplicationDescription(QStringLiteral("沃岚票宝自由版 — 送货单"));
     parser.addOptions({o.help, o.version, o.data, o.exportPdf, o.exportPng, o.exportStatement, o.from, o.to, o.out,
                        o.templateName, o.dpi, o.copy, o.print, o.printer, o.newNote, o.user, o.upload, o.importCustomers, o.importProducts,
-                       o.numberGaps, o.setupServer, o.addUser, o.role, o.realName});
+                       o.numberGaps, o.setupServer, o.addUser, o.role, o.realName, o.exportCustomers, o.exportProducts});
     parser.addOption(o.findNotes);
 }
 
@@ -297,10 +325,12 @@ int runCommand(const QCommandLineParser& parser, const Commands::Options& o, con
                          + int(parser.isSet(o.exportStatement)) + int(parser.isSet(o.print)) + int(parser.isSet(o.newNote))
                          + int(parser.isSet(o.upload)) + int(parser.isSet(o.importCustomers))
                          + int(parser.isSet(o.importProducts)) + int(parser.isSet(o.numberGaps))
-                         + int(parser.isSet(o.setupServer)) + int(parser.isSet(o.addUser));
+                         + int(parser.isSet(o.setupServer)) + int(parser.isSet(o.addUser))
+                         + int(parser.isSet(o.exportCustomers)) + int(parser.isSet(o.exportProducts));
     if (commands != 1)
         return UsageError(QStringLiteral("一次只能执行一个命令：--export-pdf、--export-png、--export-statement、--print、--new-note、--upload-to-server、"
-                                         "--import-customers、--import-products、--number-gaps、--setup-server 或 --add-user。"));
+                                         "--import-customers、--import-products、--export-customers、--export-products、--number-gaps、"
+                                         "--setup-server 或 --add-user。"));
     // No window may open: data-layer failures are written out, not shown.
     CommandOutput::ReportDataErrors();
     if (parser.isSet(o.upload)) {
@@ -355,6 +385,10 @@ int runCommand(const QCommandLineParser& parser, const Commands::Options& o, con
         return importWorkbook(ImportJob::Kind::Customers, parser.value(o.importCustomers));
     if (parser.isSet(o.importProducts))
         return importWorkbook(ImportJob::Kind::Products, parser.value(o.importProducts));
+    if (parser.isSet(o.exportCustomers))
+        return exportMasterData(MasterDataExport::Kind::Customers, parser.value(o.exportCustomers));
+    if (parser.isSet(o.exportProducts))
+        return exportMasterData(MasterDataExport::Kind::Products, parser.value(o.exportProducts));
     return newNote(parser.value(o.newNote), commandUser(parser, o), parser.isSet(o.user));
 }
 

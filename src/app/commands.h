@@ -86,6 +86,14 @@ struct Options {
                                       QStringLiteral("从工作簿导入产品，输出已保存、重复和失败的行数 / "
                                                      "import products from a workbook, print the counts"),
                                       QStringLiteral("FILE")};
+    QCommandLineOption exportCustomers{QStringLiteral("export-customers"),
+                                       QStringLiteral("把全部客户导出为工作簿（导入模板的列，可改后再导入），输出条数 / "
+                                                      "write every customer to a workbook in the import template's columns"),
+                                       QStringLiteral("FILE.xlsx")};
+    QCommandLineOption exportProducts{QStringLiteral("export-products"),
+                                      QStringLiteral("把全部产品导出为工作簿（导入模板的列，可改后再导入），输出条数 / "
+                                                     "write every product to a workbook in the import template's columns"),
+                                      QStringLiteral("FILE.xlsx")};
     QCommandLineOption findNotes{QStringLiteral("find-notes"),
                                  QStringLiteral("查找送货单：单号、客户、联系人、产品、备注或金额的任意一部分，可加 --from、--to；"
                                                 "每行输出一个单号 / list the numbers of the notes that contain TEXT"),

@@ -7,6 +7,7 @@
 #include "core/globalhelper.h"
 #include "core/schema.h"
 #include "maintenance/databasebackup.h"
+#include "masterdata/unfinishedimport.h"
 #include "maintenance/tfrmdatabaseconnection.h"
 #include "printing/printjob.h"
 #include "users/tfrmlogin.h"
@@ -88,5 +89,7 @@ int main(int argc, char* argv[])
     const QString backupFailure = DatabaseBackup::TakeLastFailure();
     if (!backupFailure.isEmpty())
         GlobalHelper::ShowInfo(backupFailure);
+    // An import killed midway left part of its rows: named now, with the choice to undo it.
+    UnfinishedImport::Offer();
     return app.exec();
 }

@@ -16,6 +16,20 @@
 
 namespace {
 
+const char* fieldLabel(const char* key)
+{
+    static const struct {
+        const char* key;
+        const char* label;
+    } labels[] = {{"customer", "客户名称"}, {"contact", "联系人"}, {"phone", "客户电话"}, {"address", "送货地址"},
+                  {"remark", "备注"},       {"date", "送货日期"}, {"product", "产品名称"}, {"unit", "单位"},
+                  {"quantity", "数量"},     {"price", "单价"}};
+    for (const auto& l : labels)
+        if (qstrcmp(l.key, key) == 0)
+            return l.label;
+    return "";
+}
+
 // A field as text: strings as they are, numbers in their shortest exact form.
 bool textField(const QJsonObject& object, const char* key, QString* value, QString* problem)
 {
@@ -26,6 +40,13 @@ bool textField(const QJsonObject& object, const char* key, QString* value, QStri
     }
     if (v.isString()) {
         *value = v.toString();
+        // A NUL is no text a server database can hold: one such note would stop the
+        // whole database from being uploaded.
+        if (value->contains(QChar(0))) {
+            *problem = QStringLiteral("“%1”（%2）含有空字符（\\0），不能保存")
+                           .arg(QLatin1String(key), QString::fromUtf8(fieldLabel(key)));
+            return false;
+        }
         return true;
     }
     if (v.isDouble()) {

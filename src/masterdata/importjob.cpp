@@ -2,11 +2,15 @@
 
 #include "core/storage.h"
 #include "core/adohelper.h"
+#include "core/clock.h"
 #include "core/dbengine.h"
+#include "core/myhelper.h"
 #include "masterdata/productstore.h"
 #include "masterdata/workbookreader.h"
 
+#include <QFileInfo>
 #include <QSqlError>
+#include <QSysInfo>
 #include <QThread>
 
 namespace {
@@ -63,6 +67,7 @@ bool ImportJob::start(const QString& path, QString* message)
         return false;
     }
     m_lastRow = m_sheet.rowCount();
+    m_sheetName = m_sheet.sheetName;
     if (m_lastRow == 0) {
         *message = QStringLiteral("工作簿的第一个工作表是空的，没有可导入的内容：%1").arg(path);
         return false;
@@ -124,7 +129,21 @@ bool ImportJob::start(const QString& path, QString* message)
         }
     }
     QString error;
+    m_marker = ImportMarker::Unfinished();
+    m_marker.key = ImportMarker::NewKey();
+    m_marker.table = table();
+    m_marker.file = QFileInfo(path).absoluteFilePath();
+    m_marker.started = Clock::Now();
+    m_marker.user = MyHelper::CurrentUserName;
+    m_marker.host = QSysInfo::machineHostName();
+    m_markerStored = false;
+    if (!m_runLock.take(m_db, m_marker.key, &error)) {
+        *message = QStringLiteral("无法开始导入：%1").arg(error);
+        releaseStatements();
+        return false;
+    }
     if (!beginBatch(&error)) {
+        m_runLock.release();
         *message = QStringLiteral("数据库正忙，无法开始导入：%1").arg(error);
         releaseStatements();
         return false;
@@ -145,14 +164,32 @@ bool ImportJob::beginBatch(QString* error)
     return true;
 }
 
-bool ImportJob::commitBatch(QString* error)
+bool ImportJob::commitBatch(QString* error, bool last)
 {
     m_inBatch = false;
-    if (!m_db.commit()) {
+    bool ok = true;
+    if (last) {
+        if (m_markerStored)
+            ok = ImportMarker::Clear(m_db, m_marker.key, error);
+    } else if (!m_batchIds.isEmpty()) {
+        m_marker.ids = m_storedIds + m_batchIds;
+        ok = ImportMarker::Write(m_db, m_marker, error);
+    }
+    if (ok && !m_db.commit()) {
         *error = errorText(m_db.lastError());
+        ok = false;
+    }
+    if (!ok) {
         m_db.rollback();
         m_batchIds.clear();
         return false;
+    }
+    if (last) {
+        if (m_markerStored)
+            ImportMarker::Tidy(m_db, m_marker.key);
+        m_markerStored = false;
+    } else if (!m_batchIds.isEmpty()) {
+        m_markerStored = true;
     }
     m_storedIds += m_batchIds;
     m_batchIds.clear();
@@ -174,8 +211,11 @@ bool ImportJob::deleteStoredRows(QString* error)
             remove.bindValue(0, m_storedIds.at(i));
             ok = remove.exec();
         }
-        if (!ok) {
+        if (!ok)
             *error = errorText(remove.lastError());
+        else if (m_markerStored)
+            ok = ImportMarker::Clear(m_db, m_marker.key, error);
+        if (!ok) {
             remove = QSqlQuery();
             m_db.rollback();
             return false;
@@ -186,6 +226,9 @@ bool ImportJob::deleteStoredRows(QString* error)
         m_db.rollback();
         return false;
     }
+    if (m_markerStored)
+        ImportMarker::Tidy(m_db, m_marker.key);
+    m_markerStored = false;
     m_storedIds.clear();
     return true;
 }
@@ -202,9 +245,11 @@ bool ImportJob::abandon()
     }
     QString error;
     if (!deleteStoredRows(&error)) {
+        // The marker stays: the next start offers to delete the rows.
         qWarning("import given up: %s", qPrintable(error));
         return false;
     }
+    m_runLock.release();
     return true;
 }
 
@@ -236,6 +281,18 @@ bool ImportJob::importRow(int row, QString* reason, bool* duplicate)
     if (cells[1].trimmed().isEmpty()) {
         *reason = m_kind == Kind::Customers ? QStringLiteral("客户名称为空") : QStringLiteral("产品名称为空");
         return false;
+    }
+
+    // A NUL (pasted from a binary file) is no text a server database can hold: one such
+    // row would stop the whole database from being uploaded.
+    static const char* const customerLabels[5] = {"助记码", "客户名称", "联系人", "客户电话", "送货地址"};
+    static const char* const productLabels[5] = {"助记码", "产品名称", "单位", "单价", "备注"};
+    for (int c = 0; c < 5; ++c) {
+        if (cells[c].contains(QChar(0))) {
+            *reason = QStringLiteral("%1含有空字符（\\0），不能保存")
+                          .arg(QString::fromUtf8(m_kind == Kind::Customers ? customerLabels[c] : productLabels[c]));
+            return false;
+        }
     }
 
     // The savepoint comes before the existence test: a failed statement spoils the rest
@@ -326,8 +383,11 @@ bool ImportJob::finish(QString* message)
     if (!m_open)
         return false;
     QString error = m_batchError;
-    if (error.isEmpty() && (!m_inBatch || commitBatch(&error))) {
+    // The last batch also clears the marker; one is begun for that when none is open.
+    if (error.isEmpty() && (m_inBatch || !m_markerStored || beginBatch(&error))
+        && (!m_inBatch || commitBatch(&error, true))) {
         m_open = false;
+        m_runLock.release();
         return true;
     }
     const int stored = int(m_storedIds.size());
@@ -346,6 +406,8 @@ QString ImportJob::failureSummary() const
 {
     QStringList lines;
     if (!m_failures.isEmpty()) {
+        if (!m_sheetName.isEmpty())
+            lines << QStringLiteral("从工作表“%1”导入。").arg(m_sheetName);
         lines << QStringLiteral("有 %1 行保存失败：").arg(m_failures.size());
         for (int i = 0; i < m_failures.size() && i < kListedFailures; ++i)
             lines << QStringLiteral("第 %1 行：%2").arg(m_failures.at(i).row).arg(m_failures.at(i).reason);

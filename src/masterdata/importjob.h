@@ -1,4 +1,5 @@
 #pragma once
+#include "masterdata/importmarker.h"
 #include "masterdata/workbooksheet.h"
 
 #include <QElapsedTimer>
@@ -27,6 +28,10 @@ struct ImportCounts {
 // the embedded file has one write lock, and a note saved meanwhile must not wait for a
 // whole workbook. The import still ends whole or not at all: when it is given up, or a
 // batch cannot be stored, the rows of the batches already stored are deleted again.
+//
+// A process killed between two batches cannot delete them: every batch also records the
+// rows stored so far in a marker (ImportMarker), committed with them, so the next start
+// can name the unfinished import and undo it.
 //
 // The caller runs step() until it returns false, then finish(); a job destroyed before
 // finish() is given up.
@@ -76,6 +81,8 @@ public:
     int repeated() const { return m_repeated; }
     ImportCounts counts() const { return {dataRows(), doneRows(), m_saved, m_failed, m_repeated}; }
     const QVector<Failure>& failures() const { return m_failures; }
+    // The worksheet read: the first one the user sees (empty for CSV).
+    QString sheetName() const { return m_sheetName; }
 
     // What the user needs to know after the import: the failed rows (the first 50 with
     // their reasons, then how many more) and the formula cells of an .xls that keep no
@@ -87,7 +94,8 @@ private:
     bool exists(const QString& name, QString* error);
     bool runSavepoint(QSqlQuery& query, const char* sql);
     bool beginBatch(QString* error);
-    bool commitBatch(QString* error);
+    // The last batch clears the marker in its transaction; the others record their rows.
+    bool commitBatch(QString* error, bool last = false);
     bool deleteStoredRows(QString* error);
     void releaseStatements();
     QString table() const;
@@ -102,6 +110,9 @@ private:
     QVector<qint64> m_batchIds;  // rows inserted by the open batch
     QVector<qint64> m_storedIds; // rows of the batches already stored
     QString m_batchError;        // why the import stopped, when a batch failed
+    ImportMarker::Unfinished m_marker;
+    ImportMarker::RunLock m_runLock;
+    bool m_markerStored = false; // a committed batch wrote the marker
     QSqlQuery m_exists;
     QSqlQuery m_insert;
     QSqlQuery m_savepoint;
@@ -115,4 +126,5 @@ private:
     int m_repeated = 0;
     QVector<QPair<int, int>> m_formulaCells; // in the imported rows and columns
     QVector<Failure> m_failures;
+    QString m_sheetName;
 };

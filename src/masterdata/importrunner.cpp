@@ -105,7 +105,8 @@ void ImportRunner::run(ImportJob::Kind kind, const QString& path)
         return;
     }
     m_outcome.started = true;
-    Q_EMIT started(job.dataRows());
+    m_outcome.sheetName = job.sheetName();
+    Q_EMIT started(job.dataRows(), job.sheetName());
     QElapsedTimer sinceReport;
     sinceReport.start();
     while (!m_cancel && job.step(1)) {

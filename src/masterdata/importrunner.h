@@ -22,6 +22,7 @@ public:
         QString message;        // why nothing was imported or stored
         QString summary;        // ImportJob::failureSummary()
         ImportCounts counts;
+        QString sheetName;      // the worksheet read (empty for CSV)
     };
 
     explicit ImportRunner(QObject* parent = nullptr);
@@ -44,7 +45,7 @@ public:
 
 Q_SIGNALS:
     // Emitted by the import's thread, so connections to them are queued.
-    void started(int dataRows);
+    void started(int dataRows, const QString& sheetName);
     // Between two batches, at most every 50 ms: what is counted is stored, and the
     // import takes no lock before the receivers of a direct connection return.
     void progress(int doneRows, int saved, int failed, int repeated);

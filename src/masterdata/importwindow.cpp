@@ -178,8 +178,11 @@ void ImportWindow::btnImportClick()
     m_runner->start(m_setup.kind, QDir::fromNativeSeparators(edtExcel->text()));
 }
 
-void ImportWindow::runnerStarted(int dataRows)
+void ImportWindow::runnerStarted(int dataRows, const QString& sheetName)
 {
+    // The sheet read is named: a workbook of several sheets is read from its first visible one.
+    pbImport->setFormat(sheetName.isEmpty() ? QStringLiteral("%v / %m")
+                                            : QStringLiteral("从工作表“%1”导入 %v / %m").arg(QString(sheetName).replace(QLatin1Char('%'), QStringLiteral("%%"))));
     pbImport->setRange(0, qMax(1, dataRows));
     pbImport->setTextVisible(dataRows > 0);
     Q_EMIT importStarted();

@@ -70,7 +70,7 @@ protected:
     void selectExcel();
 
 private:
-    void runnerStarted(int dataRows);
+    void runnerStarted(int dataRows, const QString& sheetName);
     void runnerFinished();
     void setCounts(int saved, int failed, int repeated);
 

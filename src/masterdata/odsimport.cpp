@@ -13,6 +13,7 @@ namespace {
 const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString kStyle = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
 using WorkbookLimits::kMaxCellChars;
 using WorkbookLimits::kMaxColumns;
 using WorkbookLimits::kMaxRows;
@@ -171,12 +172,28 @@ bool ReadOds(const ZipArchive& archive, WorkbookSheet* sheet, QString* error)
     case ZipArchive::Result::Damaged: return false;
     }
     QXmlStreamReader xml(content);
+    // Table styles that hide their table: the automatic styles come before the tables.
+    QStringList hiddenStyles;
+    QString style;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.namespaceUri() == kTable && xml.name() == QLatin1String("table")) {
+        if (!xml.isStartElement())
+            continue;
+        if (xml.namespaceUri() == kStyle && xml.name() == QLatin1String("style")) {
+            style = xml.attributes().value(kStyle, QStringLiteral("name")).toString();
+        } else if (xml.namespaceUri() == kStyle && xml.name() == QLatin1String("table-properties")) {
+            if (xml.attributes().value(kTable, QStringLiteral("display")) == QLatin1String("false"))
+                hiddenStyles << style;
+        } else if (xml.namespaceUri() == kTable && xml.name() == QLatin1String("table")) {
+            const QXmlStreamAttributes a = xml.attributes();
+            if (hiddenStyles.contains(a.value(kTable, QStringLiteral("style-name")).toString())) {
+                xml.skipCurrentElement();
+                continue;
+            }
+            sheet->sheetName = a.value(kTable, QStringLiteral("name")).toString();
             int row = 0;
             readTable(xml, sheet, &row);
-            break; // the first worksheet only
+            break; // the first worksheet the user sees only
         }
     }
     if (xml.hasError()) {

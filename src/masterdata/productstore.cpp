@@ -51,7 +51,23 @@ bool CollectProduct(const ProductValues& typed, bool isNew, ProductValues* value
     } else if (v.price.isEmpty()) {
         *field = Field::Price;
         *message = QStringLiteral("请填写单价！");
-    } else if (isNew && MyHelper::ProductExists(v.name)) {
+    } else {
+        // A NUL (pasted from a binary file) is no text a server database can hold.
+        const struct {
+            const QString& value;
+            Field field;
+            const char* label;
+        } texts[] = {{v.code, Field::Code, "助记码"}, {v.name, Field::Name, "产品名称"}, {v.unit, Field::Unit, "单位"},
+                     {v.remark, Field::Remark, "备注"}};
+        for (const auto& t : texts) {
+            if (t.value.contains(QChar(0))) {
+                *field = t.field;
+                *message = QStringLiteral("%1不能包含空字符（\\0）！").arg(QString::fromUtf8(t.label));
+                break;
+            }
+        }
+    }
+    if (*field == Field::None && isNew && MyHelper::ProductExists(v.name)) {
         *field = Field::Name;
         *message = QStringLiteral("产品名称已存在！");
     }

@@ -1,12 +1,17 @@
 #include "masterdata/tfrmbaseform.h"
 
+#include "core/clock.h"
+#include "core/globalhelper.h"
 #include "core/hintlabel.h"
 #include "core/listfind.h"
 #include "core/listtablemodel.h"
 #include "masterdata/listpick.h"
 #include "masterdata/masterdataicons.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QStandardPaths>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +65,7 @@ TfrmBaseForm::TfrmBaseForm(QWidget* parent)
     m_fields->setColumnStretch(3, 1);
 
     auto* buttons = new QHBoxLayout;
+    m_buttons = buttons;
     buttons->addStretch();
     for (QPushButton* b : {btnClean, btnDelete, btnUpdate, btnAdd})
         buttons->addWidget(b);
@@ -103,6 +109,44 @@ QIcon TfrmBaseForm::imglst1(int index)
 }
 
 QWidget* TfrmBaseForm::firstField() const { return edtName; }
+
+void TfrmBaseForm::addExportButton(MasterDataExport::Kind kind, const QString& baseName)
+{
+    m_exportKind = kind;
+    m_exportBaseName = baseName;
+    btnExport = new QPushButton(QStringLiteral("导出Excel"), grpCtrl);
+    btnExport->setObjectName(QStringLiteral("btnExport"));
+    btnExport->setMinimumSize(90, 30);
+    m_buttons->insertWidget(0, btnExport);
+    connect(btnExport, &QPushButton::clicked, this, &TfrmBaseForm::exportClick);
+}
+
+void TfrmBaseForm::exportClick()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString proposal = QDir(folder).filePath(
+        m_exportBaseName + Clock::Now().toString(QStringLiteral("_yyyyMMdd_HHmmss")) + QStringLiteral(".xlsx"));
+    QString file = GlobalHelper::shell().saveFileName(this, QStringLiteral("导出Excel"), proposal,
+                                                       QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    if (file.isEmpty())
+        return;
+    if (QFileInfo(file).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0) {
+        // The dialog confirmed the name as typed, not the completed one.
+        file += QStringLiteral(".xlsx");
+        if (QFileInfo::exists(file)
+            && !GlobalHelper::ShowConfirm(QStringLiteral("文件“%1”已存在，是否替换？").arg(QDir::toNativeSeparators(file))))
+            return;
+    }
+    int rows = 0;
+    QString error;
+    if (!MasterDataExport::Export(m_exportKind, file, &rows, &error)) {
+        GlobalHelper::ShowInfo(error);
+        return;
+    }
+    GlobalHelper::ShowInfo(QStringLiteral("导出成功！共 %1 条。\n%2").arg(QString::number(rows), QDir::toNativeSeparators(file)));
+}
 
 void TfrmBaseForm::addFindBox(const QVector<int>& columns, const QString& placeholder, const QString& totalCaption)
 {

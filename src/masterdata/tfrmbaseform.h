@@ -1,5 +1,6 @@
 #pragma once
 #include "core/secondarywindow.h"
+#include "masterdata/masterdataexport.h"
 
 #include <QIcon>
 #include <functional>
@@ -42,6 +43,8 @@ public:
     // The 查找 box over the list (customers and products; Ctrl+F goes to it).
     QLineEdit* edtFind = nullptr;
     ListFind* findList = nullptr;
+    // 导出Excel (customers and products): the whole list in the import template's columns.
+    QPushButton* btnExport = nullptr;
 
     // Icons of the four buttons: 0 add, 1 update, 2 delete, 3 clear.
     static QIcon imglst1(int index);
@@ -58,6 +61,9 @@ protected:
     // model's column 1); the list's caption is totalCaption with the count, and what was
     // found while the box holds text.
     void addFindBox(const QVector<int>& columns, const QString& placeholder, const QString& totalCaption);
+    // Puts 导出Excel left of the four buttons; it asks for a file (baseName proposed) and
+    // writes every record of the kind there.
+    void addExportButton(MasterDataExport::Kind kind, const QString& baseName);
     // The rows read for the list, shown through the 查找 box when there is one.
     void showRows(QVector<QStringList> rows);
     // Enter in a box presses "增加", the default button.
@@ -70,7 +76,11 @@ protected:
 
 private:
     void connectPickSignals(const std::function<void()>& pick);
+    void exportClick();
     QGridLayout* m_fields = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
+    MasterDataExport::Kind m_exportKind = MasterDataExport::Kind::Customers;
+    QString m_exportBaseName;
     QString m_totalCaption;
 };
 

@@ -53,6 +53,7 @@ TfrmCustomer::TfrmCustomer(QWidget* parent)
         setTabOrder(order[i], order[i + 1]);
 
     FormCreate();
+    addExportButton(MasterDataExport::Kind::Customers, QStringLiteral("客户信息"));
     connect(btnAdd, &QPushButton::clicked, this, &TfrmCustomer::btnAddClick);
     connect(btnUpdate, &QPushButton::clicked, this, &TfrmCustomer::btnUpdateClick);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmCustomer::btnDeleteClick);

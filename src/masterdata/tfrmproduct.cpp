@@ -89,6 +89,7 @@ TfrmProduct::TfrmProduct(QWidget* parent)
     InitGrid();
     // Code, name, unit and remark of the rows.
     addFindBox({1, 2, 3, 5}, QStringLiteral("产品名称、助记码、单位或备注的任一部分"), QStringLiteral("产品总数: "));
+    addExportButton(MasterDataExport::Kind::Products, QStringLiteral("产品信息"));
     connect(btnAdd, &QPushButton::clicked, this, &TfrmProduct::btnAddClick);
     connect(btnUpdate, &QPushButton::clicked, this, &TfrmProduct::btnUpdateClick);
     connect(btnDelete, &QPushButton::clicked, this, &TfrmProduct::btnDeleteClick);

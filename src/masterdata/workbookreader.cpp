@@ -3,6 +3,7 @@
 #include "masterdata/odsimport.h"
 #include "masterdata/orcusimport.h"
 #include "masterdata/workbooklimits.h"
+#include "masterdata/xlscells.h"
 #include "masterdata/xlsformulas.h"
 #include "masterdata/xlsimport.h"
 #include "masterdata/xlsximport.h"
@@ -150,7 +151,19 @@ Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
             return Status::Password;
         }
         sheet->kind = WorkbookSheet::Kind::Xls;
-        const XlsImport::Result result = XlsImport::ReadXls(path, sheet, &error);
+        const XlsFormulas::Sheet visible = XlsFormulas::FirstVisibleSheet(bytes);
+        XlsImport::Result result = XlsImport::ReadXls(path, visible.index, sheet, &error);
+        if (result == XlsImport::Result::Damaged && sheet->exceededLimit.isEmpty()) {
+            // libfreexl refuses a whole workbook whose string table holds an empty text
+            // (LibreOffice writes one for every cell holding ""): our own reading of the
+            // cells, bounds-checked, takes it.
+            sheet->clear();
+            sheet->kind = WorkbookSheet::Kind::Xls;
+            QString ownError;
+            if (XlsCells::Read(bytes, sheet, &ownError) && sheet->exceededLimit.isEmpty())
+                result = XlsImport::Result::Ok;
+        }
+        sheet->sheetName = visible.name;
         if (!sheet->exceededLimit.isEmpty()) {
             const QString limit = sheet->exceededLimit;
             sheet->clear();
@@ -158,13 +171,13 @@ Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
         }
         switch (result) {
         case XlsImport::Result::Ok:
-            // libfreexl reads formula cells as empty: their saved results come from
-            // the workbook's records, as every other format gives them.
+            // What libfreexl gives for a formula cell is no result (a text formula has read
+            // as "0", or as another cell's text): the result saved in the workbook's
+            // records always replaces it, as every other format gives it.
             for (const XlsFormulas::Cell& formula : XlsFormulas::FirstSheetFormulaCells(bytes)) {
                 if (!formula.hasValue)
                     sheet->formulaPositions.append({formula.row, formula.column});
-                else if (sheet->cell(formula.row, formula.column).isEmpty())
-                    sheet->setCell(formula.row, formula.column, formula.value);
+                sheet->setCell(formula.row, formula.column, formula.hasValue ? formula.value : QString());
                 if (!sheet->exceededLimit.isEmpty()) {
                     const QString limit = sheet->exceededLimit;
                     sheet->clear();
@@ -177,6 +190,12 @@ Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
             sheet->clear();
             *message = password(path);
             return Status::Password;
+        case XlsImport::Result::NoReader:
+            sheet->clear();
+            *message = QStringLiteral("无法读取 .xls 工作簿：%1\n程序无法启动读取它的子进程（%2），文件没有被读取。"
+                                      "请关闭一些程序后再试，或在 Excel 中另存为 .xlsx 后导入。")
+                           .arg(QDir::toNativeSeparators(path), error);
+            return Status::Damaged;
         case XlsImport::Result::Damaged: break;
         }
         sheet->clear();

@@ -11,6 +11,7 @@ void WorkbookSheet::clear()
     m_keptChars = 0;
     m_keptCells = 0;
     kind = Kind::None;
+    sheetName.clear();
     formulaCells = 0;
     formulaPositions.clear();
     exceededLimit.clear();

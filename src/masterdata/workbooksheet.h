@@ -23,6 +23,8 @@ public:
     QString cell(int row, int column) const;
 
     Kind kind = Kind::None;
+    // The name of the worksheet read (the first one the user sees); empty for CSV.
+    QString sheetName;
     // Cells of an .xls workbook's first sheet that hold a formula without a saved
     // result (the others read as their result): they read as empty.
     int formulaCells = 0;

@@ -215,36 +215,231 @@ double littleEndianDouble(const QByteArray& b, qsizetype at)
     return value;
 }
 
+// A formula of constants only (="公式"&"客户", =UPPER("abc"), =2*3) worked out from its
+// parsed tokens (rgce). LibreOffice saves a text formula's result as the number 0 with no
+// STRING record and works it out again on opening; such a cell is worked out here the
+// same way. False for anything else (references, other functions): that cell then reads
+// as a formula without a saved result.
+struct Operand {
+    bool text = false;
+    QString s;
+    double n = 0;
+    QString asText() const { return text ? s : WorkbookSheet::NumberText(n); }
+};
+
+bool evaluateConstant(const QByteArray& rgce, Operand* out, bool* textResult)
+{
+    QVector<Operand> stack;
+    qsizetype at = 0;
+    *textResult = false;
+    auto pop = [&](Operand* o) {
+        if (stack.isEmpty())
+            return false;
+        *o = stack.takeLast();
+        return true;
+    };
+    auto number = [](const Operand& o, double* n) {
+        if (!o.text) {
+            *n = o.n;
+            return true;
+        }
+        bool ok = false;
+        *n = o.s.toDouble(&ok);
+        return ok;
+    };
+    while (at < rgce.size()) {
+        const quint8 ptg = u8(rgce, at++);
+        switch (ptg) {
+        case 0x17: { // ptgStr: count, flags, characters
+            const int count = u8(rgce, at);
+            const bool wide = u8(rgce, at + 1) & 0x01;
+            at += 2;
+            Operand o;
+            o.text = true;
+            for (int i = 0; i < count; ++i, at += wide ? 2 : 1) {
+                if (at + (wide ? 2 : 1) > rgce.size())
+                    return false;
+                o.s.append(QChar(wide ? u16(rgce, at) : u8(rgce, at)));
+            }
+            stack.append(o);
+            *textResult = true;
+            break;
+        }
+        case 0x1E: // ptgInt
+            stack.append({false, {}, double(u16(rgce, at))});
+            at += 2;
+            break;
+        case 0x1F: // ptgNum
+            if (at + 8 > rgce.size())
+                return false;
+            stack.append({false, {}, littleEndianDouble(rgce, at)});
+            at += 8;
+            break;
+        case 0x15: // ptgParen
+        case 0x12: // ptgUplus
+            break;
+        case 0x13: { // ptgUminus
+            Operand a;
+            double n = 0;
+            if (!pop(&a) || !number(a, &n))
+                return false;
+            stack.append({false, {}, -n});
+            break;
+        }
+        case 0x03: case 0x04: case 0x05: case 0x06: { // + - * /
+            Operand a, b;
+            double x = 0, y = 0;
+            if (!pop(&b) || !pop(&a) || !number(a, &x) || !number(b, &y))
+                return false;
+            const double r = ptg == 0x03 ? x + y : ptg == 0x04 ? x - y : ptg == 0x05 ? x * y : (y == 0 ? NAN : x / y);
+            if (!std::isfinite(r))
+                return false;
+            stack.append({false, {}, r});
+            break;
+        }
+        case 0x08: { // ptgConcat
+            Operand a, b;
+            if (!pop(&b) || !pop(&a))
+                return false;
+            stack.append({true, a.asText() + b.asText(), 0});
+            *textResult = true;
+            break;
+        }
+        case 0x21: case 0x41: case 0x61: // ptgFunc: one argument for these
+        case 0x22: case 0x42: case 0x62: { // ptgFuncVar: argument count first
+            int count = 1;
+            if (ptg & 0x01) {
+                // ptgFunc
+            } else {
+                count = u8(rgce, at) & 0x7F;
+                ++at;
+            }
+            const int function = u16(rgce, at) & 0x7FFF;
+            at += 2;
+            if (function == 336) { // CONCATENATE
+                if (count > stack.size())
+                    return false;
+                QString joined;
+                for (qsizetype i = stack.size() - count; i < stack.size(); ++i)
+                    joined += stack.at(i).asText();
+                stack.resize(stack.size() - count);
+                stack.append({true, joined, 0});
+            } else if (count == 1 && (function == 112 || function == 113 || function == 118)) { // LOWER UPPER TRIM
+                Operand a;
+                if (!pop(&a))
+                    return false;
+                QString t = a.asText();
+                t = function == 112 ? t.toLower() : function == 113 ? t.toUpper() : t.simplified();
+                stack.append({true, t, 0});
+            } else {
+                return false;
+            }
+            *textResult = true;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    if (stack.size() != 1)
+        return false;
+    *out = stack.first();
+    *textResult = out->text;
+    return true;
+}
+
+// Whether a formula that could not be worked out ends in a text operation (&, or a
+// text function): its saved number is then no result of it.
+bool endsInText(const QByteArray& rgce)
+{
+    const qsizetype n = rgce.size();
+    if (n >= 1 && u8(rgce, n - 1) == 0x08)
+        return true;
+    auto textFunction = [](int f) {
+        return f == 112 || f == 113 || f == 118 || f == 336 || f == 115 || f == 116 || f == 31 || f == 120 || f == 114
+               || f == 48 || f == 30;
+    };
+    if (n >= 3 && (u8(rgce, n - 3) & 0x9F) == 0x01 && textFunction(u16(rgce, n - 2) & 0x7FFF))
+        return true;
+    return n >= 4 && (u8(rgce, n - 4) & 0x9F) == 0x02 && textFunction(u16(rgce, n - 2) & 0x7FFF);
+}
+
 } // namespace
 
 namespace XlsFormulas {
 
-QVector<Cell> FirstSheetFormulaCells(const QByteArray& file)
-{
-    QVector<Cell> cells;
-    const CompoundFile compound(file);
-    QByteArray book = compound.stream(QStringLiteral("Workbook"));
-    if (book.isEmpty())
-        book = compound.stream(QStringLiteral("Book"));
-    // The workbook's BOF says BIFF8 (0x0600) or older; CODEPAGE how older ones keep
-    // text; the first BOUNDSHEET where the first worksheet's records begin.
-    const bool biff8 = u16(book, 0) == 0x0809 && u16(book, 4) == 0x0600;
+namespace {
+
+struct Globals {
+    QByteArray book;
+    bool biff8 = false;
     int codePage = 1252;
-    qsizetype at = 0;
     qsizetype sheetStart = -1;
+    Sheet sheet;
+};
+
+// The workbook globals: BIFF version, code page, and the first visible worksheet's
+// BOUNDSHEET (its offset, place and name).
+Globals readGlobals(const QByteArray& file)
+{
+    Globals g;
+    const CompoundFile compound(file);
+    g.book = compound.stream(QStringLiteral("Workbook"));
+    if (g.book.isEmpty())
+        g.book = compound.stream(QStringLiteral("Book"));
+    const QByteArray& book = g.book;
+    g.biff8 = u16(book, 0) == 0x0809 && u16(book, 4) == 0x0600;
+    qsizetype at = 0;
+    int index = 0;
     while (at + 4 <= book.size()) {
         const quint16 type = u16(book, at);
         const quint16 length = u16(book, at + 2);
         if (type == 0x0042 && length >= 2)
-            codePage = u16(book, at + 4);
-        if (type == 0x0085) {
-            sheetStart = u32(book, at + 4);
-            break;
+            g.codePage = u16(book, at + 4);
+        if (type == 0x0085 && length >= 8) {
+            const int hidden = u8(book, at + 8) & 0x03;
+            const int kind = u8(book, at + 9);
+            if (hidden == 0 && kind == 0 && g.sheetStart < 0) {
+                g.sheetStart = u32(book, at + 4);
+                g.sheet.index = index;
+                const int count = u8(book, at + 10);
+                if (g.biff8) {
+                    const bool wide = u8(book, at + 11) & 0x01;
+                    for (int i = 0; i < count; ++i)
+                        g.sheet.name.append(QChar(wide ? u16(book, at + 12 + 2 * i) : u8(book, at + 12 + i)));
+                } else {
+                    g.sheet.name = QString::fromLatin1(book.mid(at + 11, count));
+                }
+            }
+            ++index;
         }
         if (type == 0x000A && at > 0)
             break; // end of the workbook globals
         at += 4 + length;
     }
+    return g;
+}
+
+} // namespace
+
+Sheet FirstVisibleSheet(const QByteArray& file) { return readGlobals(file).sheet; }
+
+QByteArray WorkbookStream(const QByteArray& file)
+{
+    const CompoundFile compound(file);
+    QByteArray book = compound.stream(QStringLiteral("Workbook"));
+    return book.isEmpty() ? compound.stream(QStringLiteral("Book")) : book;
+}
+
+QVector<Cell> FirstSheetFormulaCells(const QByteArray& file)
+{
+    QVector<Cell> cells;
+    const Globals globals = readGlobals(file);
+    const QByteArray& book = globals.book;
+    const bool biff8 = globals.biff8;
+    const int codePage = globals.codePage;
+    const qsizetype sheetStart = globals.sheetStart;
+    qsizetype at = 0;
     if (sheetStart <= 0 || sheetStart >= book.size())
         return cells;
     QStringDecoder decoder(codePage == 936 ? QByteArray("GB18030") : "windows-" + QByteArray::number(codePage));
@@ -258,10 +453,22 @@ QVector<Cell> FirstSheetFormulaCells(const QByteArray& file)
             cell.column = u16(book, at + 6);
             const qsizetype result = at + 10;
             pendingText = -1;
+            Operand constant;
+            bool textFormula = false;
+            const QByteArray rgce = length >= 22 ? book.mid(at + 26, qMin<qsizetype>(u16(book, at + 24), length - 22)) : QByteArray();
+            const bool worked = biff8 && evaluateConstant(rgce, &constant, &textFormula);
+            if (!worked)
+                textFormula = biff8 && endsInText(rgce);
             if (u16(book, result + 6) != 0xFFFF) {
                 const double number = littleEndianDouble(book, result);
-                cell.value = WorkbookSheet::NumberText(number);
-                cell.hasValue = std::isfinite(number);
+                if (worked && textFormula) {
+                    // A text formula saved with a number (LibreOffice's 0): its text, worked out.
+                    cell.value = constant.asText();
+                    cell.hasValue = true;
+                } else {
+                    cell.value = WorkbookSheet::NumberText(number);
+                    cell.hasValue = std::isfinite(number) && !textFormula;
+                }
             } else {
                 switch (u8(book, result)) {
                 case 0: pendingText = cells.size(); break; // the text follows

@@ -20,8 +20,21 @@ struct Cell {
     bool hasValue = false;
 };
 
-// Every formula cell of the first worksheet; empty when there is none or the file
-// cannot be walked.
+// The first worksheet the user sees (hidden ones passed over): its place among the
+// workbook's sheets, as libfreexl counts them, and its name. Index 0 and no name when the
+// file cannot be walked.
+struct Sheet {
+    int index = 0;
+    QString name;
+};
+Sheet FirstVisibleSheet(const QByteArray& file);
+
+// The workbook stream ("Workbook", or "Book" of older files) of the compound file; empty
+// when it cannot be had.
+QByteArray WorkbookStream(const QByteArray& file);
+
+// Every formula cell of the first worksheet the user sees; empty when there is none or
+// the file cannot be walked.
 QVector<Cell> FirstSheetFormulaCells(const QByteArray& file);
 
 } // namespace XlsFormulas

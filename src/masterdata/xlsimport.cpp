@@ -10,6 +10,7 @@
 #include <freexl.h>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <poll.h>
 #include <sys/resource.h>
@@ -40,7 +41,7 @@ struct Handle {
     }
 };
 
-XlsImport::Result readHere(const QString& path, WorkbookSheet* sheet, QString* error)
+XlsImport::Result readHere(const QString& path, int sheetIndex, WorkbookSheet* sheet, QString* error)
 {
     using XlsImport::Result;
     Handle handle;
@@ -59,7 +60,7 @@ XlsImport::Result readHere(const QString& path, WorkbookSheet* sheet, QString* e
         *error = QStringLiteral("文件中没有工作表");
         return Result::Damaged;
     }
-    rc = freexl_select_active_worksheet(handle.h, 0);
+    rc = freexl_select_active_worksheet(handle.h, sheetIndex >= 0 && unsigned(sheetIndex) < info ? unsigned(sheetIndex) : 0);
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (rc == FREEXL_OK)
@@ -187,23 +188,26 @@ namespace XlsImport {
 // libfreexl is given the file in a child process. A crafted .xls has been seen to make
 // it write past a buffer on its stack; in the child the worst such a file can do is
 // end the child, and the import then refuses the file as damaged.
-Result ReadXls(const QString& path, WorkbookSheet* sheet, QString* error)
+Result ReadXls(const QString& path, int sheetIndex, WorkbookSheet* sheet, QString* error)
 {
     int fds[2];
-    if (::pipe(fds) != 0)
-        return readHere(path, sheet, error);
+    if (::pipe(fds) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return Result::NoReader;
+    }
     const pid_t child = ::fork();
     if (child < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fds[0]);
         ::close(fds[1]);
-        return readHere(path, sheet, error);
+        return Result::NoReader;
     }
     if (child == 0) {
         ::close(fds[0]);
         limitChildMemory();
         WorkbookSheet read;
         QString message;
-        const Result result = readHere(path, &read, &message);
+        const Result result = readHere(path, sheetIndex, &read, &message);
         ::_exit(writeAll(fds[1], pack(result, message, read)) ? 0 : 3);
     }
     ::close(fds[1]);

@@ -1,16 +1,24 @@
 #include "masterdata/xlsximport.h"
 
+#include "masterdata/workbookdates.h"
 #include "masterdata/workbooklimits.h"
 #include "masterdata/workbooksheet.h"
 #include "masterdata/ziparchive.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QVector>
 #include <QXmlStreamReader>
 
 using WorkbookLimits::kMaxCellChars;
 
 namespace {
+
+using WorkbookDates::DateShown;
+using WorkbookDates::builtInFormat;
+using WorkbookDates::formatCodeShows;
+using WorkbookDates::serialDateText;
 
 struct Relationship {
     QString id;
@@ -158,6 +166,35 @@ bool parseReference(QStringView ref, qint64* row, qint64* column)
     return true;
 }
 
+// For each cell style (the "s" of a cell), what of a date it shows: from styles.xml.
+QVector<DateShown> readDateStyles(const QByteArray& bytes)
+{
+    QVector<DateShown> styles;
+    QHash<int, DateShown> custom;
+    QXmlStreamReader xml(bytes);
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("cellXfs"))
+            inCellXfs = false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("numFmt")) {
+            custom.insert(a.value(QStringLiteral("numFmtId")).toInt(),
+                          formatCodeShows(a.value(QStringLiteral("formatCode")).toString()));
+        } else if (xml.name() == QLatin1String("cellXfs")) {
+            inCellXfs = true;
+        } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
+            const int id = a.value(QStringLiteral("numFmtId")).toInt();
+            styles.append(custom.contains(id) ? custom.value(id) : builtInFormat(id));
+            if (styles.size() > 65536)
+                break; // more styles than any writer makes: the rest read as numbers
+        }
+    }
+    return styles;
+}
+
 QString cellValue(const QString& type, const QString& value, const QString& inlineText)
 {
     if (type == QLatin1String("inlineStr"))
@@ -178,7 +215,8 @@ QString cellValue(const QString& type, const QString& value, const QString& inli
     return ok ? WorkbookSheet::NumberText(number) : value;
 }
 
-bool readSheet(const QByteArray& bytes, const SharedStrings& strings, WorkbookSheet* sheet, QString* error)
+bool readSheet(const QByteArray& bytes, const SharedStrings& strings, const QVector<DateShown>& dateStyles,
+               WorkbookSheet* sheet, QString* error)
 {
     QXmlStreamReader xml(bytes);
     qint64 row = -1;
@@ -226,6 +264,14 @@ bool readSheet(const QByteArray& bytes, const SharedStrings& strings, WorkbookSh
                     text = strings.at(index);
                 } else {
                     text = cellValue(type, value, inlineText);
+                    // A number shown as a date comes in as the date the user sees.
+                    const int style = a.value(QStringLiteral("s")).toInt();
+                    if ((type.isEmpty() || type == QLatin1String("n")) && style > 0 && style < dateStyles.size()
+                        && dateStyles.at(style) != DateShown::None && !value.isEmpty()) {
+                        const QString date = serialDateText(value.toDouble(), dateStyles.at(style));
+                        if (!date.isEmpty())
+                            text = date;
+                    }
                 }
                 if (text.isEmpty())
                     continue;
@@ -276,16 +322,21 @@ bool ReadXlsx(const ZipArchive& archive, WorkbookSheet* sheet, QString* error)
     QByteArray bytes;
     if (!readPart(archive, workbookPart, &bytes, sheet, error))
         return false;
-    // The first <sheet> in the workbook is the first worksheet, whatever its name.
+    // The first <sheet> the user sees, whatever its name: hidden ones are passed over.
     QString firstId;
     {
         QXmlStreamReader xml(bytes);
         while (!xml.atEnd() && firstId.isEmpty()) {
             if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("sheet"))
                 continue;
+            const QStringView state = xml.attributes().value(QStringLiteral("state"));
+            if (state == QLatin1String("hidden") || state == QLatin1String("veryHidden"))
+                continue;
             for (const QXmlStreamAttribute& a : xml.attributes())
                 if (a.name() == QLatin1String("id") && !a.namespaceUri().isEmpty())
                     firstId = a.value().toString();
+            if (!firstId.isEmpty())
+                sheet->sheetName = xml.attributes().value(QStringLiteral("name")).toString();
         }
     }
     const QVector<Relationship> relationships = relationshipsOf(archive, workbookPart, sheet);
@@ -303,11 +354,18 @@ bool ReadXlsx(const ZipArchive& archive, WorkbookSheet* sheet, QString* error)
         if (!readPart(archive, stringsPart, &bytes, sheet, error) || !readSharedStrings(bytes, &strings, error))
             return false;
     }
+    QVector<DateShown> dateStyles;
+    const QString stylesPart = targetOfType(relationships, QLatin1String("/styles"));
+    if (!stylesPart.isEmpty() && archive.contains(stylesPart)) {
+        if (!readPart(archive, stylesPart, &bytes, sheet, error))
+            return false;
+        dateStyles = readDateStyles(bytes);
+    }
     if (!sheet->exceededLimit.isEmpty())
         return false;
     if (!readPart(archive, sheetPart, &bytes, sheet, error))
         return false;
-    return readSheet(bytes, strings, sheet, error) && sheet->exceededLimit.isEmpty();
+    return readSheet(bytes, strings, dateStyles, sheet, error) && sheet->exceededLimit.isEmpty();
 }
 
 } // namespace XlsxImport

@@ -471,7 +471,7 @@ bool WriteStatementXlsx(const Statement& s, const QString& file, QString* error,
                         .arg(s.customerName, s.from.toString(QStringLiteral("yyyy-MM-dd")),
                              s.to.toString(QStringLiteral("yyyy-MM-dd")));
     using C = StatExportTable::Column;
-    table.columns = {{QStringLiteral("日期"), C::Text, 150},     {QStringLiteral("摘要"), C::Text, 80},
+    table.columns = {{QStringLiteral("日期"), C::DateTime, 150},     {QStringLiteral("摘要"), C::Text, 80},
                      {QStringLiteral("单号/方式"), C::Text, 130}, {QStringLiteral("送货金额"), C::Money, 100},
                      {QStringLiteral("收款金额"), C::Money, 100}, {QStringLiteral("余额"), C::Money, 100},
                      {QStringLiteral("备注"), C::Text, 150}};

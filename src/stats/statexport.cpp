@@ -3,6 +3,7 @@
 #include "core/filereplace.h"
 #include "stats/xlsxnumbers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,59 @@ QByteArray workbookName(const QString& path)
 #else
     return QFile::encodeName(path);
 #endif
+}
+
+// The exact decimal of a money text, rounded half away from zero to the fen, as the
+// nearest double: "93.09999999999999" and "93.1" both give 93.1. False for no decimal.
+bool moneyValue(const QString& text, double* value)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+        negative = t.at(i++) == QLatin1Char('-');
+    qint64 fen = 0;
+    int digits = 0;
+    for (; i < t.size() && t.at(i).isDigit(); ++i, ++digits) {
+        if (fen > (qint64(1) << 52))
+            return false; // beyond what a double holds exactly
+        fen = fen * 10 + t.at(i).digitValue();
+    }
+    int decimals = 0;
+    bool roundUp = false;
+    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
+        for (++i; i < t.size() && t.at(i).isDigit(); ++i, ++decimals) {
+            if (decimals < 2)
+                fen = fen * 10 + t.at(i).digitValue();
+            else if (decimals == 2)
+                roundUp = t.at(i).digitValue() >= 5;
+        }
+    }
+    if (i != t.size() || (digits == 0 && decimals == 0))
+        return false;
+    for (int d = decimals; d < 2; ++d)
+        fen *= 10;
+    if (roundUp)
+        ++fen;
+    *value = (negative ? -double(fen) : double(fen)) / 100.0;
+    return true;
+}
+
+// "2016/5/24 13:45:09", "2016-05-24 13:45:09", "2016-05-24" as a date-time cell's value.
+bool dateTimeValue(const QString& text, lxw_datetime* value, bool* hasTime)
+{
+    static const char* const formats[] = {"yyyy/M/d H:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy/M/d H:mm", "yyyy-MM-dd HH:mm",
+                                          "yyyy/M/d",         "yyyy-MM-dd"};
+    for (const char* format : formats) {
+        const QDateTime at = QDateTime::fromString(text.trimmed(), QLatin1String(format));
+        if (at.isValid()) {
+            *value = {at.date().year(), at.date().month(), at.date().day(), at.time().hour(), at.time().minute(),
+                      double(at.time().second())};
+            *hasTime = QByteArray(format).contains(':');
+            return true;
+        }
+    }
+    return false;
 }
 
 // Excel holds at most this many characters (UTF-16 units) in a cell; libxlsxwriter
@@ -55,9 +109,22 @@ public:
     void cell(int row, int column, const QString& value, StatExportTable::Column::Kind kind, lxw_format* textFormat,
               lxw_format* numberFormat)
     {
-        if (kind != StatExportTable::Column::Text && !value.isEmpty()) {
+        if (kind == StatExportTable::Column::DateTime && !value.isEmpty()) {
+            lxw_datetime at{};
+            bool hasTime = true;
+            if (dateTimeValue(value, &at, &hasTime)) {
+                check(worksheet_write_datetime(m_sheet, lxw_row_t(row), lxw_col_t(column), &at,
+                                               hasTime || !dateOnly ? numberFormat : dateOnly),
+                      row, column);
+                return;
+            }
+        } else if (kind != StatExportTable::Column::Text && !value.isEmpty()) {
             bool ok = false;
-            const double number = value.toDouble(&ok);
+            double number = 0;
+            if (kind == StatExportTable::Column::Money)
+                ok = moneyValue(value, &number);
+            else
+                number = value.toDouble(&ok);
             if (ok) {
                 check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), number, numberFormat), row,
                       column);
@@ -111,6 +178,8 @@ public:
             .arg(kMaxCellChars)
             .arg(where.join(QStringLiteral("、")));
     }
+
+    lxw_format* dateOnly = nullptr; // for a date-time column's values without a time
 
 private:
     lxw_worksheet* m_sheet;
@@ -177,6 +246,9 @@ bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error
     format_set_num_format(money, "0.00");
     lxw_format* quantity = workbook_add_format(workbook);
     format_set_num_format(quantity, "0.00##");
+    lxw_format* dateTime = workbook_add_format(workbook);
+    format_set_num_format(dateTime, "yyyy-mm-dd hh:mm:ss");
+    format_set_align(dateTime, LXW_ALIGN_CENTER);
     lxw_format* sumText = workbook_add_format(workbook);
     format_set_bold(sumText);
     format_set_top(sumText, LXW_BORDER_THIN);
@@ -191,11 +263,16 @@ bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error
         switch (kind) {
         case StatExportTable::Column::Integer: return integer;
         case StatExportTable::Column::Quantity: return quantity;
+        case StatExportTable::Column::DateTime: return dateTime;
         default: return money;
         }
     };
 
     SheetWriter writer(sheet);
+    lxw_format* dateOnly = workbook_add_format(workbook);
+    format_set_num_format(dateOnly, "yyyy-mm-dd");
+    format_set_align(dateOnly, LXW_ALIGN_CENTER);
+    writer.dateOnly = dateOnly;
     const int columns = int(table.columns.size());
     for (int c = 0; c < columns; ++c) {
         // Excel counts widths in characters; a Chinese character takes about two.

@@ -29,7 +29,7 @@ const QVector<ListTableModel::Column> kDetailColumns = {
 
 // The note list in a workbook: row numbers and totals as numbers.
 const QVector<StatExportTable::Column::Kind> kMainExportKinds = {
-    StatExportTable::Column::Integer, StatExportTable::Column::Text, StatExportTable::Column::Text,
+    StatExportTable::Column::Integer, StatExportTable::Column::Text, StatExportTable::Column::DateTime,
     StatExportTable::Column::Money};
 
 } // namespace

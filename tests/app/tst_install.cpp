@@ -68,7 +68,7 @@ private Q_SLOTS:
             }
         }
         for (const char* name : {"--help", "--version", "--data", "--export-pdf", "--export-png", "--new-note", "--user",
-                                 "--upload-to-server", "--import-customers", "--import-products", "--out", "--template"})
+                                 "--upload-to-server", "--import-customers", "--import-products", "--export-customers", "--export-products", "--out", "--template"})
             QVERIFY2(described.contains(QString::fromLatin1(name)), name);
         const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
         const QRegularExpression english(QStringLiteral(" / .*[A-Za-z]{3,}"));

@@ -141,6 +141,29 @@ private Q_SLOTS:
                  stored.at(2));
     }
 
+    // A NUL cannot be held by a server database: the note is refused with the field named.
+    void jsonWithNulIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("customer") << QByteArray(R"({"customer":"华兴\u0000五金","lines":[{"product":"螺栓","quantity":1,"price":2}]})")
+                                  << "送货单文件有误：“customer”（客户名称）含有空字符（\\0），不能保存。";
+        QTest::newRow("line remark")
+            << QByteArray(R"({"customer":"华兴五金","lines":[{"product":"螺栓","quantity":1,"price":2,"remark":"\u0000"}]})")
+            << "送货单没有保存：\r第1行：“remark”（备注）含有空字符（\\0），不能保存";
+    }
+    void jsonWithNulIsRefused()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QString number, error;
+        QVERIFY(!NoteImport::StoreJsonNote(json, QStringLiteral("系统管理员"), &number, &error));
+        QCOMPARE(error, message);
+        QCOMPARE(scalar("select count(*) from tb_DeliveryMain", {}).toInt(), 0);
+    }
+
     void linesWithAnAmountAreStoredInOrder()
     {
         TestDataFolder data;

@@ -11,6 +11,7 @@
 #include "masterdata/tfrmimportcustomer.h"
 #include "masterdata/tfrmimportproduct.h"
 #include "masterdata/tfrmproduct.h"
+#include "masterdata/workbookreader.h"
 #include "workbookfixtures.h"
 
 #include <QDir>
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void noteAndCustomerSavedWhileImporting();
     void closingMidImportStoresNothingOfIt();
     void pickerAndTemplateFolder();
+    void exportButtonWritesTheList_data();
+    void exportButtonWritesTheList();
 };
 
 void TestImportWindows::windowsDescribeTheirColumns()
@@ -375,6 +378,45 @@ void TestImportWindows::pickerAndTemplateFolder()
 
     w.btnOpenFolder->click();
     QCOMPARE(m_shell->openedFolders, QStringList{DataPaths::DataFolder()});
+}
+
+// 导出Excel in 客户信息 and 产品信息: the list in the import template's columns, named
+// where it went; a cancelled picker writes nothing.
+void TestImportWindows::exportButtonWritesTheList_data()
+{
+    QTest::addColumn<bool>("customers");
+    QTest::newRow("customers") << true;
+    QTest::newRow("products") << false;
+}
+
+void TestImportWindows::exportButtonWritesTheList()
+{
+    QFETCH(bool, customers);
+    QVERIFY(customers ? ADOHelper::ExecInsert(QStringLiteral("insert into tb_Customer(Code, CustomerName) values('k1', '甲商行')"))
+                      : ADOHelper::ExecInsert(QStringLiteral("insert into tb_Product(Code, Name, Unit, Price) values('p1', '螺丝', '盒', 2.5)")));
+    TfrmCustomer customerWindow;
+    TfrmProduct productWindow;
+    TfrmBaseForm& w = customers ? static_cast<TfrmBaseForm&>(customerWindow) : static_cast<TfrmBaseForm&>(productWindow);
+    QVERIFY(w.btnExport);
+    QCOMPARE(w.btnExport->text(), QStringLiteral("导出Excel"));
+    w.btnExport->click(); // the picker cancelled
+    QVERIFY(m_shell->infos.isEmpty());
+    const QString file = path(customers ? QStringLiteral("客户.xlsx") : QStringLiteral("产品.xlsx"));
+    m_shell->fileAnswers << file;
+    w.btnExport->click();
+    QCOMPARE(m_shell->filters.last(), QStringLiteral("Excel 工作簿 (*.xlsx)"));
+    QCOMPARE(m_shell->infos.size(), 1);
+    QVERIFY2(m_shell->infos.first().startsWith(QStringLiteral("导出成功！共 1 条。")), qPrintable(m_shell->infos.first()));
+    WorkbookSheet sheet;
+    QString message;
+    QCOMPARE(WorkbookReader::Read(file, &sheet, &message), WorkbookReader::Status::Ok);
+    QCOMPARE(sheet.rowCount(), 2);
+    const QVariantList titles = customers ? customerTitles() : productTitles();
+    for (int c = 0; c < 5; ++c)
+        QCOMPARE(sheet.cell(0, c), titles.at(c).toString());
+    QCOMPARE(sheet.cell(1, 1), customers ? QStringLiteral("甲商行") : QStringLiteral("螺丝"));
+    if (!customers)
+        QCOMPARE(sheet.cell(1, 3), QStringLiteral("2.5"));
 }
 
 QTEST_MAIN(TestImportWindows)

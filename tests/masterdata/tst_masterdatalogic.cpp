@@ -531,6 +531,8 @@ void TestMasterDataLogic::collectProduct_data()
                                        << "请填写名称！" << QStringList();
     QTest::newRow("blank price") << QStringList{"", "螺母", "", "  ", ""} << true << int(Field::Price)
                                  << "请填写单价！" << QStringList();
+    QTest::newRow("NUL in the remark") << QStringList{"", "螺母", "", "1", QString("a") + QChar(0)} << true
+                                       << int(Field::Remark) << "备注不能包含空字符（\\0）！" << QStringList();
     QTest::newRow("name taken in another letter case") << QStringList{"", "LUOSI", "", "1", ""} << true
                                                        << int(Field::Name) << "产品名称已存在！" << QStringList();
     QTest::newRow("a changed product may take a taken name")

@@ -175,7 +175,9 @@ inline QByteArray xlsSpecialResult(int kind, int value = 0)
 }
 inline XlsRecord xlsString(const QString& text) { return {0x0207, xlsText(text)}; }
 
-inline QByteArray xlsBytes(const QStringList& sharedStrings, const QVector<XlsRecord>& cells, int rows, int columns)
+// hiddenFirst: cells of a hidden sheet "旧" placed before the visible "Sheet1".
+inline QByteArray xlsBytes(const QStringList& sharedStrings, const QVector<XlsRecord>& cells, int rows, int columns,
+                           const QVector<XlsRecord>& hiddenFirst = {})
 {
     auto bof = [](int kind) { return XlsRecord{0x0809, le16(0x0600) + le16(kind) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(0x0206)}; };
     QByteArray sst = le32(quint32(sharedStrings.size())) + le32(quint32(sharedStrings.size()));
@@ -188,16 +190,24 @@ inline QByteArray xlsBytes(const QStringList& sharedStrings, const QVector<XlsRe
     for (int i = 0; i < 16; ++i)
         globals += xlsRecordBytes({0x00E0, le16(0) + le16(0) + le16(i < 15 ? 0xFFF5 : 0x0001) + QByteArray(14, '\0')});
     const QByteArray sheetName = xlsText(QStringLiteral("Sheet1"), 1);
+    const QByteArray hiddenName = xlsText(QStringLiteral("旧"), 1);
     const int boundSheetSize = 4 + 4 + 2 + sheetName.size();
+    const int hiddenBoundSheetSize = hiddenFirst.isEmpty() ? 0 : 4 + 4 + 2 + hiddenName.size();
     const QByteArray tail = xlsRecordBytes({0x00FC, sst}) + xlsRecordBytes({0x000A, {}});
-    const quint32 sheetStart = quint32(globals.size() + boundSheetSize + tail.size());
+    auto substream = [&](const QVector<XlsRecord>& records) {
+        QByteArray sheet = xlsRecordBytes(bof(0x0010));
+        sheet += xlsRecordBytes({0x0200, le32(0) + le32(rows) + le16(0) + le16(columns) + le16(0)});
+        for (const XlsRecord& r : records)
+            sheet += xlsRecordBytes(r);
+        return sheet + xlsRecordBytes({0x000A, {}});
+    };
+    const QByteArray hidden = hiddenFirst.isEmpty() ? QByteArray() : substream(hiddenFirst);
+    const quint32 hiddenStart = quint32(globals.size() + hiddenBoundSheetSize + boundSheetSize + tail.size());
+    const quint32 sheetStart = hiddenStart + quint32(hidden.size());
+    if (!hiddenFirst.isEmpty())
+        globals += xlsRecordBytes({0x0085, le32(hiddenStart) + le16(0x0001) + hiddenName});
     globals += xlsRecordBytes({0x0085, le32(sheetStart) + le16(0) + sheetName}) + tail;
-    QByteArray sheet = xlsRecordBytes(bof(0x0010));
-    sheet += xlsRecordBytes({0x0200, le32(0) + le32(rows) + le16(0) + le16(columns) + le16(0)});
-    for (const XlsRecord& r : cells)
-        sheet += xlsRecordBytes(r);
-    sheet += xlsRecordBytes({0x000A, {}});
-    QByteArray stream = globals + sheet;
+    QByteArray stream = globals + hidden + substream(cells);
     // Streams under 4096 bytes belong in the mini stream; a larger one needs none.
     const int streamSize = qMax(4096, int((stream.size() + 511) / 512 * 512));
     stream.append(QByteArray(streamSize - stream.size(), '\0'));

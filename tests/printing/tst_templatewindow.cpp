@@ -15,6 +15,7 @@
 #include "printing/report/reportxml.h"
 #include "printing/report/texteditdialog.h"
 #include "printing/standardtemplates.h"
+#include "printing/templatedesign.h"
 #include "printing/tfrmtemplate.h"
 
 #include <QAction>
@@ -514,6 +515,31 @@ private Q_SLOTS:
         Template fixed;
         QString error;
         QVERIFY2(LoadTemplateFile(file, &fixed, &error), qPrintable(error));
+    }
+
+    // What printing refuses the designer does not lay out: a text of thousands of nested
+    // expressions is named under the preview, and neither preview is made of it.
+    void hostileTemplateIsNotPreviewed()
+    {
+        Template report = Printing::DefaultDeliveryLayout();
+        ReportObject& text = report.pages.first().bands.first().objects.first();
+        text.kind = ObjectKind::Text;
+        text.wordWrap = true;
+        text.text = QString(20000, QLatin1Char('[')) + QStringLiteral("frxDsMain.\"CustomerName\"") + QString(20000, QLatin1Char(']'));
+        const QString file = QDir(DataPaths::TemplateFolder()).filePath(QStringLiteral("嵌套.tpl"));
+        QString error;
+        QVERIFY2(SaveTemplateFile(file, report, &error), qPrintable(error));
+        QVERIFY(NoteFixture::InsertNote(QStringLiteral("NO-8"), 2));
+        QPointer<DesignerWindow> designer = Printing::OpenTemplateDesigner(nullptr, QStringLiteral("嵌套"));
+        QVERIFY(designer);
+        designer->updatePreview();
+        QVERIFY(designer->previewImage().isNull());
+        QVERIFY2(designer->problemsText().contains(QStringLiteral("无法识别的表达式")), qPrintable(designer->problemsText().left(200)));
+        designer->actPreview->trigger();
+        QCOMPARE(m_shell->infos.size(), 1);
+        QVERIFY(m_shell->infos.first().startsWith(QStringLiteral("模板有错误，无法预览")));
+        QVERIFY(designer->findChildren<PreviewWindow*>().isEmpty());
+        delete designer;
     }
 
 private:

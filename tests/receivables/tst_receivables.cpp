@@ -276,7 +276,9 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString sheet = QString::fromUtf8(XlsxNumbers::ReadPart(file.readAll(), QStringLiteral("xl/worksheets/sheet1.xml")));
         QVERIFY2(sheet.contains(QStringLiteral("<v>93.1</v>")) && sheet.contains(QStringLiteral("<v>75.4</v>")), qPrintable(sheet));
-        QVERIFY2(!sheet.contains(QRegularExpression(QStringLiteral("<v>-?[0-9.]{15,}</v>"))), qPrintable(sheet));
+        // Dates are date-time cells (serial numbers with a day fraction); no figure carries
+        // the run of nines or zeros binary noise leaves.
+        QVERIFY2(!sheet.contains(QRegularExpression(QStringLiteral("<v>-?\\d+\\.\\d*(9{6,}|0{6,})\\d*</v>"))), qPrintable(sheet));
     }
 
     void exportCommand()

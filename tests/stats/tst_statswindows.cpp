@@ -542,6 +542,13 @@ void TestStatsWindows::exportShowsWhatTheGridShows()
             if (c == 0 || c == 3) {
                 QVERIFY2(cell.number, qPrintable(shown));
                 QCOMPARE(cell.value, shown.toDouble());
+            } else if (c == 2) {
+                // A real date-time, so that 10/10 sorts after 10/2.
+                QVERIFY2(cell.number, qPrintable(shown));
+                const QDateTime at = QDateTime::fromString(shown, QStringLiteral("yyyy/M/d H:mm:ss"));
+                QVERIFY2(at.isValid(), qPrintable(shown));
+                const double serial = QDate(1899, 12, 30).daysTo(at.date()) + at.time().msecsSinceStartOfDay() / 86400000.0;
+                QVERIFY2(qAbs(cell.value - serial) < 1e-6, qPrintable(shown));
             } else {
                 QCOMPARE(cell.text, shown);
             }

@@ -1,6 +1,7 @@
 #pragma once
 // Reads a workbook back through liborcus for the export tests: every cell of the first
 // sheet, as text or number, and the sheet names.
+#include <QDate>
 #include <QMap>
 #include <QPair>
 #include <QString>
@@ -87,7 +88,12 @@ public:
     }
     void set_value(row_t row, col_t col, double value) override { put(row, col, {true, value, QString()}); }
     void set_bool(row_t, col_t, bool) override {}
-    void set_date_time(row_t, col_t, int, int, int, int, int, double) override {}
+    // A date-time cell as its serial number (days since 1899-12-30), as it is stored.
+    void set_date_time(row_t row, col_t col, int year, int month, int day, int hour, int minute, double second) override
+    {
+        const double days = double(QDate(1899, 12, 30).daysTo(QDate(year, month, day)));
+        put(row, col, {true, days + (hour * 3600 + minute * 60 + second) / 86400.0, QString()});
+    }
     void set_format(row_t, col_t, size_t) override {}
     void set_format(row_t, col_t, row_t, col_t, size_t) override {}
     void fill_down_cells(row_t, col_t, row_t) override {}

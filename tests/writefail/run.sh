@@ -54,7 +54,8 @@ NOTE=$("$PROGRAM" --data "$DATA" --new-note "$WORK/note.json") || { say "fixture
 "$PROGRAM" --data "$DATA" --export-png "$NOTE" --out "$OUT/png" >/dev/null || exit 1
 "$PROGRAM" --data "$DATA" --export-statement 甲 --from 2026-12-01 --to 2026-12-31 --out "$OUT/st.pdf" >/dev/null || exit 1
 "$PROGRAM" --data "$DATA" --export-statement 甲 --from 2026-12-01 --to 2026-12-31 --out "$OUT/st.xlsx" >/dev/null || exit 1
-for f in "$OUT"/note.pdf "$OUT"/png/*.png "$OUT"/st.pdf "$OUT"/st.xlsx; do
+"$PROGRAM" --data "$DATA" --export-customers "$OUT/customers.xlsx" >/dev/null || exit 1
+for f in "$OUT"/note.pdf "$OUT"/png/*.png "$OUT"/st.pdf "$OUT"/st.xlsx "$OUT"/customers.xlsx; do
   whole "$f" || { say "fixture: $f is not whole"; exit 1; }
 done
 
@@ -130,6 +131,7 @@ check export-png "$OUT"/png/*.png -- --export-png "$NOTE" --out "$OUT/png"
 check statement-pdf "$OUT/st.pdf" -- --export-statement 甲 --from 2026-12-01 --to 2026-12-31 --out "$OUT/st.pdf"
 check statement-xlsx "$OUT/st.xlsx" -- --export-statement 甲 --from 2026-12-01 --to 2026-12-31 --out "$OUT/st.xlsx"
 check import-customers -- --import-customers "$WORK/customers.csv"
+check export-customers "$OUT/customers.xlsx" -- --export-customers "$OUT/customers.xlsx"
 # A fresh Data folder: Config.ini, the templates and the database made at the first start.
 check first-start -- --data "$WORK/Fresh" --find-notes 货品
 

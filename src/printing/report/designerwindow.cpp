@@ -437,8 +437,11 @@ void DesignerWindow::insertField(const QString& expression)
 void DesignerWindow::updatePreview()
 {
     m_previewTimer->stop();
-    const PreparedReport prepared = m_preparer(m_document->report());
-    m_problems = CheckTemplate(m_document->report(), m_data) + PlacementWarnings(m_document->report())
+    const QStringList errors = CheckTemplate(m_document->report(), m_data);
+    // What printing refuses is not laid out here either: a hostile template (texts of
+    // endless expressions, pages of a million metres) would hold the window for minutes.
+    const PreparedReport prepared = errors.isEmpty() ? m_preparer(m_document->report()) : PreparedReport();
+    m_problems = errors + PlacementWarnings(m_document->report())
                  + GrowthNotes(prepared, QFileInfo(m_file).completeBaseName());
     if (m_problems.isEmpty()) {
         TextTone::SetTone(lblProblems, TextTone::Tone::Good);
@@ -450,6 +453,8 @@ void DesignerWindow::updatePreview()
     if (prepared.isEmpty()) {
         m_previewImage = QImage();
         lblPreview->clear();
+        if (!errors.isEmpty())
+            lblPreview->setText(QStringLiteral("模板有错误，无法预览。"));
         return;
     }
     const PreparedPage& page = prepared.pages.first();
@@ -467,6 +472,11 @@ QString DesignerWindow::problemsText() const
 
 void DesignerWindow::showPreviewWindow()
 {
+    const QStringList errors = CheckTemplate(m_document->report(), m_data);
+    if (!errors.isEmpty()) {
+        GlobalHelper::ShowInfo(QStringLiteral("模板有错误，无法预览：\n%1").arg(errors.mid(0, 5).join(QLatin1Char('\n'))));
+        return;
+    }
     const PreparedReport prepared = m_preparer(m_document->report());
     auto* preview = new PreviewWindow(prepared, 1, windowTitle().remove(QStringLiteral("[*]")), this);
     preview->setAttribute(Qt::WA_DeleteOnClose);

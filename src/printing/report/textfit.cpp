@@ -14,7 +14,11 @@ constexpr double kUnitsPerMm = kReferenceDpi / 25.4;
 constexpr int kSteps = 20;
 
 // Breaks the text into lines at the font's size; the lines and their total height.
-double breakLines(const QString& text, const QFont& font, double width, bool wrap, QVector<FittedLine>* lines)
+// With a limit, breaking stops at the first line that ends below it: a size at which the
+// text overflows its box is known to be too large without setting all of the text, so
+// trying the smaller sizes costs what the box can hold, not what the text holds.
+double breakLines(const QString& text, const QFont& font, double width, bool wrap, QVector<FittedLine>* lines,
+                  double limit = -1)
 {
     QTextLayout layout(text, font);
     QTextOption option;
@@ -43,6 +47,8 @@ double breakLines(const QString& text, const QFont& font, double width, bool wra
         fitted.width = line.naturalTextWidth();
         height += line.height();
         lines->append(fitted);
+        if (limit >= 0 && lines->size() > 1 && height > limit)
+            break;
     }
     layout.endLayout();
     return height;
@@ -165,7 +171,9 @@ FittedText FitText(const ReportObject& o, const QSizeF& box)
         fit.fits = linesFit(fit.lines, fit.height, box);
         return fit;
     }
-    fit.height = breakLines(fit.text, font, box.width(), true, &fit.lines);
+    // Each size is tried only as far as the box reaches (linesFit allows half a unit).
+    const double limit = box.height() + 0.5;
+    fit.height = breakLines(fit.text, font, box.width(), true, &fit.lines, limit);
     if (linesFit(fit.lines, fit.height, box))
         return fit;
     // Smaller in steps of 5 %, the last step exactly at the floor.
@@ -173,7 +181,7 @@ FittedText FitText(const ReportObject& o, const QSizeF& box)
         const double scale = qMax(minScale, double(step) / kSteps);
         const QFont smaller = scaled(font, scale);
         QVector<FittedLine> lines;
-        const double height = breakLines(fit.text, smaller, box.width(), true, &lines);
+        const double height = breakLines(fit.text, smaller, box.width(), true, &lines, limit);
         fit.font = smaller;
         fit.scale = scale;
         fit.lines = lines;
@@ -183,6 +191,8 @@ FittedText FitText(const ReportObject& o, const QSizeF& box)
         if (scale <= minScale)
             break;
     }
+    // Too long even at the smallest size: set whole, for the box to grow to it.
+    fit.height = breakLines(fit.text, fit.font, box.width(), true, &fit.lines);
     fit.fits = false;
     return fit;
 }
