@@ -9,7 +9,8 @@
 #include "core/adohelper.h"
 #include "core/schema.h"
 #include "core/transaction.h"
-#include "masterdata/excelhelper.h"
+#include "masterdata/workbookreader.h"
+#include "masterdata/workbooksheet.h"
 #include "masterdata/importjob.h"
 #include "masterdata/tfrmimportproduct.h"
 #include "masterdata/tfrmproduct.h"
@@ -108,9 +109,12 @@ int main(int argc, char** argv)
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer t;
         t.start();
-        ExcelHelper::OpenExcel(workbook);
-        readMs.push_back(t.nsecsElapsed() / 1e6);
-        ExcelHelper::CloseExcel();
+        {
+            WorkbookSheet sheet;
+            QString message;
+            WorkbookReader::Read(workbook, &sheet, &message);
+            readMs.push_back(t.nsecsElapsed() / 1e6);
+        }
 
         {
             QTemporaryDir dir;

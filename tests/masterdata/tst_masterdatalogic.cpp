@@ -2,7 +2,8 @@
 // kind, and the import job against a real Data folder.
 #include "common/filesizelimit.h"
 #include "common/testdatafolder.h"
-#include "masterdata/excelhelper.h"
+#include "masterdata/workbookreader.h"
+#include "masterdata/workbooksheet.h"
 #include "masterdata/importjob.h"
 #include "masterdata/importrunner.h"
 #include "masterdata/customerstore.h"
@@ -23,6 +24,10 @@
 using namespace WorkbookFixtures;
 
 namespace {
+
+// The sheet the workbook reader filled last, as the imports read it.
+WorkbookSheet g_sheet;
+QString g_message;
 // Catches the data layer's error reports (the logic has no message boxes).
 struct ErrorCatcher {
     ErrorCatcher() { ADOHelper::SetErrorReporter([this](const QString& report) { errors << report; }); }
@@ -200,9 +205,9 @@ void TestMasterDataLogic::sameRowsFromEveryKind()
     QFETCH(QString, file);
     QFETCH(int, kind);
     QString message;
-    QCOMPARE(ExcelHelper::OpenExcel(file, &message), WorkbookReader::Status::Ok);
-    QCOMPARE(int(ExcelHelper::OpenedSheet().kind), kind);
-    QCOMPARE(ExcelHelper::GetRowCount(), 4);
+    QCOMPARE(WorkbookReader::Read(file, &g_sheet, &message), WorkbookReader::Status::Ok);
+    QCOMPARE(int(g_sheet.kind), kind);
+    QCOMPARE(g_sheet.rowCount(), 4);
     const QStringList expected[] = {
         {"助记码", "产品名称", "单位", "单价", "备注"},
         {"A01", "螺丝 M6", "盒", "12.5", "it's ok"},
@@ -211,11 +216,11 @@ void TestMasterDataLogic::sameRowsFromEveryKind()
     };
     for (int r = 1; r <= 4; ++r)
         for (int c = 1; c <= 5; ++c)
-            QCOMPARE(ExcelHelper::GetCellText(r, c), expected[r - 1].at(c - 1));
-    QCOMPARE(ExcelHelper::GetCellText(5, 1), QString()); // past the last row
-    QCOMPARE(ExcelHelper::GetCellText(2, 6), QString()); // past the last column
-    ExcelHelper::CloseExcel();
-    QCOMPARE(ExcelHelper::GetRowCount(), 0);
+            QCOMPARE(g_sheet.cell(r - 1, c - 1), expected[r - 1].at(c - 1));
+    QCOMPARE(g_sheet.cell(4, 0), QString()); // past the last row
+    QCOMPARE(g_sheet.cell(1, 5), QString()); // past the last column
+    g_sheet.clear();
+    QCOMPARE(g_sheet.rowCount(), 0);
 }
 
 void TestMasterDataLogic::xlsxFormulaCellsGiveTheirResult()
@@ -227,11 +232,11 @@ void TestMasterDataLogic::xlsxFormulaCellsGiveTheirResult()
     worksheet_write_formula_num(ws, 1, 3, "=2*3", nullptr, 6);
     worksheet_write_formula_str(ws, 1, 1, "=\"螺\"&\"丝\"", nullptr, "螺丝");
     QCOMPARE(workbook_close(wb), LXW_NO_ERROR);
-    QCOMPARE(ExcelHelper::OpenExcel(file), WorkbookReader::Status::Ok);
-    QCOMPARE(ExcelHelper::GetRowCount(), 2);
-    QCOMPARE(ExcelHelper::GetCellText(2, 4), QStringLiteral("6"));
-    QCOMPARE(ExcelHelper::GetCellText(2, 2), QStringLiteral("螺丝"));
-    QCOMPARE(ExcelHelper::OpenedSheet().formulaCells, 0); // only .xls loses them
+    QCOMPARE(WorkbookReader::Read(file, &g_sheet, &g_message), WorkbookReader::Status::Ok);
+    QCOMPARE(g_sheet.rowCount(), 2);
+    QCOMPARE(g_sheet.cell(1, 3), QStringLiteral("6"));
+    QCOMPARE(g_sheet.cell(1, 1), QStringLiteral("螺丝"));
+    QCOMPARE(g_sheet.formulaCells, 0); // only .xls loses them
 }
 
 void TestMasterDataLogic::xlsxFromOtherWriters_data()
@@ -267,11 +272,11 @@ void TestMasterDataLogic::xlsxFromOtherWriters()
     const QString file = path(QStringLiteral("other.xlsx"));
     QVERIFY(writeBytes(file, bytes));
     QString message;
-    QCOMPARE(ExcelHelper::OpenExcel(file, &message), WorkbookReader::Status::Ok);
-    QCOMPARE(ExcelHelper::GetRowCount(), 2);
-    QCOMPARE(ExcelHelper::GetCellText(2, 2), name);
-    QCOMPARE(ExcelHelper::GetCellText(2, 4), price);
-    ExcelHelper::CloseExcel();
+    QCOMPARE(WorkbookReader::Read(file, &g_sheet, &message), WorkbookReader::Status::Ok);
+    QCOMPARE(g_sheet.rowCount(), 2);
+    QCOMPARE(g_sheet.cell(1, 1), name);
+    QCOMPARE(g_sheet.cell(1, 3), price);
+    g_sheet.clear();
 }
 
 void TestMasterDataLogic::limitsRefuseTheFile_data()
@@ -346,9 +351,9 @@ void TestMasterDataLogic::limitsRefuseTheFile()
     const QString file = path(name);
     QVERIFY(writeBytes(file, bytes));
     QString message;
-    QCOMPARE(ExcelHelper::OpenExcel(file, &message), WorkbookReader::Status::TooLarge);
+    QCOMPARE(WorkbookReader::Read(file, &g_sheet, &message), WorkbookReader::Status::TooLarge);
     QCOMPARE(message, QStringLiteral("文件“%1”超出限制：%2").arg(QDir::toNativeSeparators(file), words));
-    QCOMPARE(ExcelHelper::GetRowCount(), 0);
+    QCOMPARE(g_sheet.rowCount(), 0);
 }
 
 void TestMasterDataLogic::odsEmptyRepeatsToTheSheetEnd()
@@ -362,10 +367,10 @@ void TestMasterDataLogic::odsEmptyRepeatsToTheSheetEnd()
                                  "</table:table-row><table:table-row table:number-rows-repeated=\"2000000000\">"
                                  "<table:table-cell table:number-columns-repeated=\"2000000000\"/></table:table-row>"))));
     QString message;
-    QCOMPARE(ExcelHelper::OpenExcel(file, &message), WorkbookReader::Status::Ok);
-    QCOMPARE(ExcelHelper::GetRowCount(), 1);
-    QCOMPARE(ExcelHelper::GetCellText(1, 1), QStringLiteral("名称"));
-    ExcelHelper::CloseExcel();
+    QCOMPARE(WorkbookReader::Read(file, &g_sheet, &message), WorkbookReader::Status::Ok);
+    QCOMPARE(g_sheet.rowCount(), 1);
+    QCOMPARE(g_sheet.cell(0, 0), QStringLiteral("名称"));
+    g_sheet.clear();
 }
 
 void TestMasterDataLogic::unreadableFiles_data()
@@ -421,9 +426,9 @@ void TestMasterDataLogic::unreadableFiles()
     QFETCH(int, status);
     QFETCH(QString, words);
     QString message;
-    QCOMPARE(int(ExcelHelper::OpenExcel(file, &message)), status);
+    QCOMPARE(int(WorkbookReader::Read(file, &g_sheet, &message)), status);
     QVERIFY2(message.contains(words), qPrintable(message));
-    QCOMPARE(ExcelHelper::GetRowCount(), 0);
+    QCOMPARE(g_sheet.rowCount(), 0);
 }
 
 void TestMasterDataLogic::templatesHoldTheTitleRow()
@@ -435,10 +440,10 @@ void TestMasterDataLogic::templatesHoldTheTitleRow()
     const QString files[] = {MasterData::CustomerTemplatePath(folder), MasterData::ProductTemplatePath(folder)};
     for (int i = 0; i < 2; ++i) {
         QVERIFY(files[i].endsWith(i == 0 ? QStringLiteral("导入客户信息模板.xlsx") : QStringLiteral("导入产品信息模板.xlsx")));
-        QCOMPARE(ExcelHelper::OpenExcel(files[i]), WorkbookReader::Status::Ok);
-        QCOMPARE(ExcelHelper::GetRowCount(), 1);
+        QCOMPARE(WorkbookReader::Read(files[i], &g_sheet, &g_message), WorkbookReader::Status::Ok);
+        QCOMPARE(g_sheet.rowCount(), 1);
         for (int c = 1; c <= 5; ++c)
-            QCOMPARE(ExcelHelper::GetCellText(1, c), expected[i].at(c - 1));
+            QCOMPARE(g_sheet.cell(0, c - 1), expected[i].at(c - 1));
     }
     // An existing template is left as the user changed it.
     QVERIFY(writeBytes(files[0], "changed"));
@@ -457,7 +462,7 @@ void TestMasterDataLogic::templatesHoldTheTitleRow()
     QVERIFY(QDir(full).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QVERIFY(writeBytes(MasterData::CustomerTemplatePath(full), ""));
     QVERIFY(MasterData::WriteImportTemplates(full));
-    QCOMPARE(ExcelHelper::OpenExcel(MasterData::CustomerTemplatePath(full)), WorkbookReader::Status::Ok);
+    QCOMPARE(WorkbookReader::Read(MasterData::CustomerTemplatePath(full), &g_sheet, &g_message), WorkbookReader::Status::Ok);
 }
 
 void TestMasterDataLogic::collectCustomer_data()
