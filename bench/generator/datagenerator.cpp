@@ -7,7 +7,7 @@
 #include "core/schema.h"
 #include "core/notesearch.h"
 #include "core/transaction.h"
-#include "delivery/money.h"
+#include "core/money.h"
 #include "delivery/moneytext.h"
 
 #include <QElapsedTimer>

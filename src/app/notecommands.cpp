@@ -5,7 +5,7 @@
 #include "core/datapaths.h"
 #include "core/notelog.h"
 #include "core/notesearch.h"
-#include "delivery/money.h"
+#include "core/money.h"
 #include "delivery/notelist.h"
 #include "delivery/numbergaps.h"
 #include "printing/printdelivery.h"

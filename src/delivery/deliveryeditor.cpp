@@ -7,7 +7,7 @@
 #include "core/myhelper.h"
 #include "delivery/editorlookups.h"
 #include "delivery/linesgrid.h"
-#include "delivery/money.h"
+#include "core/money.h"
 #include "delivery/moneytext.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notelist.h"

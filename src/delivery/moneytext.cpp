@@ -1,7 +1,7 @@
 #include "delivery/moneytext.h"
 
 #include "core/inihelper.h"
-#include "delivery/money.h"
+#include "core/money.h"
 
 namespace MyHelper {
 

@@ -1,6 +1,6 @@
 #include "delivery/note.h"
 
-#include "delivery/money.h"
+#include "core/money.h"
 #include "delivery/moneytext.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/clock.h"
-#include "delivery/money.h"
+#include "core/money.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notenumber.h"
 #include "delivery/notestore.h"

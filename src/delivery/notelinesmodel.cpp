@@ -1,6 +1,6 @@
 #include "delivery/notelinesmodel.h"
 
-#include "delivery/money.h"
+#include "core/money.h"
 
 NoteLinesModel::NoteLinesModel(QObject* parent)
     : QAbstractTableModel(parent)

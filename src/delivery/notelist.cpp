@@ -3,7 +3,7 @@
 #include "core/adohelper.h"
 #include "core/connectionwatch.h"
 #include "core/notesearch.h"
-#include "delivery/money.h"
+#include "core/money.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -8,7 +8,7 @@
 #include "core/notelog.h"
 #include "core/schema.h"
 #include "core/transaction.h"
-#include "delivery/money.h"
+#include "core/money.h"
 #include "delivery/moneytext.h"
 #include "delivery/notenumber.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/inihelper.h"
-#include "delivery/money.h"
+#include "core/money.h"
 
 #include <QSqlQuery>
 

@@ -2,7 +2,7 @@
 
 #include "core/storage.h"
 #include "core/adohelper.h"
-#include "delivery/money.h"
+#include "core/money.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "core/inihelper.h"
 #include "core/notelog.h"
 #include "core/searchfilehelper.h"
-#include "delivery/money.h"
+#include "core/money.h"
 #include "delivery/moneytext.h"
 #include "delivery/notestore.h"
 #include "printing/report/layout.h"

@@ -5,7 +5,7 @@
 #include "core/adohelper.h"
 #include "core/dbengine.h"
 #include "core/myhelper.h"
-#include "delivery/money.h"
+#include "core/money.h"
 #include "delivery/moneytext.h"
 #include "receivables/statementprint.h"
 #include "stats/statexport.h"

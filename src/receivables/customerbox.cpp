@@ -1,6 +1,6 @@
 #include "receivables/customerbox.h"
 
-#include "delivery/money.h"
+#include "core/money.h"
 #include "receivables/receivables.h"
 
 #include <QComboBox>

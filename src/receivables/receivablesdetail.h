@@ -2,7 +2,7 @@
 // What the receivables sources share: day bounds as stored, and amounts in whole fen
 // both as SQL and as read back. Not for use outside src/receivables.
 #include "core/storage.h"
-#include "delivery/money.h"
+#include "core/money.h"
 
 #include <QDate>
 #include <QString>

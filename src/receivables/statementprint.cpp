@@ -1,7 +1,7 @@
 #include "receivables/statementprint.h"
 
 #include "core/datapaths.h"
-#include "delivery/money.h"
+#include "core/money.h"
 #include "printing/printsettings.h"
 #include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"

@@ -8,7 +8,7 @@
 #include "core/listfind.h"
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
-#include "delivery/money.h"
+#include "core/money.h"
 #include "printing/report/designerwindow.h"
 #include "printing/report/layout.h"
 #include "printing/report/previewwindow.h"

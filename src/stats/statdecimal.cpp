@@ -1,5 +1,7 @@
 #include "stats/statdecimal.h"
 
+#include "core/money.h"
+
 #include <cmath>
 
 namespace {
@@ -63,52 +65,22 @@ qint64 ToScaled(const QVariant& value, qint64 scale)
     default:
         break;
     }
-    // Text: parse the digits exactly rather than through a double.
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return 0;
-    int pos = 0;
-    bool negative = false;
-    if (text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('+')) {
-        negative = text.at(0) == QLatin1Char('-');
-        ++pos;
-    }
-    qint64 whole = 0;
-    bool any = false;
-    while (pos < text.size() && text.at(pos).isDigit() && text.at(pos).unicode() < 128) {
-        whole = whole * 10 + (text.at(pos).unicode() - '0');
-        ++pos;
-        any = true;
-    }
-    qint64 fraction = 0;
-    qint64 place = scale;
-    int roundDigit = 0;
-    if (pos < text.size() && text.at(pos) == QLatin1Char('.')) {
-        ++pos;
-        while (pos < text.size() && text.at(pos).isDigit() && text.at(pos).unicode() < 128) {
-            const int d = text.at(pos).unicode() - '0';
-            if (place > 1) {
-                place /= 10;
-                fraction += d * place;
-            } else if (roundDigit == 0) {
-                // Only the first digit past the scale decides the rounding.
-                roundDigit = d >= 5 ? 1 : -1;
-            }
-            ++pos;
-            any = true;
-        }
-    }
-    if (!any || pos != text.size()) {
-        // Something like "1e3": let the database's own reading decide.
-        bool ok = false;
-        const double d = text.toDouble(&ok);
-        return ok ? ToScaled(QVariant(d), scale) : 0;
-    }
-    qint64 result = whole * scale + fraction + (roundDigit > 0 ? 1 : 0);
-    return negative ? -result : result;
+    // Text: read exactly by the program's one decimal reader, not through a double.
+    Money::Decimal decimal;
+    qint64 scaled = 0;
+    int places = 0;
+    for (qint64 s = scale; s > 1; s /= 10)
+        ++places;
+    if (Money::ParseDecimal(value.toString(), &decimal) == Money::Status::Ok
+        && Money::ToPlaces(decimal, places, &scaled) == Money::Status::Ok)
+        return scaled;
+    // Something like "1e3": let the database's own reading decide.
+    bool ok = false;
+    const double d = value.toString().trimmed().toDouble(&ok);
+    return ok ? ToScaled(QVariant(d), scale) : 0;
 }
 
-QString FenText(qint64 fen) { return scaledText(fen, kMoneyScale, 2); }
+QString FenText(qint64 fen) { return Money::FormatFen(fen); }
 
 QString QuantityText(qint64 quantity)
 {

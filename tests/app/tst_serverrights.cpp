@@ -309,7 +309,16 @@ private Q_SLOTS:
         // (The account admin is the whole cluster's: every test gives it the same password.)
         const QString adminPassword = TestEngine::kAdminPassword;
         QStringList report;
-        QVERIFY2(ServerSetup::Run(ADOHelper::Database(), &adminPassword, &report, &error), qPrintable(error));
+        // admin is a role of the whole cluster: a test setting up beside this one may
+        // collide on it ("tuple concurrently updated"); the set-up is tried again then.
+        bool moved = false;
+        for (int attempt = 0; !moved && attempt < 5; ++attempt) {
+            report.clear();
+            moved = ServerSetup::Run(ADOHelper::Database(), &adminPassword, &report, &error);
+            if (!moved && !error.contains(QStringLiteral("concurrently")))
+                break;
+        }
+        QVERIFY2(moved, qPrintable(error));
         QVERIFY2(report.join("|").contains(zhao), qPrintable(report.join("|")));
         ADOHelper::Close();
 

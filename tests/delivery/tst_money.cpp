@@ -1,4 +1,4 @@
-#include "delivery/money.h"
+#include "core/money.h"
 #include "delivery/moneytext.h"
 #include "delivery/notelinesmodel.h"
 

@@ -2,7 +2,7 @@
 #include "common/testdatafolder.h"
 #include "core/myhelper.h"
 #include "core/transaction.h"
-#include "delivery/money.h"
+#include "core/money.h"
 #include "delivery/noteimport.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notestore.h"

@@ -6,7 +6,7 @@
 #include "core/inihelper.h"
 #include "core/myhelper.h"
 #include "core/schema.h"
-#include "delivery/money.h"
+#include "core/money.h"
 #include "delivery/moneytext.h"
 #include "receivables/receivables.h"
 #include "stats/xlsxnumbers.h"

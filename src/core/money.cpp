@@ -1,6 +1,7 @@
-#include "delivery/money.h"
+#include "core/money.h"
 
 #include <QLocale>
+#include <limits>
 
 namespace {
 
@@ -14,32 +15,36 @@ Wide powerOfTen(int n)
     return p;
 }
 
-// value / 10^scale to fen, half away from zero. |value| stays below 10^36 (at most
-// two 18-digit numbers multiplied); the scale has no bound, since "0.000…0001" is 18
-// significant digits however many zeros lead them.
-Money::Status roundToFen(Wide value, int scale, qint64* fen)
+// value / 10^scale in units of 10^-places, half away from zero. |value| stays below
+// 10^36 (at most two 18-digit numbers multiplied); the scale has no bound, since
+// "0.000…0001" is 18 significant digits however many zeros lead them.
+Money::Status roundToPlaces(Wide value, int scale, int places, Wide limit, qint64* out)
 {
     const bool negative = value < 0;
     Wide magnitude = negative ? -value : value;
-    if (scale - 2 > 36) {
-        // Below 10^36 / 10^37: less than half a fen, and 10^scale would not fit.
-        *fen = 0;
+    if (scale - places > 36) {
+        // Below 10^36 / 10^37: less than half a unit, and 10^scale would not fit.
+        *out = 0;
         return Money::Status::Ok;
     }
-    if (scale <= 2) {
-        magnitude *= powerOfTen(2 - scale);
+    if (scale <= places) {
+        if (places - scale > 36)
+            return Money::Status::OutOfRange;
+        magnitude *= powerOfTen(places - scale);
     } else {
-        const Wide divisor = powerOfTen(scale - 2);
+        const Wide divisor = powerOfTen(scale - places);
         const Wide remainder = magnitude % divisor;
         magnitude /= divisor;
         if (remainder * 2 >= divisor)
             ++magnitude;
     }
-    if (magnitude > Money::kMaxFen)
+    if (magnitude > limit)
         return Money::Status::OutOfRange;
-    *fen = qint64(negative ? -magnitude : magnitude);
+    *out = qint64(negative ? -magnitude : magnitude);
     return Money::Status::Ok;
 }
+
+Money::Status roundToFen(Wide value, int scale, qint64* fen) { return roundToPlaces(value, scale, 2, Money::kMaxFen, fen); }
 
 } // namespace
 
@@ -89,6 +94,11 @@ Status ParseDecimal(const QString& text, Decimal* out)
 }
 
 Status ToFen(const Decimal& value, qint64* fen) { return roundToFen(Wide(value.digits), value.scale, fen); }
+
+Status ToPlaces(const Decimal& value, int places, qint64* scaled)
+{
+    return roundToPlaces(Wide(value.digits), value.scale, places, Wide(std::numeric_limits<qint64>::max()), scaled);
+}
 
 Status ParseFen(const QString& text, qint64* fen)
 {

@@ -30,6 +30,9 @@ inline bool IsNumber(const QString& text)
 
 // Rounds to fen, half away from zero.
 Status ToFen(const Decimal& value, qint64* fen);
+// Rounds to `places` decimals, half away from zero, as a whole number of 10^-places
+// (quantities in ten-thousandths for the statistics): no amount limit, only 64 bits.
+Status ToPlaces(const Decimal& value, int places, qint64* scaled);
 // Text to fen in one step.
 Status ParseFen(const QString& text, qint64* fen);
 // The exact product of two decimals, rounded once to fen.
