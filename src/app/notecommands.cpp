@@ -3,7 +3,7 @@
 #include "app/commandoutput.h"
 #include "core/adohelper.h"
 #include "core/datapaths.h"
-#include "core/notelog.h"
+#include "delivery/notelog.h"
 #include "core/notesearch.h"
 #include "core/money.h"
 #include "delivery/notelist.h"

@@ -10,7 +10,7 @@
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
 #include "core/notesearch.h"
-#include "core/notelog.h"
+#include "delivery/notelog.h"
 #include "delivery/notelogwindow.h"
 #include "delivery/notestore.h"
 #include "delivery/numbergapswindow.h"

@@ -1,7 +1,7 @@
 #include "delivery/notelogwindow.h"
 
 #include "core/listtablemodel.h"
-#include "core/notelog.h"
+#include "delivery/notelog.h"
 #include "delivery/notelist.h"
 
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "core/dbengine.h"
 #include "core/myhelper.h"
 #include "core/notesearch.h"
-#include "core/notelog.h"
+#include "delivery/notelog.h"
 #include "core/schema.h"
 #include "core/transaction.h"
 #include "core/money.h"

@@ -1,7 +1,7 @@
 #include "delivery/numbergaps.h"
 
 #include "core/adohelper.h"
-#include "core/notelog.h"
+#include "delivery/notelog.h"
 #include "delivery/notenumber.h"
 
 #include <QHash>

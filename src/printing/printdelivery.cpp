@@ -3,7 +3,7 @@
 #include "core/adohelper.h"
 #include "core/datapaths.h"
 #include "core/globalhelper.h"
-#include "core/notelog.h"
+#include "delivery/notelog.h"
 #include "printing/printjob.h"
 #include "printing/printsettings.h"
 #include "printing/sendnotedialog.h"

@@ -3,7 +3,7 @@
 #include "core/adohelper.h"
 #include "core/datapaths.h"
 #include "core/inihelper.h"
-#include "core/notelog.h"
+#include "delivery/notelog.h"
 #include "core/searchfilehelper.h"
 #include "core/money.h"
 #include "delivery/moneytext.h"

@@ -4,7 +4,7 @@
 #include "core/datapaths.h"
 #include "core/filereplace.h"
 #include "core/inihelper.h"
-#include "core/notelog.h"
+#include "delivery/notelog.h"
 #include "printing/printjob.h"
 #include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"

@@ -4,7 +4,7 @@
 #include "core/adohelper.h"
 #include "core/dbengine.h"
 #include "core/myhelper.h"
-#include "core/notelog.h"
+#include "delivery/notelog.h"
 #include "core/passwordhash.h"
 #include "core/schema.h"
 #include "core/serversetup.h"

@@ -6,7 +6,7 @@
 #include "core/inihelper.h"
 #include "core/instancelock.h"
 #include "core/networkfilesystem.h"
-#include "core/notelog.h"
+#include "delivery/notelog.h"
 #include "core/transaction.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "core/datapaths.h"
 #include "core/inihelper.h"
 #include "core/myhelper.h"
-#include "core/notelog.h"
+#include "delivery/notelog.h"
 #include "delivery/deliverylist.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notelistmodel.h"

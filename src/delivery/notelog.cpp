@@ -1,5 +1,5 @@
 #include "core/storage.h"
-#include "core/notelog.h"
+#include "delivery/notelog.h"
 
 #include "core/adohelper.h"
 #include "core/clock.h"
