@@ -6,6 +6,7 @@
 #include "core/filereplace.h"
 #include "core/inihelper.h"
 #include "core/instancelock.h"
+#include "core/namefold.h"
 #include "core/notesearch.h"
 #include "core/passwordhash.h"
 #include "core/serversetup.h"
@@ -225,7 +226,7 @@ bool HasOurTables(QStringList* missing)
     return absent.isEmpty();
 }
 
-bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows)
+bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows, QStringList* notes)
 {
     const DbEngine::Kind kind = DbEngine::KindOf(db);
     const QStringList statements = CreateStatements(kind);
@@ -293,13 +294,15 @@ bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows)
                      {name, value}, error))
                 return false;
     }
-    return true;
+    // Only where the program opens or upgrades a database: a copy's target gets its
+    // rows, and its tb_Setting, from the source afterwards.
+    return NameFold::RunOnce(db, notes, error);
 }
 
-bool CreateTables(QString* error)
+bool CreateTables(QString* error, QStringList* notes)
 {
     Transaction transaction;
-    if (!CreateTablesOn(ADOHelper::Database(), error, true))
+    if (!CreateTablesOn(ADOHelper::Database(), error, true, notes))
         return false;
     if (!transaction.commit()) {
         if (error)
@@ -513,9 +516,13 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
     if (missing.size() == TableNames().size() || !userTableIsOurs(ADOHelper::Database()))
         return fail(QStringLiteral("数据库文件不是本程序的数据库：%1").arg(QDir::toNativeSeparators(dbFile)));
     QString why;
-    if (!CreateTables(&why))
+    QStringList folded;
+    if (!CreateTables(&why, &folded))
         return fail(QStringLiteral("无法更新数据库：%1").arg(why));
     noteDuplicates();
+    if (!folded.isEmpty())
+        startupNotice() = (startupNotice().isEmpty() ? QString() : startupNotice() + QStringLiteral("\r\r"))
+                          + folded.join(QLatin1Char('\r'));
     ADOHelper::ChooseJournalMode();
     return true;
 }

@@ -53,8 +53,9 @@ QString DamagedMessage(const QString& dbFile, const QString& problem);
 bool ConnectServer(const QString& user, const QString& password, QString* error, bool* wrongLogin = nullptr);
 
 // Creates the tables and seed rows in the open database (what is missing of them).
-bool CreateTables(QString* error);
-bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows);
+// `notes`: what the one-time steps of an upgrade changed or left (NameFold), for the person.
+bool CreateTables(QString* error, QStringList* notes = nullptr);
+bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows, QStringList* notes = nullptr);
 
 // True when the open database holds all our tables.
 bool HasOurTables(QStringList* missing = nullptr);

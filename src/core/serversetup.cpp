@@ -547,7 +547,7 @@ bool Run(QSqlDatabase db, const QString* adminPassword, QStringList* report, QSt
     if (!run.exec(QStringLiteral("set local role %1").arg(ident(roles.owner))))
         return fail(QString());
     QString why;
-    if (!Schema::CreateTablesOn(db, &why, true))
+    if (!Schema::CreateTablesOn(db, &why, true, report))
         return fail(QStringLiteral("无法创建数据表：%1").arg(why));
     if (!run.exec(QStringLiteral("create unique index if not exists ux_DeliveryMain_DeliveryNO"
                                  " on tb_DeliveryMain (lower(DeliveryNO))"))) {

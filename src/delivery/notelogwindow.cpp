@@ -43,9 +43,13 @@ NoteLogWindow::NoteLogWindow(const QString& deliveryNo, QWidget* parent)
 void NoteLogWindow::LoadLog()
 {
     QVector<QStringList> rows;
-    for (const NoteLog::Entry& e : NoteLog::EntriesOf(m_deliveryNo))
+    const QVector<NoteLog::Entry> entries = NoteLog::EntriesOf(m_deliveryNo);
+    for (const NoteLog::Entry& e : entries)
         rows.append({NoteList::DisplayDate(e.when), e.action, e.detail, e.operatorName});
     m_model->setRows(rows);
-    lblNote->setText(rows.isEmpty() ? QStringLiteral("这张送货单还没有操作记录。")
+    // The log outlives the note: a number opened from 单号缺号 may have no note any more.
+    const bool gone = !entries.isEmpty() && entries.last().action == NoteLog::kDeleted;
+    lblNote->setText(rows.isEmpty() ? QStringLiteral("这个单号没有操作记录。")
+                     : gone         ? QStringLiteral("共 %1 条记录，送货单已删除").arg(rows.size())
                                     : QStringLiteral("共 %1 条记录").arg(rows.size()));
 }

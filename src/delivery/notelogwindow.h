@@ -7,7 +7,8 @@ class QPushButton;
 class QTableView;
 
 // "操作记录": what happened to one note, oldest first (made, changed, printed and
-// reprinted, exported, voided, restored, deleted), by whom and when.
+// reprinted, exported, voided, restored, deleted), by whom and when. Opened by number, so
+// a deleted note's log can be read too.
 class NoteLogWindow : public QDialog
 {
     Q_OBJECT

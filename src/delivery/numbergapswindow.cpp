@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/listtablemodel.h"
+#include "delivery/notelogwindow.h"
 #include "delivery/numbergaps.h"
 
 #include <QDateEdit>
@@ -30,6 +31,9 @@ NumberGapsWindow::NumberGapsWindow(QWidget* parent)
     btnFind = new QPushButton(QStringLiteral("查询"), this);
     btnFind->setObjectName(QStringLiteral("btnFind"));
     btnFind->setDefault(true);
+    btnLog = new QPushButton(QStringLiteral("操作记录"), this);
+    btnLog->setObjectName(QStringLiteral("btnLog"));
+    btnLog->setEnabled(false);
     sgGaps = new QTableView(this);
     sgGaps->setObjectName(QStringLiteral("sgGaps"));
     m_model = new ListTableModel(this);
@@ -48,11 +52,17 @@ NumberGapsWindow::NumberGapsWindow(QWidget* parent)
     bar->addWidget(deTo);
     bar->addStretch(1);
     bar->addWidget(btnFind);
+    bar->addWidget(btnLog);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(sgGaps, 1);
     layout->addWidget(lblSummary);
     connect(btnFind, &QPushButton::clicked, this, &NumberGapsWindow::btnFindClick);
+    connect(btnLog, &QPushButton::clicked, this, &NumberGapsWindow::btnLogClick);
+    connect(sgGaps, &QTableView::doubleClicked, this, &NumberGapsWindow::btnLogClick);
+    connect(sgGaps->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        btnLog->setEnabled(!m_rowNumbers.value(current.row()).isEmpty());
+    });
     btnFindClick();
 }
 
@@ -60,6 +70,8 @@ void NumberGapsWindow::btnFindClick()
 {
     NumberGaps::Result result;
     QString error;
+    m_rowNumbers.clear();
+    btnLog->setEnabled(false);
     if (!NumberGaps::ForDays(deFrom->date(), deTo->date(), &result, &error)) {
         m_model->clearRows();
         lblSummary->setText(error);
@@ -71,10 +83,14 @@ void NumberGapsWindow::btnFindClick()
         if (gap.count() > gap.missing.size() && !gap.missing.isEmpty()) {
             rows.append({QStringLiteral("%1 – %2").arg(gap.missing.first().number, gap.missing.last().number),
                          QStringLiteral("共 %1 个，%2").arg(gap.count()).arg(between)});
+            m_rowNumbers.append(QString());
             continue;
         }
-        for (const NumberGaps::Missing& m : gap.missing)
+        for (const NumberGaps::Missing& m : gap.missing) {
             rows.append({m.number, m.deleted ? QStringLiteral("已删除（见操作记录）") : between});
+            // A number whose date part is not known ("A??????0000002") has no log.
+            m_rowNumbers.append(m.number.contains(QLatin1Char('?')) ? QString() : m.number);
+        }
     }
     m_model->setRows(rows);
     QString summary = QStringLiteral("%1 张送货单，缺号 %2 个。").arg(result.notes).arg(result.missingCount());
@@ -83,4 +99,15 @@ void NumberGapsWindow::btnFindClick()
                        .arg(result.unmatched.size())
                        .arg(result.unmatched.mid(0, 10).join(QStringLiteral("、")));
     lblSummary->setText(summary);
+}
+
+NoteLogWindow* NumberGapsWindow::btnLogClick()
+{
+    const QString number = m_rowNumbers.value(GlobalHelper::CurrentRow(sgGaps));
+    if (number.isEmpty())
+        return nullptr;
+    auto* window = new NoteLogWindow(number, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
 }

@@ -252,8 +252,13 @@ bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFr
     // roles on a server: they stay as they are there (an upload adds the missing ones).
     QStringList tables = Schema::TableNames() << Schema::kReceiptTable << Schema::kNoteLogTable;
     tables.removeAll(QStringLiteral("tb_User"));
+    // A file of one PC keeps other marks there too (a share's, a one-time step's): only
+    // a numbering scheme of its own replaces the server's.
     const bool fileHasScheme = Schema::PresentTables(source.db()).contains(Schema::kSettingTable, Qt::CaseInsensitive)
-                               && scalar(source.db(), QStringLiteral("select count(*) from tb_Setting")) > 0;
+                               && scalar(source.db(), QStringLiteral("select count(*) from tb_Setting where Name in"
+                                                                     " ('DeliveryNOPreCustom', 'DeliveryNOPreDate',"
+                                                                     " 'DeliveryNOBeginNum')"))
+                                      > 0;
     if (fileHasScheme) {
         tables << Schema::kSettingTable;
         if (!exec(server, QStringLiteral("delete from tb_Setting"), error))

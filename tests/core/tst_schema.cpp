@@ -4,6 +4,8 @@
 #include "core/inihelper.h"
 #include "core/passwordhash.h"
 #include "core/schema.h"
+#include "core/namefold.h"
+#include "core/serversetup.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -83,6 +85,67 @@ private Q_SLOTS:
         QCOMPARE(ADOHelper::GetList("select count(*) from tb_User"), QStringList{"1"});
         QCOMPARE(IniHelper::ReadString("Main", "DeliveryNOBeginNum", ""), QStringLiteral("0000042"));
         ADOHelper::Close();
+    }
+
+    // Names stored with blanks around them by an older build are trimmed on the next
+    // open or server upgrade, once; a name whose trimmed form is another customer's is
+    // left with its notes and named.
+    void untrimmedNamesAreFoldedOnceNeverMerged()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        for (const char* name : {"何记 ", " 张三", "张三", "李四\u3000"})
+            QVERIFY(ADOHelper::ExecInsert("insert into tb_Customer(Code, CustomerName) values('', ?)", {QString::fromUtf8(name)}));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Product(Code, Name) values('', ?)", {" 螺丝 "}));
+        const QList<QPair<const char*, const char*>> notes{
+            {"N1", "何记 "}, {"N2", " 张三"}, {"N3", "王五 "}, {"N4", "李四\u3000"}, {"N5", "何记"}};
+        for (const auto& [number, customer] : notes)
+            QVERIFY(ADOHelper::ExecInsert("insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, CustomerName, TotalMoney)"
+                                          " values(?, '2026-01-05', ?, 10)",
+                                          {QString::fromLatin1(number), QString::fromUtf8(customer)}));
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Receipt(CustomerName, ReceiptDate, Amount) values(?, '2026-01-06', '5')",
+                                      {"何记 "}));
+        // As a database of a build before the fold.
+        QVERIFY(ADOHelper::ExecStatement("delete from tb_Setting where Name = ?", {NameFold::kDoneMark}));
+
+        auto reopen = [&](QString* said) {
+            ADOHelper::Close();
+            QString error;
+            if (!TestEngine::IsServer()) {
+                const bool ok = Schema::PrepareDataFolder(data.path(), &error);
+                *said = Schema::TakeStartupNotice();
+                return ok;
+            }
+            const TestEngine::Server s = TestEngine::ReadServer();
+            DbEngine::ServerSettings owner = DbEngine::ReadServerSettings();
+            owner.userId = s.user;
+            owner.password = s.password;
+            QStringList report;
+            const bool ok = ServerSetup::RunAs(owner, nullptr, &report, &error) && TestEngine::SignInToServer();
+            *said = report.join('\r');
+            return ok;
+        };
+        QString said;
+        QVERIFY(reopen(&said));
+        QVERIFY2(said.contains("客户 2 个，产品 1 个，送货单 3 张，收款 1 笔"), qPrintable(said));
+        QVERIFY2(said.contains("已有客户“张三”"), qPrintable(said));
+        auto sorted = [](QStringList l) { l.sort(); return l; };
+        QCOMPARE(sorted(ADOHelper::GetList("select CustomerName from tb_Customer")),
+                 sorted({" 张三", "何记", "张三", "李四"}));
+        QCOMPARE(ADOHelper::GetList("select CustomerName from tb_DeliveryMain order by DeliveryNO"),
+                 (QStringList{"何记", " 张三", "王五", "李四", "何记"}));
+        QCOMPARE(ADOHelper::GetList("select CustomerName from tb_Receipt"), QStringList{"何记"});
+        QCOMPARE(ADOHelper::GetList("select Name from tb_Product"), QStringList{"螺丝"});
+        // The fold is recorded instead of a change to every note touched.
+        QCOMPARE(ADOHelper::GetList("select count(*) from tb_NoteLog where Action = '修改'"), QStringList{"0"});
+        QCOMPARE(ADOHelper::GetList("select count(*) from tb_Setting where Name = ?", {NameFold::kDoneMark}),
+                 QStringList{"1"});
+
+        // Once: a name stored untrimmed later is the storing path's to refuse, not this step's.
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Product(Code, Name) values('', ?)", {"垫片 "}));
+        QVERIFY(reopen(&said));
+        QVERIFY2(!said.contains("空格"), qPrintable(said));
+        QVERIFY(ADOHelper::GetList("select Name from tb_Product").contains("垫片 "));
     }
 
     void foreignFilesAreRefusedUntouched_data()

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -488,6 +489,19 @@ private Q_SLOTS:
         QCOMPARE(result.lines(), (QStringList{"A0004\t已删除", "A0005"}));
         QCOMPARE(result.unmatched, QStringList{"X9"});
         QVERIFY(!NumberGaps::ForDays(QDate(2016, 5, 31), QDate(2016, 5, 1), &result, &error));
+
+        // The deleted number's log opens though no note carries it any more.
+        NumberGapsWindow gaps;
+        gaps.deFrom->setDate(QDate(2016, 5, 1));
+        gaps.deTo->setDate(QDate(2016, 5, 31));
+        gaps.btnFindClick();
+        QCOMPARE(gaps.model()->cell(0, 1), QStringLiteral("A0004"));
+        gaps.sgGaps->setCurrentIndex(gaps.model()->index(0, 0));
+        QVERIFY(gaps.btnLog->isEnabled());
+        NoteLogWindow* log = gaps.btnLogClick();
+        QVERIFY(log);
+        QCOMPARE(log->model()->cell(log->model()->rowCount() - 1, 2), QStringLiteral("删除"));
+        QVERIFY(log->lblNote->text().contains(QStringLiteral("已删除")));
 
         const QString folder = data.path();
         ADOHelper::Close(); // the program opens the database itself
