@@ -64,8 +64,19 @@ public:
         advance();
         return atEnd() ? 0 : u8(m_book, m_at++);
     }
-    quint16 word() { return quint16(byte() | byte() << 8); }
-    quint32 dword() { return quint32(word()) | quint32(word()) << 16; }
+    // Low byte first: the two reads are sequenced, as operands of | are not.
+    quint16 word()
+    {
+        const quint8 low = byte();
+        const quint8 high = byte();
+        return quint16(low | high << 8);
+    }
+    quint32 dword()
+    {
+        const quint32 low = word();
+        const quint32 high = word();
+        return low | high << 16;
+    }
     void skip(qint64 n)
     {
         for (; n > 0 && !atEnd(); --n)

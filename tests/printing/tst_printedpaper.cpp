@@ -150,7 +150,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("remarkLines");
         QTest::addColumn<bool>("longNames");
         for (const QString& name : allLayoutNames()) {
-            const Band* detail = layoutNamed(name).pages.first().band(BandKind::Detail);
+            // The template outlives the band pointer taken from it.
+            const Template t = layoutNamed(name);
+            const Band* detail = t.pages.first().band(BandKind::Detail);
             if (!detail || detail->rowsPerPage == 0)
                 continue;
             for (int remark = 1; remark <= 5; ++remark)
