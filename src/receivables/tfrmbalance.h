@@ -2,13 +2,10 @@
 #include "core/secondarywindow.h"
 #include "receivables/receivables.h"
 
-class HintLabel;
 class ListFind;
 class ListTableModel;
 class QCheckBox;
-class QComboBox;
 class QDateEdit;
-class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;

@@ -3,13 +3,10 @@
 #include "receivables/receivables.h"
 
 class HintLabel;
-class ListFind;
 class ListTableModel;
-class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;

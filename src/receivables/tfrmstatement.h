@@ -2,17 +2,10 @@
 #include "core/secondarywindow.h"
 #include "receivables/receivables.h"
 
-class HintLabel;
-class ListFind;
-class ListTableModel;
-class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QDateTimeEdit;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QTableView;
 
 // "客户对账单": one customer's statement of a period (default last month), previewed,
 // printed, exported as PDF or workbook; "全部导出" writes one PDF per customer with

@@ -28,12 +28,6 @@ namespace {
 // The sheet the workbook reader filled last, as the imports read it.
 WorkbookSheet g_sheet;
 QString g_message;
-// Catches the data layer's error reports (the logic has no message boxes).
-struct ErrorCatcher {
-    ErrorCatcher() { ADOHelper::SetErrorReporter([this](const QString& report) { errors << report; }); }
-    ~ErrorCatcher() { ADOHelper::SetErrorReporter([](const QString&) {}); }
-    QStringList errors;
-};
 }
 
 class TestMasterDataLogic : public QObject
@@ -43,23 +37,6 @@ class TestMasterDataLogic : public QObject
 private:
     QTemporaryDir m_dir;
     QString path(const QString& name) const { return m_dir.filePath(name); }
-
-    static int count(const QString& table)
-    {
-        QSqlQuery q(ADOHelper::Database());
-        q.exec(QStringLiteral("select count(*) from ") + table);
-        return q.next() ? q.value(0).toInt() : -1;
-    }
-
-    // Runs a whole import as the window does, without the window.
-    static bool runImport(ImportJob& job, const QString& file, QString* message)
-    {
-        if (!job.start(file, message))
-            return false;
-        while (job.step(7)) {
-        }
-        return job.finish(message);
-    }
 
 private Q_SLOTS:
     void parsePrice_data();
