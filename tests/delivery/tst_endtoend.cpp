@@ -1,6 +1,9 @@
 #include "app/appsetup.h"
 #include "app/tfrmmain.h"
 #include "common/fakeshell.h"
+#include "common/testdatafolder.h"
+#include "core/adohelper.h"
+#include "core/datapaths.h"
 #include "core/clock.h"
 #include "core/hintlabel.h"
 #include "core/listtablemodel.h"
@@ -15,16 +18,21 @@
 #include "delivery/productpicker.h"
 #include "masterdata/tfrmcustomer.h"
 #include "masterdata/tfrmproduct.h"
+#include "printing/printjob.h"
+#include "printing/standardtemplates.h"
 #include "users/tfrmlogin.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -69,7 +77,67 @@ void pressInGrid(LinesGrid* grid, Qt::Key key)
 class TestEndToEnd : public QObject
 {
     Q_OBJECT
+
+    // The note's whole path and nothing else: keys into the editor's grid, 保存并打印,
+    // the store, and the page the print call makes (as a PDF, the same pages a printer
+    // gets). scripts/notepath-files.sh measures which source files this passes through,
+    // so it stays a function of its own.
+    Q_NEVER_INLINE void typeSaveAndPrint(DeliveryEditor* editor, QString* number)
+    {
+        editor->cbCustomerName->setEditText(QStringLiteral("华兴五金"));
+        LinesGrid* grid = editor->sgAdd;
+        grid->goToCell(0, NoteLinesModel::ColProduct);
+        typeInGrid(grid, QStringLiteral("螺栓"));
+        QTRY_COMPARE_WITH_TIMEOUT(editor->sgSelectProduct->model()->rowCount(), 1, 5000);
+        pressInGrid(grid, Qt::Key_Return);
+        typeInGrid(grid, "12");
+        pressInGrid(grid, Qt::Key_Tab);
+        typeInGrid(grid, "0.35");
+        pressInGrid(grid, Qt::Key_Return);
+        *number = editor->edtDeliveryNO->text();
+        editor->saveAndPrint();
+    }
+
 private Q_SLOTS:
+    void typedSavedPrinted()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(Printing::WriteStandardTemplates(DataPaths::TemplateFolder()));
+        FakeShell shell;
+        MyHelper::CurrentRealName = QStringLiteral("张三");
+        MyHelper::CurrentPower = MyHelper::kRoleAdmin;
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Product(Code, Name, Unit, Price) values(?, ?, ?, ?)",
+                                      {"LS8", QStringLiteral("螺栓"), QStringLiteral("个"), "0.35"}));
+        const QString pdf = QDir(data.path()).filePath("note.pdf");
+        DeliveryPage page;
+        QString printError;
+        page.setPrintHandler([&](const QString& no, const QString& templateName, bool) {
+            if (!Printing::ExportDeliveryPdf(no, templateName, pdf, &printError))
+                printError += QStringLiteral("（未写出）");
+        });
+        page.show();
+        page.FormShow();
+
+        QString number;
+        typeSaveAndPrint(page.editor(), &number);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(shell.infos.isEmpty(), qPrintable(shell.infos.join('|')));
+        QVERIFY2(printError.isEmpty(), qPrintable(printError));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed: the PDF's text is not read");
+        QProcess text;
+        text.start(pdftotext, {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QString page1 = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString& expected : {number, QStringLiteral("华兴五金"), QStringLiteral("螺栓"), QStringLiteral("4.20"),
+                                        QStringLiteral("肆元贰角零分")})
+            QVERIFY2(page1.contains(expected), qPrintable(expected + QStringLiteral(" 不在纸上：") + page1));
+    }
+
     void writeStoreReopenChange()
     {
         QTemporaryDir dir;
