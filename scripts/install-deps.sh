@@ -13,5 +13,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libpq-dev libsimpleini-dev liborcus-dev libfreexl-dev libxlsxwriter-dev libsodium-dev libsqlite3-dev zlib1g-dev libcups2-dev \
   fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk fonts-liberation fonts-noto-color-emoji fonts-symbola \
   poppler-utils postgresql openssl xvfb xauth imagemagick xdg-utils \
-  dpkg-dev desktop-file-utils appstream \
+  dpkg-dev desktop-file-utils appstream lintian \
   clang libclang-rt-14-dev >/dev/null

@@ -1,7 +1,7 @@
 #include "masterdata/workbookreader.h"
 
 #include "masterdata/odsimport.h"
-#include "masterdata/orcusimport.h"
+#include "masterdata/csvreader.h"
 #include "masterdata/workbooklimits.h"
 #include "masterdata/xlscells.h"
 #include "masterdata/xlsformulas.h"
@@ -207,7 +207,7 @@ Status Read(const QString& path, WorkbookSheet* sheet, QString* message)
         // Text with NUL bytes is no CSV of ours (UTF-16 or binary).
         if (!bytes.contains('\0')) {
             sheet->kind = WorkbookSheet::Kind::Csv;
-            const bool ok = OrcusImport::ReadCsv(DecodeCsv(bytes).toUtf8(), sheet, &error);
+            const bool ok = CsvReader::Read(DecodeCsv(bytes), sheet, &error);
             if (!sheet->exceededLimit.isEmpty()) {
                 const QString limit = sheet->exceededLimit;
                 sheet->clear();

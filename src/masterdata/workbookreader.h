@@ -3,7 +3,7 @@
 
 #include <QString>
 
-// Reads the first worksheet of a workbook into memory: .xlsx and .ods (liborcus), .xls
+// Reads the first worksheet of a workbook into memory: .xlsx and .ods (our own readers), .xls
 // (libfreexl) and .csv (UTF-8, or GB18030 as Excel saves it on Chinese Windows). The
 // kind is told by the content, not by the name.
 namespace WorkbookReader {

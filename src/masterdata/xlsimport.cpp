@@ -3,19 +3,23 @@
 #include "masterdata/workbooklimits.h"
 #include "masterdata/workbooksheet.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
 #include <freexl.h>
 
-#include <cerrno>
-#include <cstring>
-#include <csignal>
-#include <poll.h>
+#include <cstdio>
+#include <cstdlib>
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#endif
 
 namespace {
 QString freexlMessage(int code)
@@ -141,27 +145,24 @@ bool unpack(const QByteArray& bytes, XlsImport::Result* result, QString* error, 
     return true;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 constexpr int kChildSeconds = 60;
 
 // The child may take what it has plus this much more: a crafted file that makes the
 // library allocate without end ends the child, not the machine's memory.
 constexpr qint64 kChildExtraBytes = 768LL * 1024 * 1024;
 
-void limitChildMemory()
+// Two bytes a character and a dozen a cell: a sheet within the limits fits easily.
+constexpr qint64 kMaxReplyBytes = 2 * WorkbookLimits::kMaxSheetChars + 14 * WorkbookLimits::kMaxKeptCells + (8 << 20);
+
+// The child is this same executable, started again with these set in its environment:
+// the file and the sheet to read. It reads, writes its answer on standard output and
+// ends before main() runs, so the program, the tests and the fuzzers all serve as
+// their own reader without a mode of their own in main().
+constexpr char kChildFileVariable[] = "PIAOBAO_XLS_CHILD_FILE";
+constexpr char kChildSheetVariable[] = "PIAOBAO_XLS_CHILD_SHEET";
+
+#ifndef Q_OS_WIN
+void limitOwnMemory()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -178,8 +179,43 @@ void limitChildMemory()
         return;
     }
 }
-// Two bytes a character and a dozen a cell: a sheet within the limits fits easily.
-constexpr qint64 kMaxReplyBytes = 2 * WorkbookLimits::kMaxSheetChars + 14 * WorkbookLimits::kMaxKeptCells + (8 << 20);
+#endif
+
+#ifdef Q_OS_WIN
+// Windows has no data limit: the child puts itself in a job whose process may commit
+// no more than the limit (a process may join a job of its own making).
+void limitOwnMemory()
+{
+    HANDLE job = ::CreateJobObjectW(nullptr, nullptr);
+    if (!job)
+        return;
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION info{};
+    info.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+    info.ProcessMemoryLimit = SIZE_T(qint64(counters.PagefileUsage) + kChildExtraBytes);
+    if (::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &info, sizeof info))
+        ::AssignProcessToJobObject(job, ::GetCurrentProcess());
+    // The handle stays open for the child's short life.
+}
+#endif
+
+// Runs in the child, before main(): reads, answers on standard output, ends.
+[[maybe_unused]] const bool servedAsChild = [] {
+    if (!qEnvironmentVariableIsSet(kChildFileVariable))
+        return false;
+    limitOwnMemory();
+    const QString path = qEnvironmentVariable(kChildFileVariable);
+    const int sheetIndex = qEnvironmentVariableIntValue(kChildSheetVariable);
+    WorkbookSheet read;
+    QString message;
+    const XlsImport::Result result = readHere(path, sheetIndex, &read, &message);
+    const QByteArray answer = pack(result, message, read);
+    QFile out;
+    const bool written = out.open(stdout, QIODevice::WriteOnly) && out.write(answer) == answer.size() && out.flush();
+    std::_Exit(written ? 0 : 3);
+}();
 
 } // namespace
 
@@ -190,64 +226,50 @@ namespace XlsImport {
 // end the child, and the import then refuses the file as damaged.
 Result ReadXls(const QString& path, int sheetIndex, WorkbookSheet* sheet, QString* error)
 {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildFileVariable), path);
+    environment.insert(QString::fromLatin1(kChildSheetVariable), QString::number(sheetIndex));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
+    child.setStandardInputFile(QProcess::nullDevice());
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForStarted()) {
+        *error = child.errorString();
         return Result::NoReader;
     }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return Result::NoReader;
-    }
-    if (child == 0) {
-        ::close(fds[0]);
-        limitChildMemory();
-        WorkbookSheet read;
-        QString message;
-        const Result result = readHere(path, sheetIndex, &read, &message);
-        ::_exit(writeAll(fds[1], pack(result, message, read)) ? 0 : 3);
-    }
-    ::close(fds[1]);
     QByteArray bytes;
     QElapsedTimer clock;
     clock.start();
     bool timedOut = false;
     bool oversized = false;
     for (;;) {
-        const qint64 left = kChildSeconds * 1000 - clock.elapsed();
-        if (left <= 0) {
-            timedOut = true;
-            break;
-        }
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, int(left));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
-            timedOut = ready == 0;
-            break;
-        }
-        char buffer[65536];
-        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, n);
+        bytes += child.readAllStandardOutput();
         // The child keeps to the sheet's limits; more than they allow is no sheet.
         if (bytes.size() > kMaxReplyBytes) {
             oversized = true;
             break;
         }
+        if (child.state() == QProcess::NotRunning)
+            break;
+        const qint64 left = kChildSeconds * 1000 - clock.elapsed();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        if (!child.waitForReadyRead(int(left)) && child.state() != QProcess::NotRunning
+            && clock.elapsed() >= kChildSeconds * 1000) {
+            timedOut = true;
+            break;
+        }
     }
-    ::close(fds[0]);
-    if (timedOut || oversized)
-        ::kill(child, SIGKILL);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    if (timedOut || oversized) {
+        child.kill();
+        child.waitForFinished();
+    } else {
+        child.waitForFinished();
+        bytes += child.readAllStandardOutput();
     }
     Result result = Result::Damaged;
     if (oversized) {
@@ -256,7 +278,8 @@ Result ReadXls(const QString& path, int sheetIndex, WorkbookSheet* sheet, QStrin
         sheet->exceededLimit = WorkbookLimits::SheetTextLimit();
         return Result::Ok; // refused whole by the caller, naming the limit
     }
-    if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !unpack(bytes, &result, error, sheet)) {
+    if (timedOut || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0
+        || !unpack(bytes, &result, error, sheet)) {
         sheet->clear();
         sheet->kind = WorkbookSheet::Kind::Xls;
         *error = timedOut ? QStringLiteral("读取超过 %1 秒仍未完成").arg(kChildSeconds)

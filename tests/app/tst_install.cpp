@@ -76,6 +76,12 @@ private Q_SLOTS:
             QVERIFY2(it.value().contains(chinese), qPrintable(it.key() + ": " + it.value()));
             QVERIFY2(it.value().contains(english), qPrintable(it.key() + ": " + it.value()));
         }
+        // The manual page the package installs documents every option --help lists.
+        QFile manual(QStringLiteral(PIAOBAO_MANUAL));
+        QVERIFY2(manual.open(QIODevice::ReadOnly), PIAOBAO_MANUAL);
+        const QString page = QString::fromUtf8(manual.readAll()).remove(QStringLiteral("\\"));
+        for (auto it = described.cbegin(); it != described.cend(); ++it)
+            QVERIFY2(page.contains(it.key()), qPrintable(it.key() + QStringLiteral(" 不在手册页 piaobao.1 中")));
     }
 
     // A copy of the executable in a package's layout (metadata in ../share) keeps its

@@ -1,6 +1,7 @@
 // Workbooks as their writers make them, read cell by cell as the user sees them: text
 // formulas, empty texts, dates, hidden sheets, in every format that has them.
 #include "common/testdatafolder.h"
+#include "masterdata/csvreader.h"
 #include "masterdata/importjob.h"
 #include "masterdata/workbookreader.h"
 #include "workbookfixtures.h"
@@ -195,6 +196,44 @@ private Q_SLOTS:
         QCOMPARE(WorkbookReader::Read(file, &sheet, &message), WorkbookReader::Status::Ok);
         QCOMPARE(sheet.cell(1, 1), shown);
         QCOMPARE(sheet.cell(1, 2), QStringLiteral("文字"));
+    }
+
+    // Comma-separated text as spreadsheets write it; rows joined by "|", their first
+    // three cells by "/".
+    void csvAsSpreadsheetsWriteIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("rows"); // three cells a row; empty: refused
+        QTest::newRow("crlf, last line without break") << "a,b\r\nc,d" << "a/b/|c/d/";
+        QTest::newRow("cr only, trailing break adds no row") << "a\rb\r" << "a//|b//";
+        QTest::newRow("quoted comma and doubled quote") << "\"1,5\",\"说\"\"好\"\"\"\n" << "1,5/说\"好\"/";
+        QTest::newRow("line break inside quotes is one LF") << "\"上\r\n下\",x\r\n" << "上\n下/x/";
+        QTest::newRow("blanks kept, empty cells") << " a ,,\n" << " a //";
+        QTest::newRow("quote inside a field is text") << "5\"寸,x\n" << "5\"寸/x/";
+        QTest::newRow("empty line between rows") << "a\n\nb\n" << "a//|//|b//";
+        QTest::newRow("quote never closed") << "a\n\"b,c\nd" << "";
+    }
+    void csvAsSpreadsheetsWriteIt()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, rows);
+        WorkbookSheet sheet;
+        QString error;
+        const bool ok = CsvReader::Read(text, &sheet, &error);
+        if (rows.isEmpty()) {
+            QVERIFY(!ok);
+            QVERIFY2(error.contains(QStringLiteral("第 2 行")), qPrintable(error));
+            return;
+        }
+        QVERIFY2(ok, qPrintable(error));
+        QStringList read;
+        for (int row = 0; row < sheet.rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < 3; ++column)
+                cells << sheet.cell(row, column);
+            read << cells.join(QLatin1Char('/'));
+        }
+        QCOMPARE(read.join(QLatin1Char('|')), rows);
     }
 
     // The .xls reader runs in a child process; when none can be made (here: no pipe, for
