@@ -12,7 +12,12 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#ifdef Q_OS_WIN
+#define NOMINMAX
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -29,6 +34,24 @@ struct FileIdentity {
 FileIdentity identityOf(const QString& path)
 {
     FileIdentity id;
+#ifdef Q_OS_WIN
+    // stat() gives no inode on Windows (always 0), so a file replaced under the same
+    // name would pass for the one opened: the volume's serial and the file's index do.
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    HANDLE file = ::CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return id;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileInformationByHandle(file, &info)) {
+        id.valid = true;
+        id.device = quint64(info.dwVolumeSerialNumber);
+        id.inode = (quint64(info.nFileIndexHigh) << 32) | quint64(info.nFileIndexLow);
+    }
+    ::CloseHandle(file);
+    return id;
+#else
     struct stat st;
     const QByteArray native = QFile::encodeName(path);
     if (::stat(native.constData(), &st) == 0) {
@@ -37,6 +60,7 @@ FileIdentity identityOf(const QString& path)
         id.inode = quint64(st.st_ino);
     }
     return id;
+#endif
 }
 
 struct OpenedFile {

@@ -4,7 +4,9 @@
 #include <QFile>
 
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
+#define NOMINMAX
 #include <windows.h>
 #else
 #include <cerrno>

@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #endif
 #ifdef Q_OS_WIN
+#define NOMINMAX
 #include <windows.h>
 #include <psapi.h>
 #endif
