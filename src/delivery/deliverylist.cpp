@@ -8,6 +8,7 @@
 #include "core/globalhelper.h"
 #include "core/inihelper.h"
 #include "core/listtablemodel.h"
+#include "core/money.h"
 #include "core/myhelper.h"
 #include "core/notesearch.h"
 #include "delivery/notelog.h"
@@ -148,7 +149,13 @@ DeliveryList::DeliveryList(QWidget* parent)
     layout->addWidget(sgList, 1);
     lblBalance = new QLabel(this);
     lblBalance->setObjectName(QStringLiteral("lblBalance"));
-    layout->addWidget(lblBalance);
+    lblListSum = new QLabel(this);
+    lblListSum->setObjectName(QStringLiteral("lblListSum"));
+    lblListSum->setToolTip(QStringLiteral("所列送货单（所有页）的总金额之和，不含已作废的送货单"));
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(lblBalance, 1);
+    foot->addWidget(lblListSum);
+    layout->addLayout(foot);
 
 
     sgList->installEventFilter(this);
@@ -202,7 +209,9 @@ void DeliveryList::SetupGrid()
                          {QStringLiteral("客户电话"), 100, Qt::AlignLeft},
                          {QStringLiteral("送货地址"), 150, Qt::AlignHCenter},
                          {QStringLiteral("送货单备注"), 120, Qt::AlignHCenter},
-                         {QStringLiteral("制单人员"), 80, Qt::AlignLeft}});
+                         {QStringLiteral("制单人员"), 80, Qt::AlignLeft},
+                         {QStringLiteral("已打印"), 60, Qt::AlignHCenter},
+                         {QStringLiteral("已收款"), 70, Qt::AlignHCenter}});
     // Newest first until a title is clicked; then by that column, in the database (only
     // the page in view is read, so a million notes sort as fast as a hundred).
     sgList->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
@@ -239,7 +248,12 @@ void DeliveryList::FormShow()
     LoadDeliveryList();
 }
 
-void DeliveryList::setCountCaption(int count) { setTitle(QStringLiteral("送货单总数: ") + QString::number(count)); }
+void DeliveryList::setCountCaption(int count)
+{
+    setTitle(QStringLiteral("送货单总数: ") + QString::number(count));
+    const qint64 sum = m_model->sumOfTotals();
+    lblListSum->setText(sum < 0 ? QString() : QStringLiteral("金额合计：") + Money::FormatFenGrouped(sum));
+}
 
 void DeliveryList::showCustomDates()
 {
