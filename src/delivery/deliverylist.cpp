@@ -203,7 +203,7 @@ void DeliveryList::SetupGrid()
     m_model->setColumns({{QStringLiteral("序号"), 50, Qt::AlignHCenter},
                          {QStringLiteral("送货单号"), 130, Qt::AlignHCenter},
                          {QStringLiteral("送货日期"), 130, Qt::AlignHCenter},
-                         {QStringLiteral("总金额"), 90, Qt::AlignRight, true},
+                         {QStringLiteral("总金额"), 90, Qt::AlignRight, true, true, true},
                          {QStringLiteral("客户名称"), 200, Qt::AlignLeft},
                          {QStringLiteral("联 系 人"), 80, Qt::AlignHCenter},
                          {QStringLiteral("客户电话"), 100, Qt::AlignLeft},

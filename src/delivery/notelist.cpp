@@ -406,7 +406,7 @@ bool readFrom(const Window& window, const QVariant& key, const QVariant& id, boo
         QStringList cells;
         cells.reserve(kListColumnCount - 1);
         cells << query.value(2).toString() << DisplayDate(query.value(3).toString())
-              << Money::GroupedTwoDecimals(query.value(4));
+              << Money::TwoDecimals(query.value(4));
         for (int i = 5; i < 11; ++i)
             cells << query.value(i).toString();
         out->rows.append(cells);
