@@ -46,29 +46,30 @@ bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Pai
     if (ids.isEmpty())
         return true;
     QStringList marks;
-    QVariantList params;
+    // In the order of the marks in the statement: the log's, then the IDs.
+    QVariantList params{NoteLog::kPrinted, NoteLog::kUnfinished, NoteLog::kCreated, NoteLog::kDeleted};
     for (const QVariant& id : ids) {
         marks << QStringLiteral("?");
         params << id;
     }
-    params << NoteLog::kPrinted << NoteLog::kUnfinished << NoteLog::kCreated << NoteLog::kDeleted;
     const QString noteFen = Storage::FenOf(QStringLiteral("n.TotalMoney"), false);
-    // The running sums cover only the customers of the page, one pass over each one's
-    // notes in the customer index's order.
+    // Per note, the customer's notes up to it are a range of the customer index
+    // (CustomerName, DeliveryDate, TotalMoney, Voided) read without the rows; a window
+    // sum over every note of the page's customers sorts them all and costs far more.
     const QString sql =
         QStringLiteral(
-            "with page as (select ID, DeliveryNO, CustomerName from tb_DeliveryMain where ID in (%1)),"
-            " running as (select n.ID, sum(%2) over (partition by n.CustomerName order by n.DeliveryDate, n.ID"
-            "   rows between unbounded preceding and current row) as upto, %2 as own"
-            "   from tb_DeliveryMain n where n.Voided = 0 and n.CustomerName in (select CustomerName from page)),"
-            " received as (select r.CustomerName, sum(%3) as got from tb_Receipt r"
-            "   where r.CustomerName in (select CustomerName from page) group by r.CustomerName)"
-            " select p.ID, run.upto, run.own, rc.got,"
-            "  case when exists (select 1 from tb_NoteLog l where l.DeliveryNO = p.DeliveryNO and l.Action = ?"
+            "select m.ID,"
+            " (select coalesce(sum(%2), 0) from tb_DeliveryMain n where n.CustomerName = m.CustomerName"
+            "   and n.Voided = 0 and n.DeliveryDate <= m.DeliveryDate"
+            "   and (n.DeliveryDate < m.DeliveryDate or n.ID <= m.ID)),"
+            " %3, m.Voided,"
+            " (select coalesce(sum(%4), 0) from tb_Receipt r where r.CustomerName = m.CustomerName),"
+            " case when exists (select 1 from tb_NoteLog l where l.DeliveryNO = m.DeliveryNO and l.Action = ?"
             "   and coalesce(l.Detail, '') <> ? and l.ID > (select coalesce(max(c.ID), 0) from tb_NoteLog c"
-            "   where c.DeliveryNO = p.DeliveryNO and (c.Action = ? or c.Action = ?))) then 1 else 0 end"
-            " from page p left join running run on run.ID = p.ID left join received rc on rc.CustomerName = p.CustomerName")
-            .arg(marks.join(QLatin1Char(',')), noteFen, Storage::FenOf(QStringLiteral("r.Amount"), true));
+            "   where c.DeliveryNO = m.DeliveryNO and (c.Action = ? or c.Action = ?))) then 1 else 0 end"
+            " from tb_DeliveryMain m where m.ID in (%1)")
+            .arg(marks.join(QLatin1Char(',')), noteFen, Storage::FenOf(QStringLiteral("m.TotalMoney"), false),
+                 Storage::FenOf(QStringLiteral("r.Amount"), true));
     QSqlQuery query;
     if (!ADOHelper::GetQuery(query, sql, params))
         return false;
@@ -80,10 +81,9 @@ bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Pai
         const int i = at.value(query.value(0).toLongLong(), -1);
         if (i < 0)
             continue;
-        (*printed)[i] = query.value(4).toInt() != 0;
-        if (!query.value(1).isNull())
-            (*paid)[i] = PaidFor(query.value(3).isNull() ? 0 : fenOf(query.value(3)), fenOf(query.value(1)),
-                                 fenOf(query.value(2)));
+        (*printed)[i] = query.value(5).toInt() != 0;
+        if (query.value(3).toInt() == 0)
+            (*paid)[i] = PaidFor(fenOf(query.value(4)), fenOf(query.value(1)), fenOf(query.value(2)));
     }
     return true;
 }
