@@ -210,12 +210,18 @@ void DeliveryList::SetupGrid()
                          {QStringLiteral("送货地址"), 150, Qt::AlignHCenter},
                          {QStringLiteral("送货单备注"), 120, Qt::AlignHCenter},
                          {QStringLiteral("制单人员"), 80, Qt::AlignLeft},
-                         {QStringLiteral("已打印"), 60, Qt::AlignHCenter},
-                         {QStringLiteral("已收款"), 70, Qt::AlignHCenter}});
+                         {QStringLiteral("已打印"), 56, Qt::AlignHCenter},
+                         {QStringLiteral("已收款"), 64, Qt::AlignHCenter}});
     // Newest first until a title is clicked; then by that column, in the database (only
     // the page in view is read, so a million notes sort as fast as a hundred).
     sgList->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     GlobalHelper::SetupListGrid(sgList, m_model);
+    // 已打印 and 已收款 stand beside the total, where the eye is; in the model they stay
+    // last, so the columns read back into the editor keep their places.
+    QHeaderView* header = sgList->horizontalHeader();
+    for (int column : {10, 11})
+        if (header->visualIndex(column) != column - 6)
+            header->moveSection(header->visualIndex(column), column - 6);
 }
 
 void DeliveryList::FormShow()
