@@ -151,13 +151,13 @@ int Print(const QString& deliveryNo, const QString& templateName, const QString&
         return Say(error.isEmpty() ? QStringLiteral("读取送货单失败：%1").arg(deliveryNo) : error);
     const Report::PrintOutcome outcome =
         Printing::PrintPrepared(nullptr, prepared.report, prepared.copyCount, prepared.title, name, printerName);
+    Printing::RecordPrintOutcome(deliveryNo, outcome);
     if (!outcome.printed()) {
         QString message = outcome.error;
         if (outcome.result == Report::PrintOutcome::Result::NoPrinter)
             message += QStringLiteral("可以用 --export-pdf NOTE_NO --out FILE.pdf 导出 PDF 文件。");
         return Say(message);
     }
-    NoteLog::RecordPrint(deliveryNo);
     const QString job = outcome.jobId > 0 ? QStringLiteral("，作业 %1").arg(outcome.jobId) : QString();
     Out(QStringLiteral("已送到打印机“%1”：%2（模板：%3%4）\n").arg(outcome.printerName, prepared.title, name, job));
     return 0;

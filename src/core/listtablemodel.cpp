@@ -1,5 +1,7 @@
 #include "core/listtablemodel.h"
 
+#include "core/money.h"
+
 #include <QCollator>
 #include <QHeaderView>
 #include <QLocale>
@@ -58,9 +60,11 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-        const QString text = cell(index.row(), index.column());
+        QString text = cell(index.row(), index.column());
         if (role == Qt::ToolTipRole && text.size() < 20)
             return QVariant();
+        if (index.column() < m_columns.size() && m_columns.at(index.column()).money && !text.isEmpty())
+            text = Money::GroupedText(text);
         return text;
     }
     if (role == Qt::TextAlignmentRole && index.column() < m_columns.size()) {

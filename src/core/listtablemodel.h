@@ -8,7 +8,8 @@ class QTableView;
 // The model behind every list grid: column 0 is "序号" (the running row number, which
 // stays 1, 2, 3 … after sorting), the other columns are text cells. Alignment per
 // column, vertical centring everywhere, title row aligned like its column. A click on
-// a column title sorts; columns marked numeric sort as numbers.
+// a column title sorts; columns marked numeric sort as numbers; money columns show
+// two decimals with thousands separators.
 class ListTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -19,6 +20,9 @@ public:
         Qt::Alignment align = Qt::AlignLeft;
         bool numeric = false;
         bool vCentre = true;       // a few windows leave vertical alignment to the grid
+        // An amount: shown with thousands separators ("4,912,308.89"); cell() keeps
+        // the text as read, for sorting, editing and exports.
+        bool money = false;
     };
 
     explicit ListTableModel(QObject* parent = nullptr);

@@ -135,6 +135,36 @@ QString FormatFen(qint64 fen)
     return negative ? QLatin1Char('-') + text : text;
 }
 
+QString FormatFenGrouped(qint64 fen)
+{
+    QString text = FormatFen(fen);
+    const int sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (int at = text.size() - 6; at > sign; at -= 3)
+        text.insert(at, QLatin1Char(','));
+    return text;
+}
+
+QString GroupedText(const QString& decimalText)
+{
+    Decimal d;
+    if (ParseDecimal(decimalText, &d) != Status::Ok)
+        return decimalText;
+    qint64 fen = 0;
+    if (d.scale <= 2 && ToFen(d, &fen) == Status::Ok)
+        return FormatFenGrouped(fen);
+    // More places than fen (a price of 0.125): every place shown, the integer part grouped.
+    QString text = decimalText.trimmed();
+    if (text.startsWith(QLatin1Char('+')))
+        text.remove(0, 1);
+    const int sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    int point = int(text.indexOf(QLatin1Char('.')));
+    if (point < 0)
+        point = int(text.size());
+    for (int at = point - 3; at > sign; at -= 3)
+        text.insert(at, QLatin1Char(','));
+    return text;
+}
+
 Status FenFromVariant(const QVariant& value, qint64* fen)
 {
     switch (value.typeId()) {
@@ -159,6 +189,12 @@ QString TwoDecimals(const QVariant& value)
 {
     qint64 fen = 0;
     return FenFromVariant(value, &fen) == Status::Ok ? FormatFen(fen) : QStringLiteral("0.00");
+}
+
+QString GroupedTwoDecimals(const QVariant& value)
+{
+    qint64 fen = 0;
+    return FenFromVariant(value, &fen) == Status::Ok ? FormatFenGrouped(fen) : QStringLiteral("0.00");
 }
 
 } // namespace Money

@@ -45,10 +45,19 @@ Status LineAmount(const Decimal& quantity, const Decimal& price, qint64* fen);
 // The two-decimal text: optional "-", integer digits, ".", two decimals ("-0.13").
 QString FormatFen(qint64 fen);
 
+// The same with thousands separators, as amounts read on screen and paper
+// ("4,912,308.89", "-1,000.00").
+QString FormatFenGrouped(qint64 fen);
+// Two-decimal text (or any decimal Money reads) with thousands separators; text that
+// is no number stays as it is.
+QString GroupedText(const QString& decimalText);
+
 // A value read back from a numeric column (integer, real or text) as fen. Reals are
 // taken at their shortest decimal form (12.35 stays 12.35), then rounded.
 Status FenFromVariant(const QVariant& value, qint64* fen);
 // The same as two-decimal text; an unreadable value gives "0.00".
 QString TwoDecimals(const QVariant& value);
+// The same with thousands separators ("4,912,308.89").
+QString GroupedTwoDecimals(const QVariant& value);
 
 } // namespace Money

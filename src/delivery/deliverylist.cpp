@@ -8,6 +8,7 @@
 #include "core/globalhelper.h"
 #include "core/inihelper.h"
 #include "core/listtablemodel.h"
+#include "core/money.h"
 #include "core/myhelper.h"
 #include "core/notesearch.h"
 #include "delivery/notelog.h"
@@ -148,7 +149,13 @@ DeliveryList::DeliveryList(QWidget* parent)
     layout->addWidget(sgList, 1);
     lblBalance = new QLabel(this);
     lblBalance->setObjectName(QStringLiteral("lblBalance"));
-    layout->addWidget(lblBalance);
+    lblListSum = new QLabel(this);
+    lblListSum->setObjectName(QStringLiteral("lblListSum"));
+    lblListSum->setToolTip(QStringLiteral("所列送货单（所有页）的总金额之和，不含已作废的送货单"));
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(lblBalance, 1);
+    foot->addWidget(lblListSum);
+    layout->addLayout(foot);
 
 
     sgList->installEventFilter(this);
@@ -196,17 +203,25 @@ void DeliveryList::SetupGrid()
     m_model->setColumns({{QStringLiteral("序号"), 50, Qt::AlignHCenter},
                          {QStringLiteral("送货单号"), 130, Qt::AlignHCenter},
                          {QStringLiteral("送货日期"), 130, Qt::AlignHCenter},
-                         {QStringLiteral("总金额"), 90, Qt::AlignRight, true},
+                         {QStringLiteral("总金额"), 90, Qt::AlignRight, true, true, true},
                          {QStringLiteral("客户名称"), 200, Qt::AlignLeft},
                          {QStringLiteral("联 系 人"), 80, Qt::AlignHCenter},
                          {QStringLiteral("客户电话"), 100, Qt::AlignLeft},
                          {QStringLiteral("送货地址"), 150, Qt::AlignHCenter},
                          {QStringLiteral("送货单备注"), 120, Qt::AlignHCenter},
-                         {QStringLiteral("制单人员"), 80, Qt::AlignLeft}});
+                         {QStringLiteral("制单人员"), 80, Qt::AlignLeft},
+                         {QStringLiteral("已打印"), 56, Qt::AlignHCenter},
+                         {QStringLiteral("已收款"), 64, Qt::AlignHCenter}});
     // Newest first until a title is clicked; then by that column, in the database (only
     // the page in view is read, so a million notes sort as fast as a hundred).
     sgList->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     GlobalHelper::SetupListGrid(sgList, m_model);
+    // 已打印 and 已收款 stand beside the total, where the eye is; in the model they stay
+    // last, so the columns read back into the editor keep their places.
+    QHeaderView* header = sgList->horizontalHeader();
+    for (int column : {10, 11})
+        if (header->visualIndex(column) != column - 6)
+            header->moveSection(header->visualIndex(column), column - 6);
 }
 
 void DeliveryList::FormShow()
@@ -239,7 +254,12 @@ void DeliveryList::FormShow()
     LoadDeliveryList();
 }
 
-void DeliveryList::setCountCaption(int count) { setTitle(QStringLiteral("送货单总数: ") + QString::number(count)); }
+void DeliveryList::setCountCaption(int count)
+{
+    setTitle(QStringLiteral("送货单总数: ") + QString::number(count));
+    const qint64 sum = m_model->sumOfTotals();
+    lblListSum->setText(sum < 0 ? QString() : QStringLiteral("金额合计：") + Money::FormatFenGrouped(sum));
+}
 
 void DeliveryList::showCustomDates()
 {

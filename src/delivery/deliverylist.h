@@ -59,6 +59,7 @@ public:
     NoteListModel* model() const { return m_model; }
     // The status line under the list: the balance of the current row's customer, when
     // the main window hands in how to tell it.
+    QLabel* lblListSum = nullptr;
     QLabel* lblBalance = nullptr;
     void setBalanceLine(std::function<QString(const QString& customer)> line) { m_balanceLine = std::move(line); }
 

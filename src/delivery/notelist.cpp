@@ -4,6 +4,8 @@
 #include "core/connectionwatch.h"
 #include "core/notesearch.h"
 #include "core/money.h"
+#include "core/storage.h"
+#include "delivery/notelistmarks.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -402,8 +404,9 @@ bool readFrom(const Window& window, const QVariant& key, const QVariant& id, boo
     query.seek(QSql::BeforeFirstRow);
     while (query.next()) {
         QStringList cells;
-        cells.reserve(9);
-        cells << query.value(2).toString() << DisplayDate(query.value(3).toString()) << Money::TwoDecimals(query.value(4));
+        cells.reserve(kListColumnCount - 1);
+        cells << query.value(2).toString() << DisplayDate(query.value(3).toString())
+              << Money::TwoDecimals(query.value(4));
         for (int i = 5; i < 11; ++i)
             cells << query.value(i).toString();
         out->rows.append(cells);
@@ -411,6 +414,12 @@ bool readFrom(const Window& window, const QVariant& key, const QVariant& id, boo
         out->ids.append(query.value(0));
         out->voided.append(query.value(voided).toInt() != 0);
     }
+    QVector<bool> printed;
+    QVector<Paid> paid;
+    if (!ReadMarks(out->ids, &printed, &paid))
+        return false;
+    for (int i = 0; i < out->rows.size(); ++i)
+        out->rows[i] << (printed.at(i) ? kPrintedMark : QString()) << PaidText(paid.at(i));
     if (backwards) {
         std::reverse(out->rows.begin(), out->rows.end());
         std::reverse(out->keys.begin(), out->keys.end());
@@ -466,6 +475,27 @@ bool Page(const Window& window, int offset, int limit, QVector<QStringList>* row
     const bool ok = Page(window, offset, limit, &page);
     *rows = page.rows;
     return ok;
+}
+
+bool SumOfTotals(const Window& window, qint64* fen)
+{
+    *fen = 0;
+    QVariantList params;
+    const QString range = whereRange(window, &params);
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query,
+                             QStringLiteral("select coalesce(sum(%1), 0) from tb_DeliveryMain where Voided = 0%2")
+                                 .arg(Storage::FenOf(QStringLiteral("TotalMoney"), false),
+                                      range.isEmpty() ? QString() : QStringLiteral(" and ") + range),
+                             params))
+        return false;
+    if (query.isValid()) {
+        bool whole = false;
+        *fen = query.value(0).toString().toLongLong(&whole);
+        if (!whole)
+            *fen = qRound64(query.value(0).toDouble());
+    }
+    return true;
 }
 
 QStringList Numbers(const Window& window)

@@ -92,6 +92,8 @@ struct PageRows {
     QVector<QVariant> ids;
     QVector<bool> voided; // the note is voided (shown struck through)
 };
+// List columns 10 and 11 (已打印, 已收款) come with every page (notelistmarks.h).
+constexpr int kListColumnCount = 11;
 bool Page(const Window& window, int offset, int limit, PageRows* page);
 // The notes right after, or right before, a row given by its key and ID.
 bool PageAfter(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page);

@@ -1,6 +1,7 @@
 #include "delivery/notelistmodel.h"
 
 #include "core/adohelper.h"
+#include "delivery/notelistmarks.h"
 
 #include <QBrush>
 #include <QFont>
@@ -27,6 +28,7 @@ void NoteListModel::load(const NoteList::Filter& filter)
     m_total = 0;
     if (!NoteList::ReadFound(&m_window) || !NoteList::Count(m_window, &m_total))
         m_failed = true;
+    readSum();
     endResetModel();
 }
 
@@ -39,7 +41,14 @@ void NoteListModel::loadFound(const NoteList::Filter& filter, const NoteList::Wi
     m_recent.clear();
     m_failed = false;
     m_total = int(found.ids.size());
+    readSum();
     endResetModel();
+}
+
+void NoteListModel::readSum()
+{
+    if (m_failed || !NoteList::SumOfTotals(m_window, &m_sumFen))
+        m_sumFen = -1;
 }
 
 int NoteListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_total; }

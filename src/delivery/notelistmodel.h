@@ -29,6 +29,9 @@ public:
     // Shows what a search read elsewhere (NoteList::ReadFoundOn) for that filter.
     void loadFound(const NoteList::Filter& filter, const NoteList::Window& found);
     const NoteList::Window& window() const { return m_window; }
+    // The totals of every listed note (all pages, voided ones left out), in fen; -1
+    // when they could not be read.
+    qint64 sumOfTotals() const { return m_sumFen; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QString cell(int row, int column) const override;
@@ -50,10 +53,12 @@ Q_SIGNALS:
 
 private:
     const NoteList::PageRows* page(int index) const;
+    void readSum();
 
     NoteList::Filter m_filter;
     NoteList::Window m_window;
     int m_total = 0;
+    qint64 m_sumFen = 0;
     mutable QHash<int, NoteList::PageRows> m_pages;
     mutable QList<int> m_recent; // most recently used last
     mutable bool m_failed = false;

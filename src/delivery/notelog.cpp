@@ -15,14 +15,14 @@ namespace {
 
 const QString kStamp = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-// Prints since the note was last made or deleted under this number.
+// Finished prints since the note was last made or deleted under this number.
 const QString kPrintCount = QStringLiteral(
-    "select count(*) from tb_NoteLog where DeliveryNO = ? and Action = ? and ID >"
+    "select count(*) from tb_NoteLog where DeliveryNO = ? and Action = ? and coalesce(Detail, '') <> ? and ID >"
     " (select coalesce(max(ID), 0) from tb_NoteLog where DeliveryNO = ? and (Action = ? or Action = ?))");
 
 QVariantList printCountParams(const QString& deliveryNo)
 {
-    return {deliveryNo, kPrinted, deliveryNo, kCreated, kDeleted};
+    return {deliveryNo, kPrinted, kUnfinished, deliveryNo, kCreated, kDeleted};
 }
 
 // On a server the log is the server's: every change of a note is logged by its trigger,

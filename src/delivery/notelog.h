@@ -18,6 +18,9 @@ inline const QString kRestored = QStringLiteral("恢复");
 inline const QString kDeleted = QStringLiteral("删除");
 // The detail of the second and every later print of the same note.
 inline const QString kReprint = QStringLiteral("补打");
+// The detail of a print the queue took but held (paused, printer failed): logged as
+// sent, never counted as printed.
+inline const QString kUnfinished = QStringLiteral("已送打印机（未完成）");
 
 struct Entry {
     QString deliveryNo;
@@ -42,8 +45,8 @@ bool RecordPrint(const QString& deliveryNo, const QString& detail = QString());
 // A finished export (PDF, pictures, sending): "导出" with what was written.
 bool RecordExport(const QString& deliveryNo, const QString& detail);
 
-// How often the note under this number was printed: the prints since it was last made
-// or deleted, so a number used again starts afresh.
+// How often the note under this number was printed: the finished prints since it was
+// last made or deleted, so a number used again starts afresh.
 int PrintCount(const QString& deliveryNo);
 // The notes among these that were printed.
 QStringList PrintedAmong(const QStringList& numbers);

@@ -28,9 +28,9 @@ void ProductPicker::setupColumns()
                          {QStringLiteral("助记码"), 100, Qt::AlignLeft},
                          {QStringLiteral("名称及规格"), 300, Qt::AlignLeft},
                          {QStringLiteral("单位"), 70, Qt::AlignHCenter},
-                         {QStringLiteral("单价"), 100, Qt::AlignRight, true},
+                         {QStringLiteral("单价"), 100, Qt::AlignRight, true, true, true},
                          {QStringLiteral("明细备注"), 100, Qt::AlignHCenter},
-                         {QStringLiteral("上次单价"), 90, Qt::AlignRight, true},
+                         {QStringLiteral("上次单价"), 90, Qt::AlignRight, true, true, true},
                          {QStringLiteral("上次日期"), 90, Qt::AlignHCenter}});
     GlobalHelper::SetupListGrid(this, m_model);
     // The order is the search's (newest first); a title click must not reorder it.

@@ -108,7 +108,7 @@ void TfrmProduct::InitGrid()
                              {QStringLiteral("助记码"), 100, Qt::AlignLeft},
                              {QStringLiteral("产品名称"), 300, Qt::AlignLeft},
                              {QStringLiteral("单位"), 100, Qt::AlignHCenter},
-                             {QStringLiteral("单价"), 120, Qt::AlignRight, true},
+                             {QStringLiteral("单价"), 120, Qt::AlignRight, true, true, true},
                              {QStringLiteral("备注"), 180, Qt::AlignHCenter}});
     GlobalHelper::SetupListGrid(sgList, sgListModel, 30);
 }

@@ -15,21 +15,25 @@
 namespace Printing {
 
 namespace {
-void showFailure(const Report::PrintOutcome& outcome)
+// A print counts in the note's log once the printer printed it (the second and later
+// ones as "补打"); a job the queue holds is logged as sent but not finished, and said.
+void logOrShow(const QString& deliveryNo, const Report::PrintOutcome& outcome)
 {
-    if (outcome.result == Report::PrintOutcome::Result::Failed && !outcome.error.isEmpty())
+    RecordPrintOutcome(deliveryNo, outcome);
+    if ((outcome.result == Report::PrintOutcome::Result::Failed
+         || outcome.result == Report::PrintOutcome::Result::Unfinished)
+        && !outcome.error.isEmpty())
         GlobalHelper::ShowInfo(outcome.error);
 }
+} // namespace
 
-// A print counts in the note's log once the printer took it (the second and later
-// ones as "补打"); a failure is shown.
-void logOrShow(const QString& deliveryNo, const Report::PrintOutcome& outcome)
+void RecordPrintOutcome(const QString& deliveryNo, const Report::PrintOutcome& outcome)
 {
     if (outcome.printed())
         NoteLog::RecordPrint(deliveryNo);
-    showFailure(outcome);
+    else if (outcome.result == Report::PrintOutcome::Result::Unfinished)
+        NoteLog::Record(deliveryNo, NoteLog::kPrinted, NoteLog::kUnfinished);
 }
-} // namespace
 
 Report::PrintOutcome PrintPrepared(QWidget* parent, const Report::PreparedReport& report, int copyCount,
                                    const QString& title, const QString& templateName, const QString& printerName,
@@ -48,7 +52,9 @@ Report::PrintOutcome PrintPrepared(QWidget* parent, const Report::PreparedReport
     if (!parent)
         return Report::PrintWithoutDialog(report, job);
     const Report::PrintOutcome outcome = Report::PrintWithDialog(parent, report, job);
-    if (outcome.printed() && !outcome.printerName.isEmpty() && !templateName.isEmpty())
+    // A queue that holds the job still is the printer chosen.
+    if ((outcome.printed() || outcome.result == Report::PrintOutcome::Result::Unfinished)
+        && !outcome.printerName.isEmpty() && !templateName.isEmpty())
         RememberPrinter(templateName, outcome.printerName);
     return outcome;
 }

@@ -22,4 +22,8 @@ Report::PrintOutcome PrintPrepared(QWidget* parent, const Report::PreparedReport
                                    const QString& printerName = QString(),
                                    std::function<void()> exportInstead = {});
 
+// The note's log after a print: "打印" (or "补打") once printed, "打印" with
+// "已送打印机（未完成）" when the queue holds the job; nothing otherwise.
+void RecordPrintOutcome(const QString& deliveryNo, const Report::PrintOutcome& outcome);
+
 } // namespace Printing

@@ -487,7 +487,7 @@ void TfrmPrintSetting::btnPrintCalibrationClick()
     job.printerName = printer;
     job.prepareFor = pageFor;
     const Report::PrintOutcome outcome = Report::PrintWithDialog(this, report, job);
-    if (outcome.result == Report::PrintOutcome::Result::Failed)
+    if (outcome.result == Report::PrintOutcome::Result::Failed || outcome.result == Report::PrintOutcome::Result::Unfinished)
         GlobalHelper::ShowInfo(outcome.error);
 }
 

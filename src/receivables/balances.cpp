@@ -137,7 +137,8 @@ QString CreditWarning(const QString& customer, qint64 noteFen, const QString& re
     if (total <= limit)
         return QString();
     return QStringLiteral("注意：客户“%1”现欠款 %2，加上本单 %3 共 %4，超过信用额度 %5。")
-        .arg(name, Money::FormatFen(balance), Money::FormatFen(noteFen), Money::FormatFen(total), Money::FormatFen(limit));
+        .arg(name, Money::FormatFenGrouped(balance), Money::FormatFenGrouped(noteFen), Money::FormatFenGrouped(total),
+             Money::FormatFenGrouped(limit));
 }
 
 QString BalanceLine(const QString& customer)
@@ -145,7 +146,7 @@ QString BalanceLine(const QString& customer)
     qint64 balance = 0;
     if (customer.trimmed().isEmpty() || !BalanceOf(customer.trimmed(), QDateTime(), &balance))
         return QString();
-    return QStringLiteral("客户“%1”余额：%2").arg(customer.trimmed(), Money::FormatFen(balance));
+    return QStringLiteral("客户“%1”余额：%2").arg(customer.trimmed(), Money::FormatFenGrouped(balance));
 }
 
 

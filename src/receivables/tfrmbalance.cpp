@@ -53,10 +53,10 @@ TfrmBalance::TfrmBalance(QWidget* parent) : SecondaryWindow(parent)
     m_model = new ListTableModel(this);
     m_model->setColumns({{QStringLiteral("序号"), 50, Qt::AlignHCenter},
                          {QStringLiteral("客户名称"), 240, Qt::AlignLeft},
-                         {QStringLiteral("送货金额"), 120, Qt::AlignRight, true},
-                         {QStringLiteral("收款金额"), 120, Qt::AlignRight, true},
-                         {QStringLiteral("余额"), 120, Qt::AlignRight, true},
-                         {QStringLiteral("信用额度"), 100, Qt::AlignRight, true}});
+                         {QStringLiteral("送货金额"), 120, Qt::AlignRight, true, true, true},
+                         {QStringLiteral("收款金额"), 120, Qt::AlignRight, true, true, true},
+                         {QStringLiteral("余额"), 120, Qt::AlignRight, true, true, true},
+                         {QStringLiteral("信用额度"), 100, Qt::AlignRight, true, true, true}});
     GlobalHelper::SetupListGrid(sgList, m_model);
     lblTotals = new QLabel(this);
     lblTotals->setObjectName(QStringLiteral("lblTotals"));
@@ -125,7 +125,8 @@ void TfrmBalance::LoadBalances()
     }
     m_totals = QStringLiteral("合计：%1 位客户　送货 %2　收款 %3　余额 %4")
                    .arg(balances.size())
-                   .arg(CustomerBox::FenText(delivered), CustomerBox::FenText(received), CustomerBox::FenText(delivered - received));
+                   .arg(Money::FormatFenGrouped(delivered), Money::FormatFenGrouped(received),
+                        Money::FormatFenGrouped(delivered - received));
     const QHash<QString, QString> found = Receivables::CustomerFindTexts();
     QStringList extra;
     extra.reserve(balances.size());

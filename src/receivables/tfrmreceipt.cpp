@@ -107,7 +107,7 @@ TfrmReceipt::TfrmReceipt(QWidget* parent) : SecondaryWindow(parent)
     m_model->setColumns({{QStringLiteral("序号"), 50, Qt::AlignHCenter},
                          {QStringLiteral("收款日期"), 150, Qt::AlignHCenter},
                          {QStringLiteral("客户名称"), 200, Qt::AlignLeft},
-                         {QStringLiteral("收款金额"), 100, Qt::AlignRight, true},
+                         {QStringLiteral("收款金额"), 100, Qt::AlignRight, true, true, true},
                          {QStringLiteral("收款方式"), 80, Qt::AlignHCenter},
                          {QStringLiteral("备注"), 160, Qt::AlignLeft},
                          {QStringLiteral("录入人"), 80, Qt::AlignHCenter},

@@ -107,8 +107,9 @@ bool TfrmStatement::makeStatement(Receivables::Statement* statement)
         return false;
     }
     lblSummary->setText(QStringLiteral("期初 %1　送货 %2　收款 %3　期末 %4（%5）")
-                            .arg(CustomerBox::FenText(statement->openingFen), CustomerBox::FenText(statement->deliveredFen),
-                                 CustomerBox::FenText(statement->receivedFen), CustomerBox::FenText(statement->closingFen), statement->closingCapitals));
+                            .arg(Money::FormatFenGrouped(statement->openingFen), Money::FormatFenGrouped(statement->deliveredFen),
+                                 Money::FormatFenGrouped(statement->receivedFen), Money::FormatFenGrouped(statement->closingFen),
+                                 statement->closingCapitals));
     return true;
 }
 

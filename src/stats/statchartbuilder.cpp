@@ -1,5 +1,6 @@
 #include "stats/statchartbuilder.h"
 
+#include "core/money.h"
 #include "stats/statdecimal.h"
 #include "stats/statsettings.h"
 
@@ -7,6 +8,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QLegendMarker>
@@ -15,6 +17,7 @@
 #include <QPieSlice>
 #include <QScatterSeries>
 #include <QValueAxis>
+#include <cmath>
 
 namespace {
 
@@ -44,11 +47,24 @@ void addAxes(QChart* chart, QAbstractSeries* series, const StatChartBuilder::Cha
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
 
-    auto* y = new QValueAxis(chart);
+    // Qt's value axis prints its ticks with a printf format ("3000000000"); the ticks
+    // are worked out by it and labelled by us, in 万 and 亿 the way amounts are read.
+    QValueAxis nice;
+    nice.setRange(qMin(0.0, minimum), maximum > 0 ? maximum * 1.1 : 1.0);
+    nice.applyNiceNumbers();
+    const double low = nice.min(), high = nice.max();
+    const int ticks = qMax(2, nice.tickCount());
+    const double step = (high - low) / (ticks - 1);
+    const double largest = qMax(qAbs(low), qAbs(high));
+    auto* y = new QCategoryAxis(chart);
     y->setTitleText(kAmountTitle);
-    y->setRange(qMin(0.0, minimum), maximum > 0 ? maximum * 1.1 : 1.0);
-    y->applyNiceNumbers();
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    y->setRange(low, high);
+    y->setStartValue(low - step / 1000);
+    for (int i = 0; i < ticks; ++i) {
+        const double at = low + i * step;
+        y->append(StatChartBuilder::AxisLabel(at, step, largest), at);
+    }
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
 }
@@ -56,6 +72,41 @@ void addAxes(QChart* chart, QAbstractSeries* series, const StatChartBuilder::Cha
 } // namespace
 
 namespace StatChartBuilder {
+
+QString AxisLabel(double yuan, double step, double largest)
+{
+    double unit = 1;
+    QString name;
+    if (largest >= 1e8) {
+        unit = 1e8;
+        name = QStringLiteral("亿");
+    } else if (largest >= 1e4) {
+        unit = 1e4;
+        name = QStringLiteral("万");
+    }
+    // As many places as the step between ticks needs, no more than four.
+    int places = 0;
+    for (double s = step / unit; places < 4 && s > 0 && s < 0.999999; s *= 10)
+        ++places;
+    const double value = yuan / unit;
+    if (qAbs(value) < 0.5 * std::pow(10.0, -places))
+        return QStringLiteral("0");
+    QString text = QString::number(value, 'f', places);
+    if (places > 0) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    // Thousands separators in the whole part.
+    const int sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    int point = int(text.indexOf(QLatin1Char('.')));
+    if (point < 0)
+        point = int(text.size());
+    for (int at = point - 3; at > sign; at -= 3)
+        text.insert(at, QLatin1Char(','));
+    return text + name;
+}
 
 QChart* Build(const ChartRequest& request)
 {
@@ -91,7 +142,7 @@ QChart* Build(const ChartRequest& request)
             const double share = total > 0 ? 100.0 * double(p.fen) / double(total) : 0;
             auto* slice = series->append(p.label, yuan(p.fen));
             slice->setLabel(QStringLiteral("%1：%2元（%3%）")
-                                .arg(p.label, StatDecimal::FenText(p.fen), QString::number(share, 'f', 1)));
+                                .arg(p.label, Money::FormatFenGrouped(p.fen), QString::number(share, 'f', 1)));
             // Thin slices would write over each other; the legend names them all.
             slice->setLabelVisible(share >= kLabelledShare);
         }

@@ -19,6 +19,11 @@ struct ChartRequest {
 };
 
 QChart* Build(const ChartRequest& request);
+
+// The label of an amount axis tick: in 亿 or 万 when the axis reaches that far
+// ("30亿", "2.5万"), else in yuan with thousands separators ("1,200"); places as the
+// step between ticks needs them.
+QString AxisLabel(double yuan, double step, double largest);
 // Replaces the chart of the view (the old one is deleted).
 void Show(QChartView* view, const ChartRequest& request);
 

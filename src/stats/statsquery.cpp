@@ -1,5 +1,6 @@
 #include "stats/statsquery.h"
 
+#include "core/money.h"
 #include "core/adohelper.h"
 #include "stats/statconnection.h"
 #include "stats/statdecimal.h"
@@ -181,7 +182,7 @@ void StatsQuery::SetParallelReads(bool allowed) { parallelReads.storeRelaxed(all
 
 QString DeliveryStatResult::summary() const
 {
-    return QStringLiteral("共 %1 张送货单，总金额 %2 元").arg(rows.size()).arg(StatDecimal::FenText(totalFen));
+    return QStringLiteral("共 %1 张送货单，总金额 %2 元").arg(rows.size()).arg(Money::FormatFenGrouped(totalFen));
 }
 
 namespace {
@@ -220,7 +221,7 @@ QVector<QStringList> SaleStatResult::gridRows() const
 
 QString SaleStatResult::summary() const
 {
-    return QStringLiteral("共 %1 种产品，总金额 %2 元").arg(rows.size()).arg(StatDecimal::FenText(totalFen));
+    return QStringLiteral("共 %1 种产品，总金额 %2 元").arg(rows.size()).arg(Money::FormatFenGrouped(totalFen));
 }
 
 namespace StatsQuery {

@@ -1,5 +1,6 @@
 #include "stats/stattotals.h"
 
+#include "core/money.h"
 #include "stats/statdecimal.h"
 
 namespace StatTotals {
@@ -25,7 +26,7 @@ QStringList SaleTotalLine(const SaleStatResult& result)
             cells[3] = StatDecimal::QuantityText(quantity);
         }
     }
-    cells[5] = StatDecimal::FenText(result.totalFen);
+    cells[5] = Money::FormatFenGrouped(result.totalFen);
     return cells;
 }
 

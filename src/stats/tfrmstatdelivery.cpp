@@ -16,7 +16,7 @@ namespace {
 
 const QVector<ListTableModel::Column> kMainColumns = {
     {QStringLiteral("序号"), 60, Qt::AlignHCenter},       {QStringLiteral("送货单号"), 120, Qt::AlignHCenter},
-    {QStringLiteral("送货日期"), 120, Qt::AlignHCenter},  {QStringLiteral("总金额"), 100, Qt::AlignRight, true},
+    {QStringLiteral("送货日期"), 120, Qt::AlignHCenter},  {QStringLiteral("总金额"), 100, Qt::AlignRight, true, true, true},
     {QStringLiteral("客户名称"), 150, Qt::AlignLeft},     {QStringLiteral("联 系 人"), 100, Qt::AlignHCenter},
     {QStringLiteral("联系电话"), 100, Qt::AlignHCenter},  {QStringLiteral("送货地址"), 100, Qt::AlignLeft},
     {QStringLiteral("送货单备注"), 120, Qt::AlignHCenter}, {QStringLiteral("制单人员"), 80, Qt::AlignLeft}};
@@ -24,8 +24,8 @@ const QVector<ListTableModel::Column> kMainColumns = {
 const QVector<ListTableModel::Column> kDetailColumns = {
     {QStringLiteral("序号"), 60, Qt::AlignHCenter},     {QStringLiteral("送货单号"), 150, Qt::AlignHCenter},
     {QStringLiteral("产品名称"), 240, Qt::AlignLeft},   {QStringLiteral("单位"), 100, Qt::AlignHCenter},
-    {QStringLiteral("数量"), 100, Qt::AlignHCenter, true}, {QStringLiteral("单价"), 100, Qt::AlignRight, true},
-    {QStringLiteral("金额"), 100, Qt::AlignRight, true}, {QStringLiteral("明细备注"), 200, Qt::AlignHCenter}};
+    {QStringLiteral("数量"), 100, Qt::AlignHCenter, true}, {QStringLiteral("单价"), 100, Qt::AlignRight, true, true, true},
+    {QStringLiteral("金额"), 100, Qt::AlignRight, true, true, true}, {QStringLiteral("明细备注"), 200, Qt::AlignHCenter}};
 
 // The note list in a workbook: row numbers and totals as numbers.
 const QVector<StatExportTable::Column::Kind> kMainExportKinds = {

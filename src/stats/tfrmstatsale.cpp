@@ -16,7 +16,7 @@ namespace {
 const QVector<ListTableModel::Column> kColumns = {
     {QStringLiteral("序号"), 60, Qt::AlignHCenter},          {QStringLiteral("产品名称"), 350, Qt::AlignLeft},
     {QStringLiteral("产品单位"), 100, Qt::AlignHCenter},     {QStringLiteral("数量"), 120, Qt::AlignHCenter, true},
-    {QStringLiteral("单价"), 120, Qt::AlignRight, true},     {QStringLiteral("金额"), 160, Qt::AlignRight, true}};
+    {QStringLiteral("单价"), 120, Qt::AlignRight, true, true, true},     {QStringLiteral("金额"), 160, Qt::AlignRight, true, true, true}};
 
 // Quantities keep up to four decimals in a workbook, prices and amounts two.
 const QVector<StatExportTable::Column::Kind> kExportKinds = {

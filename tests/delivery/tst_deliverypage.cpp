@@ -270,7 +270,7 @@ private Q_SLOTS:
         for (int c = 1; c < l->model()->columnCount(); ++c)
             first << l->model()->cell(0, c);
         QCOMPARE(first,
-                 (QStringList{"A0001", "2016/5/24", "3.13", QStringLiteral("O'Brien;五金 😀"), "", "138", "", "月结", "张三"}));
+                 (QStringList{"A0001", "2016/5/24", "3.13", QStringLiteral("O'Brien;五金 😀"), "", "138", "", "月结", "张三", "", ""}));
 
         // Reopen: double click.
         storeNote("A0009", "2016-05-20 08:00:00", "1.00");

@@ -163,7 +163,7 @@ private Q_SLOTS:
         QVERIFY2(SetCreditLimit(QStringLiteral("甲"), QStringLiteral("1000"), &error), qPrintable(error));
         QCOMPARE(CreditWarning(QStringLiteral("甲"), fen("300"), QString()), QString()); // 700 + 300 = the limit
         QCOMPARE(CreditWarning(QStringLiteral("甲"), fen("300.01"), QString()),
-                 QStringLiteral("注意：客户“甲”现欠款 700.00，加上本单 300.01 共 1000.01，超过信用额度 1000.00。"));
+                 QStringLiteral("注意：客户“甲”现欠款 700.00，加上本单 300.01 共 1,000.01，超过信用额度 1,000.00。"));
         // Changing A1 itself to 1000: its stored 800 is not counted twice.
         QCOMPARE(CreditWarning(QStringLiteral("甲"), fen("1000"), QStringLiteral("A1")), QString());
         QVERIFY(SetCreditLimit(QStringLiteral("甲"), QString(), &error)); // no limit again

@@ -2,6 +2,7 @@
 #include "common/testdatafolder.h"
 #include "core/filereplace.h"
 #include "core/inihelper.h"
+#include "core/money.h"
 #include "core/transaction.h"
 #include "statsfixture.h"
 #include "stats/statdecimal.h"
@@ -121,7 +122,7 @@ void TestStatSales::sales()
     QCOMPARE(result.gridRows(), rows);
     QCOMPARE(result.grid, rows);
     QCOMPARE(StatDecimal::FenText(result.totalFen), total);
-    QCOMPARE(result.summary(), QStringLiteral("共 %1 种产品，总金额 %2 元").arg(rows.size()).arg(total));
+    QCOMPARE(result.summary(), QStringLiteral("共 %1 种产品，总金额 %2 元").arg(rows.size()).arg(Money::GroupedText(total)));
     QCOMPARE(result.chart.size(), rows.size());
 }
 

@@ -2,6 +2,7 @@
 #include "common/testdatafolder.h"
 #include "core/filereplace.h"
 #include "core/inihelper.h"
+#include "core/money.h"
 #include "core/transaction.h"
 #include "statsfixture.h"
 #include "stats/statdecimal.h"
@@ -280,7 +281,7 @@ void TestStatsLogic::criteria()
         found << row.at(0);
     QCOMPARE(found, notes);
     QCOMPARE(StatDecimal::FenText(result.totalFen), total);
-    QCOMPARE(result.summary(), QStringLiteral("共 %1 张送货单，总金额 %2 元").arg(notes.size()).arg(total));
+    QCOMPARE(result.summary(), QStringLiteral("共 %1 张送货单，总金额 %2 元").arg(notes.size()).arg(Money::GroupedText(total)));
 }
 
 void TestStatsLogic::deliveryRows()
@@ -411,10 +412,10 @@ void TestStatsLogic::readersOpenTheFileByName()
 
         const DeliveryStatResult notes = StatsQuery::DeliveryStats(other, StatCriteria());
         QVERIFY(!notes.error.failed);
-        QCOMPARE(notes.summary(), QStringLiteral("共 5 张送货单，总金额 1306.15 元"));
+        QCOMPARE(notes.summary(), QStringLiteral("共 5 张送货单，总金额 1,306.15 元"));
         const SaleStatResult sales = StatsQuery::SaleStats(other, StatCriteria());
         QVERIFY(!sales.error.failed);
-        QCOMPARE(sales.summary(), QStringLiteral("共 4 种产品，总金额 1306.15 元"));
+        QCOMPARE(sales.summary(), QStringLiteral("共 4 种产品，总金额 1,306.15 元"));
 
         // The commit watch looks at the named file too.
         StatCommitWatch watch(other);

@@ -319,7 +319,7 @@ void TestStatsWindows::deliveryStatisticAndLines()
     d.chkDeliveryDate->click();
     QVERIFY(runStat(d));
     QCOMPARE(d.sgMainModel->rowCount(), 5);
-    QCOMPARE(d.lblSummary->text(), QStringLiteral("共 5 张送货单，总金额 1306.15 元"));
+    QCOMPARE(d.lblSummary->text(), QStringLiteral("共 5 张送货单，总金额 1,306.15 元"));
 }
 
 void TestStatsWindows::salesStatistic()
@@ -419,10 +419,10 @@ void TestStatsWindows::chartsRedrawWithoutQuerying()
     QAbstractSeries* series = chart->series().first();
     QCOMPARE(series->objectName(), QStringLiteral("TotalMoney"));
     QCOMPARE(int(series->type()), seriesType);
-    QVERIFY2(chart->title().contains(QStringLiteral("共 4 种产品，总金额 1306.15 元")), qPrintable(chart->title()));
+    QVERIFY2(chart->title().contains(QStringLiteral("共 4 种产品，总金额 1,306.15 元")), qPrintable(chart->title()));
     if (auto* pie = qobject_cast<QPieSeries*>(series)) {
         QCOMPARE(pie->count(), 4);
-        QVERIFY2(pie->slices().first()->label().startsWith(QStringLiteral("不锈钢合页：1000.00元（76.6%）")),
+        QVERIFY2(pie->slices().first()->label().startsWith(QStringLiteral("不锈钢合页：1,000.00元（76.6%）")),
                  qPrintable(pie->slices().first()->label()));
     } else {
         auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).value(0));

@@ -2,6 +2,7 @@
 
 #include "core/filereplace.h"
 #include "core/globalhelper.h"
+#include "printing/report/printjobwatch.h"
 #include "printing/report/printqueue.h"
 #include "printing/report/reportpainter.h"
 
@@ -195,6 +196,17 @@ PrintOutcome print(QPrinter& printer, const PreparedReport& report)
         return failed(QStringLiteral("打印失败：打印机“%1”没有接受打印作业。\n原因：%2。").arg(name, refusal));
     outcome.printerName = name;
     outcome.result = PrintOutcome::Result::Printed;
+    if (outcome.jobId <= 0)
+        return outcome; // nothing to follow: taken is all that is known
+    std::unique_ptr<PrintJobWatch> watch = MakeJobWatch();
+    const JobVerdict verdict = FollowJob(*watch, name, outcome.jobId, JobWatchTime());
+    if (verdict.kind == JobVerdict::Kind::Unfinished) {
+        outcome.result = PrintOutcome::Result::Unfinished;
+        outcome.error = verdict.message + QStringLiteral("。");
+    } else if (verdict.kind == JobVerdict::Kind::Failed) {
+        outcome.result = PrintOutcome::Result::Failed;
+        outcome.error = QStringLiteral("打印失败：%1。").arg(verdict.message);
+    }
     return outcome;
 }
 
@@ -334,7 +346,9 @@ bool PrintReport(QWidget* parent, const PreparedReport& report, int copyCount, c
     job.copyCount = copyCount;
     const PrintOutcome outcome = PrintWithDialog(parent, report, job);
     if (error)
-        *error = outcome.result == PrintOutcome::Result::Failed ? outcome.error : QString();
+        *error = outcome.result == PrintOutcome::Result::Failed || outcome.result == PrintOutcome::Result::Unfinished
+                     ? outcome.error
+                     : QString();
     return outcome.printed();
 }
 

@@ -12,7 +12,7 @@ class QWidget;
 
 // Printing prepared pages on paper: the template's exact paper at full page, no driver
 // margins added; the whole set repeated for the copy count, collated. A print counts
-// only when the printer's queue took the job.
+// only when the printer's queue took the job and printed it (PrintJobWatch).
 namespace Report {
 
 // Shows the print dialog for a printer already set up; true to print. Tests replace it.
@@ -36,7 +36,9 @@ struct PrintJob {
 };
 
 struct PrintOutcome {
-    enum class Result { Printed, Cancelled, NoPrinter, Failed };
+    // Unfinished: the queue took the job but holds it (paused, printer failed, still
+    // waiting when the watch ended); error says so.
+    enum class Result { Printed, Cancelled, NoPrinter, Failed, Unfinished };
     Result result = Result::Cancelled;
     QString printerName;  // the printer the job went to (empty for a file)
     QString fileName;     // the PDF file printed to from the dialog

@@ -1,0 +1,35 @@
+#pragma once
+#include "delivery/notelist.h"
+
+#include <QVariant>
+#include <QVector>
+
+// What the note list shows beside each note's own columns, read for a page at a time
+// in one statement, and the sum of the listed totals.
+//
+// 已打印: the note was printed at least once since it was made under its number (a
+// print the queue held does not count). 已收款: a customer's receipts pay the oldest
+// notes first (by delivery date, then by when stored); a note whose running sum, its
+// own total included, the receipts reach is "已收款", one they reach only in part is
+// "部分", else blank. Voided notes are owed by nobody: blank, and left out of the sum.
+namespace NoteList {
+
+enum class Paid { None, Part, Whole };
+
+inline const QString kPrintedMark = QStringLiteral("是");
+inline const QString kPaidMark = QStringLiteral("已收款");
+inline const QString kPartPaidMark = QStringLiteral("部分");
+QString PaidText(Paid paid);
+
+// Whether the received fen pay a note whose customer's running sum up to it is `upTo`
+// and whose own total is `own`.
+Paid PaidFor(qint64 receivedFen, qint64 upToFen, qint64 ownFen);
+
+// The marks of the notes with these IDs, in their order. False when the read failed
+// (reported).
+bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Paid>* paid);
+
+// The totals of every note of the window (all pages), voided notes left out, in fen.
+bool SumOfTotals(const Window& window, qint64* fen);
+
+} // namespace NoteList

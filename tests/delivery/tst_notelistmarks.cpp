@@ -1,0 +1,124 @@
+// The note list's 已打印 and 已收款 columns and the sum under it, read by the database
+// for a page or for the whole filter, on both engines.
+#include "common/testdatafolder.h"
+#include "delivery/notelist.h"
+#include "delivery/notelistmarks.h"
+#include "delivery/notelistmodel.h"
+#include "delivery/notelog.h"
+
+#include <QTest>
+
+namespace {
+
+void storeNote(const QString& number, const QString& date, const QString& total, const QString& customer)
+{
+    QVERIFY(ADOHelper::ExecInsert(
+        QStringLiteral("insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, TotalMoney, CustomerName, Voided)"
+                       " values(?, ?, ?, ?, 0)"),
+        {number, date, total, customer}));
+}
+
+// Column `column` of every listed note, by note number.
+QMap<QString, QString> column(NoteListModel& model, int column)
+{
+    QMap<QString, QString> cells;
+    for (int row = 0; row < model.rowCount(); ++row)
+        cells.insert(model.cell(row, 1), model.cell(row, column));
+    return cells;
+}
+
+} // namespace
+
+class TestNoteListMarks : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // A customer's receipts pay the oldest notes first (by delivery date, not by when
+    // stored); a voided note is owed by nobody; another customer's receipts pay nothing.
+    void paidOldestFirst_data()
+    {
+        QTest::addColumn<QStringList>("receipts");
+        QTest::addColumn<QStringList>("marks"); // N1 (oldest), N2, N3, voided NV
+        const QString whole = NoteList::kPaidMark, part = NoteList::kPartPaidMark;
+        QTest::newRow("nothing received") << QStringList{} << QStringList{"", "", "", ""};
+        QTest::newRow("the oldest exactly") << QStringList{"100"} << QStringList{whole, "", "", ""};
+        QTest::newRow("into the second, in two receipts") << QStringList{"100", "150.5"}
+                                                          << QStringList{whole, part, "", ""};
+        QTest::newRow("a cent short of all") << QStringList{"599.99"} << QStringList{whole, whole, part, ""};
+        QTest::newRow("more than owed") << QStringList{"1000"} << QStringList{whole, whole, whole, ""};
+    }
+    void paidOldestFirst()
+    {
+        QFETCH(QStringList, receipts);
+        QFETCH(QStringList, marks);
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        // Stored out of date order: N1 is the oldest delivery.
+        storeNote(QStringLiteral("N2"), QStringLiteral("2026-03-02 09:00:00"), QStringLiteral("200"), QStringLiteral("甲"));
+        storeNote(QStringLiteral("N1"), QStringLiteral("2026-03-01 09:00:00"), QStringLiteral("100"), QStringLiteral("甲"));
+        storeNote(QStringLiteral("NV"), QStringLiteral("2026-03-01 10:00:00"), QStringLiteral("50"), QStringLiteral("甲"));
+        storeNote(QStringLiteral("N3"), QStringLiteral("2026-03-03 09:00:00"), QStringLiteral("300"), QStringLiteral("甲"));
+        storeNote(QStringLiteral("B1"), QStringLiteral("2026-02-01 09:00:00"), QStringLiteral("10"), QStringLiteral("乙"));
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("update tb_DeliveryMain set Voided = 1 where DeliveryNO = ?"),
+                                         {QStringLiteral("NV")}));
+        for (const QString& amount : receipts)
+            QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Receipt(CustomerName, ReceiptDate, Amount) values(?, ?, ?)"),
+                                          {QStringLiteral("甲"), QStringLiteral("2026-03-05 00:00:00"), amount}));
+        QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Receipt(CustomerName, ReceiptDate, Amount) values(?, ?, ?)"),
+                                      {QStringLiteral("乙"), QStringLiteral("2026-03-05 00:00:00"), QStringLiteral("5000")}));
+        NoteListModel model;
+        model.load(NoteList::Filter{});
+        const QMap<QString, QString> paid = column(model, 11);
+        QCOMPARE((QStringList{paid.value("N1"), paid.value("N2"), paid.value("N3"), paid.value("NV")}), marks);
+        QCOMPARE(paid.value("B1"), NoteList::kPaidMark);
+    }
+
+    // 已打印 once a print went through, not for a print the queue held, and not for a
+    // note made anew under a number printed before.
+    void printedFromTheLog()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        for (const char* number : {"P1", "P2", "P3"})
+            storeNote(QLatin1String(number), QStringLiteral("2026-03-01 09:00:00"), QStringLiteral("1"), QStringLiteral("甲"));
+        QVERIFY(NoteLog::RecordPrint(QStringLiteral("P1")));
+        QVERIFY(NoteLog::Record(QStringLiteral("P2"), NoteLog::kPrinted, NoteLog::kUnfinished));
+        NoteListModel model;
+        model.load(NoteList::Filter{});
+        const QMap<QString, QString> printed = column(model, 10);
+        QCOMPARE(printed.value("P1"), NoteList::kPrintedMark);
+        QCOMPARE(printed.value("P2"), QString());
+        QCOMPARE(printed.value("P3"), QString());
+    }
+
+    // The sum of every listed note, past the first page, within the filter's dates and
+    // without voided notes.
+    void sumOfTheFilter()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        for (int i = 0; i < 150; ++i)
+            storeNote(QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("2026-03-10 09:00:00"),
+                      QStringLiteral("1234.56"), QStringLiteral("甲"));
+        storeNote(QStringLiteral("OUT"), QStringLiteral("2026-04-01 09:00:00"), QStringLiteral("99"), QStringLiteral("甲"));
+        storeNote(QStringLiteral("VOID"), QStringLiteral("2026-03-11 09:00:00"), QStringLiteral("7"), QStringLiteral("甲"));
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("update tb_DeliveryMain set Voided = 1 where DeliveryNO = ?"),
+                                         {QStringLiteral("VOID")}));
+        NoteList::Filter march;
+        march.range = NoteList::CustomNotes;
+        march.from = QDate(2026, 3, 1);
+        march.to = QDate(2026, 3, 31);
+        NoteListModel model;
+        model.load(march);
+        QCOMPARE(model.rowCount(), 151);
+        QCOMPARE(model.sumOfTotals(), qint64(150) * 123456);
+        march.from = QDate(2026, 3, 11);
+        march.to = QDate(2026, 4, 30);
+        model.load(march);
+        QCOMPARE(model.rowCount(), 2); // OUT and VOID
+        QCOMPARE(model.sumOfTotals(), qint64(9900));
+    }
+};
+
+QTEST_MAIN(TestNoteListMarks)
+#include "tst_notelistmarks.moc"
