@@ -407,6 +407,24 @@ void DeliveryList::sgListDblClick()
 
 void DeliveryList::mniEditDeliveryClick() { sgListDblClick(); }
 
+void DeliveryList::openScannedNote(const QString& number)
+{
+    // The list shows the note too, so the next scan starts from a box to overwrite.
+    if (tmrSearch->isActive())
+        startSearch();
+    edtSearch->selectAll();
+    QString refusal;
+    if (!NoteStore::MayEditNotes(MyHelper::CurrentPower, &refusal)) {
+        GlobalHelper::ShowInfo(refusal);
+        return;
+    }
+    if (NoteStore::IsVoided(number)) {
+        GlobalHelper::ShowInfo(NoteStore::VoidedNoEditMessage(number));
+        return;
+    }
+    Q_EMIT openNoteRequested({number});
+}
+
 void DeliveryList::mniDeleteDeliveryClick()
 {
     QString refusal;
@@ -556,6 +574,14 @@ bool DeliveryList::eventFilter(QObject* watched, QEvent* event)
     // reaches a note without the mouse.
     if (watched == edtSearch && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // A note's number scanned off its paper (or typed whole) opens that note.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const QString number = NoteList::ScannedNoteNumber(edtSearch->text());
+            if (!number.isEmpty()) {
+                openScannedNote(number);
+                return true;
+            }
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down) {
             if (tmrSearch->isActive())
                 startSearch(); // what was typed, at once

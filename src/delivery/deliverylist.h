@@ -81,6 +81,9 @@ public:
     // The number in column 1 of the current row; empty when the list is empty.
     QString currentDeliveryNO() const;
     QStringList currentRowCells() const;
+    // Opens the stored note of that number in the editor, as a double click on its row
+    // does (same rights, a voided note refused).
+    void openScannedNote(const QString& number);
 
 Q_SIGNALS:
     // An administrator asked to change a note: list cells 1 … 9 of its row.

@@ -8,6 +8,7 @@
 #include "core/money.h"
 #include "delivery/moneytext.h"
 #include "delivery/notestore.h"
+#include "printing/standardtemplates.h"
 #include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"
 #include "printing/report/reportxml.h"
@@ -219,6 +220,35 @@ Report::Template WithoutPrices(const Report::Template& report)
     return copy;
 }
 
+Report::Template WithNoteQrCode(const Report::Template& report, bool print)
+{
+    Report::Template copy = report;
+    for (Report::Page& page : copy.pages)
+        for (Report::Band& band : page.bands) {
+            QVector<Report::ReportObject>& objects = band.objects;
+            for (int i = objects.size() - 1; i >= 0; --i) {
+                const Report::ReportObject qr = objects.at(i);
+                if (qr.kind != Report::ObjectKind::QRCode || qr.name != kNoteQrCodeName)
+                    continue;
+                if (!print) {
+                    objects.removeAt(i);
+                    continue;
+                }
+                // A text printed over the code would make it unreadable: what reaches
+                // into it from the left ends a millimetre before it.
+                const double gap = 1;
+                for (Report::ReportObject& o : objects) {
+                    if (o.kind != Report::ObjectKind::Text || o.x >= qr.x)
+                        continue;
+                    const bool level = o.y < qr.y + qr.height && o.y + o.height > qr.y;
+                    if (level && o.x + o.width > qr.x - gap && qr.x - gap - o.x > 0)
+                        o.width = qr.x - gap - o.x;
+                }
+            }
+        }
+    return copy;
+}
+
 Report::DataSets WithFinancialCapitals(const Report::DataSets& data)
 {
     Report::DataSets out;
@@ -242,6 +272,7 @@ Report::PreparedReport PrepareCopies(Report::Template& report, const Report::Dat
     report.setOrientation(settings.isPortrait ? Report::Orientation::Portrait : Report::Orientation::Landscape);
     Report::SetMinimumTextSize(settings.minFontSize);
     loadLogo(report, data);
+    report = WithNoteQrCode(report, settings.printQRCode);
     const Report::DataSets& shown = settings.financialCapitals ? WithFinancialCapitals(data) : data;
     const Report::Template priced = report;
     Report::PreparedReport prepared;

@@ -36,6 +36,10 @@ Report::PreparedReport PrepareCopies(Report::Template& report, const Report::Dat
 // The template with every price and amount field taken out of its texts (and the
 // currency sign before it): what a copy without prices prints. Captions and rules stay.
 Report::Template WithoutPrices(const Report::Template& report);
+// The template with the note number's QR code of the standard templates
+// (kNoteQrCodeName) taken out, or, to print it, with the texts that reach into it from
+// the left ended before it. Other QR codes a template carries always print.
+Report::Template WithNoteQrCode(const Report::Template& report, bool print);
 // The datasets with frxDsMain's TotalMoneyBig written anew from TotalMoney in the
 // financial form of capitals ("肆佰元整").
 Report::DataSets WithFinancialCapitals(const Report::DataSets& data);
