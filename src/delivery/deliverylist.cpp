@@ -409,10 +409,9 @@ void DeliveryList::mniEditDeliveryClick() { sgListDblClick(); }
 
 void DeliveryList::openScannedNote(const QString& number)
 {
-    // The list shows the note too, so the next scan starts from a box to overwrite.
+    // The list shows the note too.
     if (tmrSearch->isActive())
         startSearch();
-    edtSearch->selectAll();
     QString refusal;
     if (!NoteStore::MayEditNotes(MyHelper::CurrentPower, &refusal)) {
         GlobalHelper::ShowInfo(refusal);
