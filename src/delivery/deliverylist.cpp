@@ -16,6 +16,8 @@
 #include "delivery/numbergapswindow.h"
 #include "delivery/templatecombobox.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -96,6 +98,11 @@ DeliveryList::DeliveryList(QWidget* parent)
     mniPrintDelivery->setObjectName(QStringLiteral("mniPrintDelivery"));
     mniPreviewDelivery = pmList->addAction(QStringLiteral("预览选中收据(&V)"));
     mniPreviewDelivery->setObjectName(QStringLiteral("mniPreviewDelivery"));
+    // Several notes chosen with Ctrl or Shift go out in one job, or one PDF.
+    mniPrintSelected = pmList->addAction(QStringLiteral("打印选中送货单"));
+    mniPrintSelected->setObjectName(QStringLiteral("mniPrintSelected"));
+    mniExportSelected = pmList->addAction(QStringLiteral("导出选中送货单为 PDF…"));
+    mniExportSelected->setObjectName(QStringLiteral("mniExportSelected"));
     mniSendDelivery = pmList->addAction(QStringLiteral("发送给客户…"));
     mniSendDelivery->setObjectName(QStringLiteral("mniSendDelivery"));
     pmList->addSeparator();
@@ -183,6 +190,16 @@ DeliveryList::DeliveryList(QWidget* parent)
     connect(mniSendDelivery, &QAction::triggered, this,
             [this] { Q_EMIT sendRequested(currentDeliveryNO(), cbTemplate->currentText()); });
     connect(mniEditDelivery, &QAction::triggered, this, &DeliveryList::mniEditDeliveryClick);
+    connect(mniPrintSelected, &QAction::triggered, this, [this] {
+        const QStringList numbers = selectedDeliveryNOs();
+        if (!numbers.isEmpty())
+            Q_EMIT printSelectedRequested(numbers, cbTemplate->currentText(), false);
+    });
+    connect(mniExportSelected, &QAction::triggered, this, [this] {
+        const QStringList numbers = selectedDeliveryNOs();
+        if (!numbers.isEmpty())
+            Q_EMIT printSelectedRequested(numbers, cbTemplate->currentText(), true);
+    });
     connect(mniDeleteDelivery, &QAction::triggered, this, &DeliveryList::mniDeleteDeliveryClick);
     connect(mniDeleteAllDelivery, &QAction::triggered, this, &DeliveryList::mniDeleteAllDeliveryClick);
     connect(mniVoidDelivery, &QAction::triggered, this, &DeliveryList::mniVoidDeliveryClick);
@@ -207,6 +224,7 @@ void DeliveryList::SetupGrid()
     // the page in view is read, so a million notes sort as fast as a hundred).
     sgList->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     GlobalHelper::SetupListGrid(sgList, m_model);
+    sgList->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 void DeliveryList::FormShow()
@@ -346,6 +364,20 @@ void DeliveryList::LoadDeliveryList()
 bool DeliveryList::isLoading() const { return false; }
 
 void DeliveryList::finishLoading() {}
+
+QStringList DeliveryList::selectedDeliveryNOs() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : sgList->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QStringList numbers;
+    for (int row : rows)
+        numbers << m_model->cell(row, 1);
+    if (numbers.isEmpty() && GlobalHelper::CurrentRow(sgList) >= 0)
+        numbers << currentDeliveryNO();
+    return numbers;
+}
 
 QString DeliveryList::currentDeliveryNO() const
 {

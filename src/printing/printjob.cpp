@@ -354,6 +354,81 @@ bool ExportDeliveryPdf(const QString& deliveryNo, const QString& templateName, c
     return true;
 }
 
+namespace {
+bool checkStored(const QStringList& deliveryNos, QString* error)
+{
+    if (deliveryNos.isEmpty()) {
+        *error = QStringLiteral("没有选择送货单。");
+        return false;
+    }
+    QStringList missing, twice, seen;
+    for (const QString& number : deliveryNos) {
+        if (seen.contains(number, Qt::CaseInsensitive))
+            twice << number;
+        seen << number;
+        if (!ADOHelper::Exists(QStringLiteral("tb_DeliveryMain"), QStringLiteral("DeliveryNO"), number, false))
+            missing << number;
+    }
+    if (!missing.isEmpty())
+        *error = QStringLiteral("找不到送货单：%1").arg(missing.join(QStringLiteral("、")));
+    else if (!twice.isEmpty())
+        *error = QStringLiteral("送货单重复给出：%1").arg(twice.join(QStringLiteral("、")));
+    return missing.isEmpty() && twice.isEmpty();
+}
+
+QString batchTitle(const QStringList& deliveryNos)
+{
+    return deliveryNos.size() == 1 ? QStringLiteral("送货单 %1").arg(deliveryNos.first())
+                                   : QStringLiteral("送货单 %1 等 %2 张").arg(deliveryNos.first()).arg(deliveryNos.size());
+}
+
+// Each note prepared on its own; `sets` times its labelled copies when sets > 0, else as
+// many as the print settings ask.
+bool prepareEach(const QStringList& deliveryNos, const QString& templateName, int sets, PreparedDelivery* result,
+                 QString* error)
+{
+    if (!checkStored(deliveryNos, error))
+        return false;
+    PreparedDelivery all;
+    for (const QString& number : deliveryNos) {
+        PreparedDelivery one;
+        if (!PrepareDelivery(number, templateName, &one, error)) {
+            if (error->isEmpty())
+                *error = QStringLiteral("读取送货单失败：%1").arg(number);
+            return false;
+        }
+        for (int set = 0; set < (sets > 0 ? sets : one.copyCount); ++set)
+            all.report.append(one.report);
+    }
+    all.report.templateName = templateName;
+    all.copyCount = 1;
+    all.title = batchTitle(deliveryNos);
+    *result = all;
+    return true;
+}
+} // namespace
+
+bool PrepareDeliveries(const QStringList& deliveryNos, const QString& templateName, PreparedDelivery* result,
+                       QString* error)
+{
+    error->clear();
+    return prepareEach(deliveryNos, templateName, 0, result, error);
+}
+
+bool ExportDeliveriesPdf(const QStringList& deliveryNos, const QString& templateName, const QString& pdfFile,
+                         QString* error)
+{
+    error->clear();
+    PreparedDelivery prepared;
+    if (!prepareEach(deliveryNos, templateName, 1, &prepared, error))
+        return false;
+    if (!Report::WritePdf(pdfFile, prepared.report, prepared.title, error))
+        return false;
+    for (const QString& number : deliveryNos)
+        NoteLog::RecordExport(number, QStringLiteral("PDF：%1").arg(QDir::toNativeSeparators(pdfFile)));
+    return true;
+}
+
 QString DefaultTemplateName()
 {
     const QStringList names = SearchFileHelper::SearchFiles(DataPaths::TemplateFolder(), true, QStringLiteral(".tpl"));

@@ -84,6 +84,16 @@ bool PrepareDelivery(const QString& deliveryNo, const QString& templateName, Pre
 // refuses a note number that is not stored. A written file is logged as an export.
 bool ExportDeliveryPdf(const QString& deliveryNo, const QString& templateName, const QString& pdfFile, QString* error);
 
+// Several stored notes in one job: each note's labelled copies, its set as many times
+// as the print settings ask, one note after the other, so every note starts on a form
+// of its own (copyCount is then 1). Numbers not stored, or repeated, are refused before
+// anything is prepared, naming them.
+bool PrepareDeliveries(const QStringList& deliveryNos, const QString& templateName, PreparedDelivery* result,
+                       QString* error);
+// One PDF of one set of each note, in the order given; each note's log gets the export.
+bool ExportDeliveriesPdf(const QStringList& deliveryNos, const QString& templateName, const QString& pdfFile,
+                         QString* error);
+
 // The template the main window would print with: the name at DeliveryTemplateIndex in
 // the template list, else the first; empty when there is none.
 QString DefaultTemplateName();
