@@ -129,7 +129,8 @@ bool LinesGrid::eventFilter(QObject* watched, QEvent* event)
         m_scan.reset();
         return QTableView::eventFilter(watched, event);
     }
-    if (isEnter(key) && key->modifiers() == Qt::NoModifier) {
+    // Many scanners end with the keypad's Enter.
+    if (isEnter(key) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         const QString code = m_scan.enter(at);
         if (code.isEmpty())
             return QTableView::eventFilter(watched, event);

@@ -13,17 +13,17 @@ namespace {
 
 // Keys as the keyboard delivers them, each stamped `gapMs` after the one before, Enter
 // last, to whatever has the focus.
-void keysAt(const QString& text, qint64 gapMs, qint64 enterGapMs = -1)
+void keysAt(const QString& text, qint64 gapMs, qint64 enterGapMs = -1, bool keypadEnter = false)
 {
     static qint64 clock = 1000000;
     clock += 10000;
-    auto send = [](int key, const QString& t) {
+    auto send = [](int key, const QString& t, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget();
         QVERIFY2(target, "nothing has the focus");
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, t);
         press.setTimestamp(quint64(clock));
         QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, t);
         release.setTimestamp(quint64(clock));
         if (QApplication::focusWidget())
             QApplication::sendEvent(QApplication::focusWidget(), &release);
@@ -33,10 +33,13 @@ void keysAt(const QString& text, qint64 gapMs, qint64 enterGapMs = -1)
         send(c.unicode() < 128 ? QChar(c).toUpper().unicode() : int(Qt::Key_unknown), QString(c));
     }
     clock += enterGapMs < 0 ? gapMs : enterGapMs;
-    send(Qt::Key_Return, QStringLiteral("\r"));
+    if (keypadEnter)
+        send(Qt::Key_Enter, QStringLiteral("\r"), Qt::KeypadModifier);
+    else
+        send(Qt::Key_Return, QStringLiteral("\r"));
 }
 
-void scan(const QString& code) { keysAt(code, 8); }
+void scan(const QString& code, bool keypadEnter = false) { keysAt(code, 8, -1, keypadEnter); }
 
 void addBarCodedProduct(const QString& code, const QString& name, const QString& price, const QString& barCode)
 {
@@ -103,7 +106,7 @@ private Q_SLOTS:
         scan(QStringLiteral("6901234567892"));
         QCOMPARE(e->lines()->cell(0, NoteLinesModel::ColQuantity), QStringLiteral("2"));
         QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("2.40"));
-        scan(QStringLiteral("dp02"));
+        scan(QStringLiteral("dp02"), true); // ended by the keypad's Enter
         QCOMPARE(e->lines()->cell(1, NoteLinesModel::ColProduct), QStringLiteral("平垫片"));
         QCOMPARE(e->lines()->cell(1, NoteLinesModel::ColQuantity), QStringLiteral("1"));
         QCOMPARE(e->lines()->cell(2, NoteLinesModel::ColProduct), QString());
