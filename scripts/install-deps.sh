@@ -10,8 +10,8 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkgconf \
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n \
   qt6-charts-dev libqt6opengl6-dev libqt6svg6 \
-  libpq-dev libsimpleini-dev liborcus-dev libfreexl-dev libxlsxwriter-dev libsodium-dev libsqlite3-dev zlib1g-dev libcups2-dev \
+  libpq-dev libsimpleini-dev liborcus-dev libfreexl-dev libxlsxwriter-dev libsodium-dev libsqlite3-dev zlib1g-dev libcups2-dev libqrencode-dev \
   fonts-arphic-uming fonts-arphic-ukai fonts-noto-cjk fonts-liberation fonts-noto-color-emoji fonts-symbola \
-  poppler-utils postgresql openssl xvfb xauth imagemagick xdg-utils \
+  poppler-utils zbar-tools postgresql openssl xvfb xauth imagemagick xdg-utils \
   dpkg-dev desktop-file-utils appstream lintian \
   clang libclang-rt-14-dev >/dev/null

@@ -366,7 +366,8 @@ int runCommand(const QCommandLineParser& parser, const Commands::Options& o, con
     if (parser.isSet(o.exportPdf)) {
         if (!parser.isSet(o.out))
             return UsageError(QStringLiteral("缺少 --out FILE.pdf"));
-        return NoteCommands::ExportPdf(parser.value(o.exportPdf), parser.value(o.out), parser.value(o.templateName));
+        return NoteCommands::ExportPdf(parser.values(o.exportPdf) + parser.positionalArguments(), parser.value(o.out),
+                                       parser.value(o.templateName));
     }
     if (parser.isSet(o.exportPng)) {
         if (!parser.isSet(o.out))
@@ -375,7 +376,8 @@ int runCommand(const QCommandLineParser& parser, const Commands::Options& o, con
                                       parser.value(o.dpi), parser.value(o.copy));
     }
     if (parser.isSet(o.print))
-        return NoteCommands::Print(parser.value(o.print), parser.value(o.templateName), parser.value(o.printer));
+        return NoteCommands::Print(parser.values(o.print) + parser.positionalArguments(), parser.value(o.templateName),
+                                   parser.value(o.printer));
     if (parser.isSet(o.exportStatement))
         return NoteCommands::ExportStatement(parser.value(o.exportStatement), parser.value(o.from), parser.value(o.to),
                                              parser.value(o.out));

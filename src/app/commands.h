@@ -18,7 +18,8 @@ struct Options {
                                            "else ~/.local/share/piaobao/Data)"),
                             QStringLiteral("DIR")};
     QCommandLineOption exportPdf{QStringLiteral("export-pdf"),
-                                 QStringLiteral("把送货单导出为 PDF 后退出（需 --out） / write a stored note as PDF"),
+                                 QStringLiteral("把送货单导出为 PDF 后退出（需 --out）；可给多个单号，写入同一个 PDF / "
+                                                "write stored notes as one PDF"),
                                  QStringLiteral("NOTE_NO")};
     QCommandLineOption exportPng{QStringLiteral("export-png"),
                                  QStringLiteral("把送货单的一联导出为每页一张 PNG 图片（需 --out 文件夹） / "
@@ -47,7 +48,8 @@ struct Options {
                                QStringLiteral("FILE.json")};
     QCommandLineOption print{QStringLiteral("print"),
                              QStringLiteral("按打印设置（份数、联、方向）把送货单送到打印机，不显示窗口；打印机接受作业才算成功 / "
-                                            "print a stored note with the print settings, no window"),
+                                            "print a stored note with the print settings, no window"
+                                            "（可给多个单号，一个打印作业 / several numbers: one job）"),
                              QStringLiteral("NOTE_NO")};
     QCommandLineOption printer{QStringLiteral("printer"),
                                QStringLiteral("--print 用的打印机（默认：该模板上次用的打印机，否则默认打印机） / "

@@ -93,7 +93,7 @@ int NumberGaps(const QString& from, const QString& to)
     return Say(summary, 0);
 }
 
-int ExportPdf(const QString& deliveryNo, const QString& pdfFile, const QString& templateName)
+int ExportPdf(const QStringList& deliveryNos, const QString& pdfFile, const QString& templateName)
 {
     // No window may open: data-layer failures are written out, not shown.
     CommandOutput::ReportDataErrors();
@@ -103,9 +103,14 @@ int ExportPdf(const QString& deliveryNo, const QString& pdfFile, const QString& 
     if (name.isEmpty())
         return 1;
     QString error;
-    if (!Printing::ExportDeliveryPdf(deliveryNo, name, pdfFile, &error))
+    const bool written = deliveryNos.size() == 1 ? Printing::ExportDeliveryPdf(deliveryNos.first(), name, pdfFile, &error)
+                                                 : Printing::ExportDeliveriesPdf(deliveryNos, name, pdfFile, &error);
+    if (!written)
         return Say(error);
-    Out(QStringLiteral("已导出：%1（模板：%2）\n").arg(pdfFile, name));
+    if (deliveryNos.size() == 1)
+        Out(QStringLiteral("已导出：%1（模板：%2）\n").arg(pdfFile, name));
+    else
+        Out(QStringLiteral("已导出 %1 张送货单：%2（模板：%3）\n").arg(deliveryNos.size()).arg(pdfFile, name));
     return 0;
 }
 
@@ -138,20 +143,26 @@ int ExportPng(const QString& deliveryNo, const QString& folder, const QString& t
     return 0;
 }
 
-int Print(const QString& deliveryNo, const QString& templateName, const QString& printerName)
+int Print(const QStringList& deliveryNos, const QString& templateName, const QString& printerName)
 {
     const QString name = templateOrDefault(templateName);
     if (name.isEmpty())
         return 1;
-    if (!ADOHelper::Exists(QStringLiteral("tb_DeliveryMain"), QStringLiteral("DeliveryNO"), deliveryNo, false))
-        return Say(QStringLiteral("找不到送货单：%1").arg(deliveryNo));
     Printing::PreparedDelivery prepared;
     QString error;
-    if (!Printing::PrepareDelivery(deliveryNo, name, &prepared, &error))
-        return Say(error.isEmpty() ? QStringLiteral("读取送货单失败：%1").arg(deliveryNo) : error);
+    if (deliveryNos.size() == 1) {
+        const QString& deliveryNo = deliveryNos.first();
+        if (!ADOHelper::Exists(QStringLiteral("tb_DeliveryMain"), QStringLiteral("DeliveryNO"), deliveryNo, false))
+            return Say(QStringLiteral("找不到送货单：%1").arg(deliveryNo));
+        if (!Printing::PrepareDelivery(deliveryNo, name, &prepared, &error))
+            return Say(error.isEmpty() ? QStringLiteral("读取送货单失败：%1").arg(deliveryNo) : error);
+    } else if (!Printing::PrepareDeliveries(deliveryNos, name, &prepared, &error)) {
+        return Say(error);
+    }
     const Report::PrintOutcome outcome =
         Printing::PrintPrepared(nullptr, prepared.report, prepared.copyCount, prepared.title, name, printerName);
-    Printing::RecordPrintOutcome(deliveryNo, outcome);
+    for (const QString& deliveryNo : deliveryNos)
+        Printing::RecordPrintOutcome(deliveryNo, outcome);
     if (!outcome.printed()) {
         QString message = outcome.error;
         if (outcome.result == Report::PrintOutcome::Result::NoPrinter)

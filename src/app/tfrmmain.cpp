@@ -87,6 +87,12 @@ TfrmMain::TfrmMain(QWidget* parent)
     page->setPrintHandler([this](const QString& no, const QString& templateName, bool preview) {
         Printing::PrintDelivery(this, no, templateName, preview);
     });
+    page->setPrintManyHandler([this](const QStringList& numbers, const QString& templateName, bool toPdf) {
+        if (toPdf)
+            Printing::ExportDeliveriesWithDialog(this, numbers, templateName);
+        else
+            Printing::PrintDeliveries(this, numbers, templateName);
+    });
     page->setSendHandler([this](const QString& no, const QString& templateName) {
         Printing::SendToCustomer(this, no, templateName);
     });

@@ -73,6 +73,8 @@ const char* const kIndexes[] = {
     // Existence tests of the master-data windows and the imports.
     "CREATE INDEX IF NOT EXISTS ix_Customer_Name_lower ON tb_Customer (lower(CustomerName))",
     "CREATE INDEX IF NOT EXISTS ix_Product_Name_lower ON tb_Product (lower(Name))",
+    // A scanned barcode must name one product: two products may lack one, never share one.
+    "CREATE UNIQUE INDEX IF NOT EXISTS ux_Product_BarCode ON tb_Product (BarCode) WHERE BarCode <> ''",
     "CREATE INDEX IF NOT EXISTS ix_User_UserName_lower ON tb_User (lower(UserName))",
 };
 
@@ -160,7 +162,7 @@ QVector<Table> Tables()
         {QStringLiteral("tb_Customer"),
          {id(), text("Code"), text("CustomerName"), text("CustomerRealName"), text("CustomerPhone"),
           text("CustomerAddress"), text("CreditLimit")}},
-        {QStringLiteral("tb_Product"), {id(), text("Code"), text("Name"), text("Unit"), number("Price"), text("Remark")}},
+        {QStringLiteral("tb_Product"), {id(), text("Code"), text("Name"), text("Unit"), number("Price"), text("Remark"), text("BarCode")}},
         {QStringLiteral("tb_ProductUnit"), {id(), text("Name")}},
         {QStringLiteral("tb_Remark"), {id(), text("Name")}},
         {QStringLiteral("tb_DeliveryMain"),

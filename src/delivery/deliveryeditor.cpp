@@ -15,6 +15,7 @@
 #include "delivery/notestore.h"
 #include "delivery/pricememory.h"
 #include "delivery/productpicker.h"
+#include "delivery/scaninput.h"
 #include "delivery/tfrmdeliveryno.h"
 #include "core/texttone.h"
 
@@ -55,6 +56,7 @@ DeliveryEditor::DeliveryEditor(QWidget* pickerHost, QWidget* parent)
     layout->addWidget(pnlAddBotton);
 
     connect(sgAdd, &LinesGrid::recalcNeeded, this, &DeliveryEditor::recalc);
+    connect(sgAdd, &LinesGrid::scanned, this, &DeliveryEditor::addScannedProduct);
     connect(sgAdd, &LinesGrid::leaveRequested, this,
             [this] { cbRemarkMain->setFocus(Qt::TabFocusReason); });
 
@@ -235,6 +237,28 @@ void DeliveryEditor::recalc(int row, int column)
     QString total = edtTotalMoney->text();
     MyHelper::RecalcAmounts(*m_lines, row, column, total);
     edtTotalMoney->setText(total);
+}
+
+void DeliveryEditor::addScannedProduct(const QString& code)
+{
+    ScannedProducts::Product product;
+    if (!ScannedProducts::Find(code, &product)) {
+        // Said on the status line, not in a box: the next scan must not wait for a click.
+        Q_EMIT notice(QStringLiteral("没有条码或编号为“%1”的产品").arg(code));
+        return;
+    }
+    const auto last = m_lines->lastPrices().constFind(PriceMemory::Key(product.name));
+    const bool remembered = last != m_lines->lastPrices().constEnd() && PriceMemory::RememberPrices();
+    const int row = ScannedProducts::AddLine(*m_lines, product, remembered ? last->price : product.price);
+    if (row < 0) {
+        Q_EMIT notice(QStringLiteral("送货单已有 %1 行明细，“%2”没有加入").arg(NoteLinesModel::kLineCount).arg(product.name));
+        return;
+    }
+    recalc(row, NoteLinesModel::ColQuantity);
+    Q_EMIT notice(QStringLiteral("扫入：%1 × %2").arg(product.name, m_lines->cell(row, NoteLinesModel::ColQuantity)));
+    // Ready for the next scan: the name cell of the next empty line.
+    sgAdd->goToCell(qMin(m_lines->lastUsedLine() + 1, NoteLinesModel::kLineCount - 1), NoteLinesModel::ColProduct);
+    sgAdd->setFocus();
 }
 
 void DeliveryEditor::ResetEditor()

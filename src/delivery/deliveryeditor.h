@@ -117,6 +117,10 @@ public Q_SLOTS:
     void edtDeliveryNODblClick();
     void edtTotalMoneyChange();
     void saveByStateKey();
+    // A scanned code: one of its product on the note (see ScannedProducts::AddLine), the
+    // customer's last price when the picker would use it; an unknown code is said on the
+    // status line with the code.
+    void addScannedProduct(const QString& code);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -17,6 +17,8 @@
 #include "delivery/numbergapswindow.h"
 #include "delivery/templatecombobox.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -97,6 +99,11 @@ DeliveryList::DeliveryList(QWidget* parent)
     mniPrintDelivery->setObjectName(QStringLiteral("mniPrintDelivery"));
     mniPreviewDelivery = pmList->addAction(QStringLiteral("预览选中收据(&V)"));
     mniPreviewDelivery->setObjectName(QStringLiteral("mniPreviewDelivery"));
+    // Several notes chosen with Ctrl or Shift go out in one job, or one PDF.
+    mniPrintSelected = pmList->addAction(QStringLiteral("打印选中送货单"));
+    mniPrintSelected->setObjectName(QStringLiteral("mniPrintSelected"));
+    mniExportSelected = pmList->addAction(QStringLiteral("导出选中送货单为 PDF…"));
+    mniExportSelected->setObjectName(QStringLiteral("mniExportSelected"));
     mniSendDelivery = pmList->addAction(QStringLiteral("发送给客户…"));
     mniSendDelivery->setObjectName(QStringLiteral("mniSendDelivery"));
     pmList->addSeparator();
@@ -190,6 +197,16 @@ DeliveryList::DeliveryList(QWidget* parent)
     connect(mniSendDelivery, &QAction::triggered, this,
             [this] { Q_EMIT sendRequested(currentDeliveryNO(), cbTemplate->currentText()); });
     connect(mniEditDelivery, &QAction::triggered, this, &DeliveryList::mniEditDeliveryClick);
+    connect(mniPrintSelected, &QAction::triggered, this, [this] {
+        const QStringList numbers = selectedDeliveryNOs();
+        if (!numbers.isEmpty())
+            Q_EMIT printSelectedRequested(numbers, cbTemplate->currentText(), false);
+    });
+    connect(mniExportSelected, &QAction::triggered, this, [this] {
+        const QStringList numbers = selectedDeliveryNOs();
+        if (!numbers.isEmpty())
+            Q_EMIT printSelectedRequested(numbers, cbTemplate->currentText(), true);
+    });
     connect(mniDeleteDelivery, &QAction::triggered, this, &DeliveryList::mniDeleteDeliveryClick);
     connect(mniDeleteAllDelivery, &QAction::triggered, this, &DeliveryList::mniDeleteAllDeliveryClick);
     connect(mniVoidDelivery, &QAction::triggered, this, &DeliveryList::mniVoidDeliveryClick);
@@ -222,6 +239,7 @@ void DeliveryList::SetupGrid()
     for (int column : {10, 11})
         if (header->visualIndex(column) != column - 6)
             header->moveSection(header->visualIndex(column), column - 6);
+    sgList->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 void DeliveryList::FormShow()
@@ -367,6 +385,20 @@ bool DeliveryList::isLoading() const { return false; }
 
 void DeliveryList::finishLoading() {}
 
+QStringList DeliveryList::selectedDeliveryNOs() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : sgList->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    QStringList numbers;
+    for (int row : rows)
+        numbers << m_model->cell(row, 1);
+    if (numbers.isEmpty() && GlobalHelper::CurrentRow(sgList) >= 0)
+        numbers << currentDeliveryNO();
+    return numbers;
+}
+
 QString DeliveryList::currentDeliveryNO() const
 {
     const int row = GlobalHelper::CurrentRow(sgList);
@@ -426,6 +458,23 @@ void DeliveryList::sgListDblClick()
 }
 
 void DeliveryList::mniEditDeliveryClick() { sgListDblClick(); }
+
+void DeliveryList::openScannedNote(const QString& number)
+{
+    // The list shows the note too.
+    if (tmrSearch->isActive())
+        startSearch();
+    QString refusal;
+    if (!NoteStore::MayEditNotes(MyHelper::CurrentPower, &refusal)) {
+        GlobalHelper::ShowInfo(refusal);
+        return;
+    }
+    if (NoteStore::IsVoided(number)) {
+        GlobalHelper::ShowInfo(NoteStore::VoidedNoEditMessage(number));
+        return;
+    }
+    Q_EMIT openNoteRequested({number});
+}
 
 void DeliveryList::mniDeleteDeliveryClick()
 {
@@ -576,6 +625,14 @@ bool DeliveryList::eventFilter(QObject* watched, QEvent* event)
     // reaches a note without the mouse.
     if (watched == edtSearch && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // A note's number scanned off its paper (or typed whole) opens that note.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            const QString number = NoteList::ScannedNoteNumber(edtSearch->text());
+            if (!number.isEmpty()) {
+                openScannedNote(number);
+                return true;
+            }
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down) {
             if (tmrSearch->isActive())
                 startSearch(); // what was typed, at once

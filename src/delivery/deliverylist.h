@@ -47,6 +47,8 @@ public:
     QAction* mniPrintDelivery = nullptr;
     QAction* mniPreviewDelivery = nullptr;
     QAction* mniSendDelivery = nullptr;
+    QAction* mniPrintSelected = nullptr;  // "打印选中送货单"
+    QAction* mniExportSelected = nullptr; // "导出选中送货单为 PDF…"
     QAction* mniEditDelivery = nullptr;
     QAction* mniDeleteDelivery = nullptr;
     QAction* mniDeleteAllDelivery = nullptr;
@@ -82,6 +84,12 @@ public:
     // The number in column 1 of the current row; empty when the list is empty.
     QString currentDeliveryNO() const;
     QStringList currentRowCells() const;
+    // The numbers of the selected rows in list order; the current row's when none is
+    // selected.
+    QStringList selectedDeliveryNOs() const;
+    // Opens the stored note of that number in the editor, as a double click on its row
+    // does (same rights, a voided note refused).
+    void openScannedNote(const QString& number);
 
 Q_SIGNALS:
     // An administrator asked to change a note: list cells 1 … 9 of its row.
@@ -90,6 +98,8 @@ Q_SIGNALS:
     void printRequested(const QString& deliveryNo, const QString& templateName, bool preview);
     // "发送给客户…" for the note of that number, through the template.
     void sendRequested(const QString& deliveryNo, const QString& templateName);
+    // The selected notes printed in one job, or (toPdf) written to one PDF.
+    void printSelectedRequested(const QStringList& deliveryNos, const QString& templateName, bool toPdf);
 
 public Q_SLOTS:
     void cbListFilterChange(int index);

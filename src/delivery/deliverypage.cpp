@@ -35,6 +35,11 @@ DeliveryPage::DeliveryPage(QWidget* parent)
     connect(m_editor, &DeliveryEditor::printRequested, this, [this](const QString& no) {
         print(no, m_list->cbTemplate->currentText(), false);
     });
+    connect(m_list, &DeliveryList::printSelectedRequested, this,
+            [this](const QStringList& numbers, const QString& templateName, bool toPdf) {
+                if (m_printMany)
+                    m_printMany(numbers, templateName, toPdf);
+            });
     connect(m_list, &DeliveryList::sendRequested, this, [this](const QString& no, const QString& templateName) {
         if (m_send)
             m_send(no, templateName);

@@ -23,6 +23,9 @@ public:
     // "发送给客户…" of the list's menu: the note's number and the chosen template.
     using SendHandler = std::function<void(const QString& deliveryNo, const QString& templateName)>;
     void setSendHandler(SendHandler handler) { m_send = std::move(handler); }
+    // "打印选中送货单" / "导出选中送货单为 PDF…": several notes in one job or one file.
+    using PrintManyHandler = std::function<void(const QStringList& deliveryNos, const QString& templateName, bool toPdf)>;
+    void setPrintManyHandler(PrintManyHandler handler) { m_printMany = std::move(handler); }
     // The number scheme window shown by a double click on the number box.
     void setDeliveryNOWindow(TfrmDeliveryNO* window);
 
@@ -37,6 +40,7 @@ private:
 
     PrintHandler m_print;
     SendHandler m_send;
+    PrintManyHandler m_printMany;
     DeliveryEditor* m_editor = nullptr;
     DeliveryList* m_list = nullptr;
     QSplitter* m_splitter = nullptr;

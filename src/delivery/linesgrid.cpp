@@ -55,6 +55,7 @@ LinesGrid::LinesGrid(NoteLinesModel* lines, ProductPicker* picker, QWidget* pare
     setAlternatingRowColors(true);
 
     connect(this, &QTableView::clicked, this, &LinesGrid::sgAddClickCell);
+    qApp->installEventFilter(this);
     connect(m_picker, &QTableView::clicked, this, &LinesGrid::sgSelectProductClick);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (current.column() != NoteLinesModel::ColProduct)
@@ -104,6 +105,48 @@ void LinesGrid::goToCell(int row, int column)
 }
 
 void LinesGrid::hidePicker() { m_picker->hide(); }
+
+bool LinesGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QTableView::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget != this && !isAncestorOf(widget) && widget != m_picker && !m_picker->isAncestorOf(widget))
+        return QTableView::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // One key reaches several widgets when the grid hands it to the cell editor it opens
+    // or a widget leaves it to its parent: it counts at the first.
+    const KeySeen seen{event, key->timestamp(), key->key(), key->text()};
+    if (seen == m_lastKey && widget != m_lastKeyWidget)
+        return QTableView::eventFilter(watched, event);
+    m_lastKey = seen;
+    m_lastKeyWidget = widget;
+    // The time the keyboard stamped on the key, not when it was handled: a busy moment
+    // neither hides a scan nor makes a person's queued keys look like one. A key made
+    // by the program itself has no time and is never part of a scan.
+    const qint64 at = qint64(key->timestamp());
+    if (at == 0) {
+        m_scan.reset();
+        return QTableView::eventFilter(watched, event);
+    }
+    // Many scanners end with the keypad's Enter.
+    if (isEnter(key) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const QString code = m_scan.enter(at);
+        if (code.isEmpty())
+            return QTableView::eventFilter(watched, event);
+        // What the scanner typed into a cell goes; the line takes the product instead.
+        endEditing(false);
+        hidePicker();
+        Q_EMIT scanned(code);
+        return true;
+    }
+    const QString text = key->text();
+    if (text.size() == 1 && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        m_scan.key(text.at(0), at);
+    else if (key->key() != Qt::Key_Shift)
+        m_scan.reset();
+    return QTableView::eventFilter(watched, event);
+}
 
 void LinesGrid::endEditing(bool commit)
 {

@@ -1,4 +1,7 @@
 #pragma once
+#include "delivery/scaninput.h"
+
+#include <QPointer>
 #include <QTableView>
 
 class LinesDelegate;
@@ -48,6 +51,9 @@ Q_SIGNALS:
     // Ctrl+Enter, or Tab from the last cell of the last line in use: the operator is
     // done with the lines and goes on to the note's remark.
     void leaveRequested();
+    // A barcode scanner typed this code and Enter while the grid (or its cell editor)
+    // had the keys; what it typed into a cell was taken back.
+    void scanned(const QString& code);
 
 public Q_SLOTS:
     void sgAddClickCell(const QModelIndex& index);
@@ -57,6 +63,9 @@ public Q_SLOTS:
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // Watches the keys of the grid and its cell editors (installed on the application,
+    // so it sees them before any cell editor or the picker takes Enter) for a scan.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -75,4 +84,17 @@ private:
     NoteLinesModel* m_lines = nullptr;
     ProductPicker* m_picker = nullptr;
     LinesDelegate* m_delegate = nullptr;
+    ScanInput m_scan;
+    struct KeySeen {
+        const QEvent* event = nullptr;
+        quint64 timestamp = 0;
+        int key = 0;
+        QString text;
+        bool operator==(const KeySeen& o) const
+        {
+            return event == o.event && timestamp == o.timestamp && key == o.key && text == o.text;
+        }
+    };
+    KeySeen m_lastKey;
+    QPointer<QWidget> m_lastKeyWidget;
 };

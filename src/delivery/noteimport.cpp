@@ -6,6 +6,8 @@
 #include "delivery/notelinesmodel.h"
 #include "delivery/notenumber.h"
 #include "delivery/notestore.h"
+#include "delivery/pricememory.h"
+#include "delivery/scaninput.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,7 +25,7 @@ const char* fieldLabel(const char* key)
         const char* label;
     } labels[] = {{"customer", "客户名称"}, {"contact", "联系人"}, {"phone", "客户电话"}, {"address", "送货地址"},
                   {"remark", "备注"},       {"date", "送货日期"}, {"product", "产品名称"}, {"unit", "单位"},
-                  {"quantity", "数量"},     {"price", "单价"}};
+                  {"quantity", "数量"},     {"price", "单价"},    {"barcode", "条码"}};
     for (const auto& l : labels)
         if (qstrcmp(l.key, key) == 0)
             return l.label;
@@ -130,6 +132,34 @@ bool StoreJsonNote(const QByteArray& json, const QString& makerRealName, QString
             problems << QStringLiteral("第%1行：%2").arg(row + 1).arg(lines.at(row).isObject() ? problem
                                                                                               : QStringLiteral("应是一个 JSON 对象"));
             continue;
+        }
+        // A line may name its product by barcode, as a scanner read it: the product's
+        // name, and its unit, list price and remark where the line gives none.
+        QString barCode;
+        if (!textField(line, "barcode", &barCode, &problem)) {
+            problems << QStringLiteral("第%1行：%2").arg(row + 1).arg(problem);
+            continue;
+        }
+        if (!barCode.trimmed().isEmpty()) {
+            ScannedProducts::Product product;
+            if (!ScannedProducts::FindByBarCode(barCode, &product)) {
+                problems << QStringLiteral("第%1行：没有条码为“%2”的产品").arg(row + 1).arg(barCode.trimmed());
+                continue;
+            }
+            if (!typed.product.trimmed().isEmpty()
+                && PriceMemory::Key(typed.product) != PriceMemory::Key(product.name)) {
+                problems << QStringLiteral("第%1行：条码“%2”是产品“%3”的，不是“%4”")
+                                .arg(row + 1)
+                                .arg(barCode.trimmed(), product.name, typed.product);
+                continue;
+            }
+            typed.product = product.name;
+            if (typed.unit.isEmpty())
+                typed.unit = product.unit;
+            if (typed.price.trimmed().isEmpty())
+                typed.price = product.price;
+            if (typed.remark.isEmpty())
+                typed.remark = product.remark;
         }
         // Every line of the file is meant to be stored: a quantity or price that is not
         // a number is refused here rather than leaving the line without an amount.

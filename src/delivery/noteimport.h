@@ -8,6 +8,8 @@
 //
 // {"customer","contact","phone","address","date":"yyyy-MM-dd HH:mm:ss","remark",
 //  "lines":[{"product","unit","quantity","price","remark"}]}
+// A line may give "barcode" instead of "product": the product of that barcode, its
+// unit, list price and remark filling what the line leaves out.
 // Quantities and prices are text (numbers are accepted too); amounts, the total and its
 // capital text are always computed, never read from the file.
 namespace NoteImport {

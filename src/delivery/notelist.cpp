@@ -507,4 +507,19 @@ QStringList Numbers(const Window& window)
                               params);
 }
 
+QString ScannedNoteNumber(const QString& typed)
+{
+    const QString number = typed.trimmed();
+    if (number.isEmpty())
+        return QString();
+    // Exact first, so of two numbers differing only in case the scanned one wins.
+    QStringList found = ADOHelper::GetList(
+        QStringLiteral("SELECT DeliveryNO FROM tb_DeliveryMain WHERE DeliveryNO = ?"), {number});
+    if (found.isEmpty())
+        found = ADOHelper::GetList(
+            QStringLiteral("SELECT DeliveryNO FROM tb_DeliveryMain WHERE lower(DeliveryNO) = lower(?) ORDER BY DeliveryNO"),
+            {number});
+    return found.value(0);
+}
+
 } // namespace NoteList

@@ -101,6 +101,12 @@ bool PageBefore(const Window& window, const QVariant& key, const QVariant& id, i
 // Every note number of the window, in its order.
 QStringList Numbers(const Window& window);
 
+// What a barcode scanner typed into the 查找 box, when it is a stored note's number
+// exactly (blanks around it ignored, letter case not): that number as stored, else
+// empty. The QR code on a printed note holds its number, so scanning the paper opens
+// the note.
+QString ScannedNoteNumber(const QString& typed);
+
 // Reads the list in pieces, newest first, so the first screen shows at once and the
 // rest follows without holding a cursor open between pieces. The range is fixed when
 // the load starts.

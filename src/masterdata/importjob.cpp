@@ -106,8 +106,8 @@ bool ImportJob::start(const QString& path, QString* message)
                         QStringLiteral(" values (?, ?, ?, ?, ?) "), QStringLiteral(" returning ID ")}));
     else
         prepared = prepared
-                   && m_insert.prepare(ADOHelper::Lines({QStringLiteral(" insert into tb_Product(Code, Name, Unit, Price, Remark) "),
-                                                         QStringLiteral(" values(?,?,?,?,?)"),
+                   && m_insert.prepare(ADOHelper::Lines({QStringLiteral(" insert into tb_Product(Code, Name, Unit, Price, Remark, BarCode) "),
+                                                         QStringLiteral(" values(?,?,?,?,?,?)"),
                                                          QStringLiteral(" returning ID ")}));
     if (!prepared) {
         *message = QStringLiteral("无法准备导入：%1")
@@ -272,8 +272,11 @@ bool ImportJob::exists(const QString& name, QString* error)
 
 bool ImportJob::importRow(int row, QString* reason, bool* duplicate)
 {
-    QString cells[5];
-    for (int c = 0; c < 5; ++c)
+    // Products have a sixth column, 条码 (F); a workbook made from an older template
+    // has none, and its products get no barcode.
+    const int columns = m_kind == Kind::Customers ? 5 : 6;
+    QString cells[6];
+    for (int c = 0; c < columns; ++c)
         cells[c] = m_sheet.cell(row - 1, c);
     *duplicate = false;
     // The name is what a customer or product is known by: a row without one is never
@@ -286,8 +289,8 @@ bool ImportJob::importRow(int row, QString* reason, bool* duplicate)
     // A NUL (pasted from a binary file) is no text a server database can hold: one such
     // row would stop the whole database from being uploaded.
     static const char* const customerLabels[5] = {"助记码", "客户名称", "联系人", "客户电话", "送货地址"};
-    static const char* const productLabels[5] = {"助记码", "产品名称", "单位", "单价", "备注"};
-    for (int c = 0; c < 5; ++c) {
+    static const char* const productLabels[6] = {"助记码", "产品名称", "单位", "单价", "备注", "条码"};
+    for (int c = 0; c < columns; ++c) {
         if (cells[c].contains(QChar(0))) {
             *reason = QStringLiteral("%1含有空字符（\\0），不能保存")
                           .arg(QString::fromUtf8(m_kind == Kind::Customers ? customerLabels[c] : productLabels[c]));
@@ -326,6 +329,9 @@ bool ImportJob::importRow(int row, QString* reason, bool* duplicate)
         m_insert.bindValue(2, text(cells[2]));
         m_insert.bindValue(3, price);
         m_insert.bindValue(4, text(cells[4]));
+        // A scanner types no blanks: a barcode is kept without those around it.
+        cells[5] = cells[5].trimmed();
+        m_insert.bindValue(5, text(cells[5]));
     }
     if (ok) {
         if (m_insert.exec() && m_insert.next()) {
@@ -335,6 +341,13 @@ bool ImportJob::importRow(int row, QString* reason, bool* duplicate)
             *reason = QStringLiteral("数据库拒绝保存：%1").arg(errorText(m_insert.lastError()));
             m_insert.finish();
             runSavepoint(m_rollbackToSavepoint, "ROLLBACK TO SAVEPOINT import_row");
+            if (m_kind == Kind::Products && !cells[5].isEmpty()) {
+                QSqlQuery owner(m_db);
+                owner.prepare(QStringLiteral("select Name from tb_Product where BarCode = ?"));
+                owner.addBindValue(text(cells[5]));
+                if (owner.exec() && owner.next())
+                    *reason = QStringLiteral("条码“%1”已是产品“%2”的条码").arg(cells[5].left(40), owner.value(0).toString());
+            }
             ok = false;
         }
     }

@@ -18,7 +18,8 @@ struct ImportCounts {
 };
 
 // One import of customers or products from a workbook: row 1 holds titles, rows 2 on
-// one record each in columns A to E. Each row is tested against the table as it is at
+// one record each in columns A to E (products: A to F, F the barcode, kept without the
+// blanks around it; a barcode another product has fails the row). Each row is tested against the table as it is at
 // that moment: a name already there (letter case ignored) counts as a duplicate and
 // changes nothing; a row without a name (column B empty or blank) fails; otherwise the
 // row is inserted exactly as it stands (nothing is trimmed). A row is saved or failed

@@ -78,8 +78,8 @@ bool WriteImportTemplates(const QString& dataFolder)
     if (!present(products))
         ok = writeTemplate(products,
                            {QStringLiteral("助记码"), QStringLiteral("产品名称"), QStringLiteral("单位"),
-                            QStringLiteral("单价"), QStringLiteral("备注")},
-                           {12, 40, 10, 12, 30})
+                            QStringLiteral("单价"), QStringLiteral("备注"), QStringLiteral("条码")},
+                           {12, 40, 10, 12, 30, 18})
              && ok;
     return ok;
 }

@@ -37,9 +37,9 @@ Layout layoutOf(MasterDataExport::Kind kind)
                 -1};
     return {QStringLiteral("产品信息"),
             {QStringLiteral("助记码"), QStringLiteral("产品名称"), QStringLiteral("单位"), QStringLiteral("单价"),
-             QStringLiteral("备注")},
-            {12, 40, 10, 12, 30},
-            QStringLiteral("select Code, Name, Unit, Price, Remark from tb_Product order by ID"),
+             QStringLiteral("备注"), QStringLiteral("条码")},
+            {12, 40, 10, 12, 30, 18},
+            QStringLiteral("select Code, Name, Unit, Price, Remark, BarCode from tb_Product order by ID"),
             3};
 }
 

@@ -25,18 +25,31 @@ bool ProductExists(const QString& productName)
 }
 
 bool InsertProduct(const QString& code, const QString& name, const QString& unit, double price,
-                   const QString& remark)
+                   const QString& remark, const QString& barCode)
 {
-    return ADOHelper::ExecSql(ADOHelper::Lines({QStringLiteral(" insert into tb_Product(Code, Name, Unit, Price, Remark) "),
-                                                QStringLiteral(" values(?,?,?,?,?)")}),
-                              {code, name, unit, price, remark});
+    return ADOHelper::ExecSql(
+        ADOHelper::Lines({QStringLiteral(" insert into tb_Product(Code, Name, Unit, Price, Remark, BarCode) "),
+                          QStringLiteral(" values(?,?,?,?,?,?)")}),
+        {code, name, unit, price, remark, barCode});
 }
 
 } // namespace MyHelper
 
 namespace ProductStore {
 
-bool CollectProduct(const ProductValues& typed, bool isNew, ProductValues* values, Field* field, QString* message)
+QString BarCodeOwner(const QString& barCode, const QString& id)
+{
+    if (barCode.isEmpty())
+        return QString();
+    bool numeric = false;
+    const qlonglong self = id.toLongLong(&numeric);
+    return ADOHelper::GetList(QStringLiteral("select Name from tb_Product where BarCode = ? and ID <> ?"),
+                              {barCode, numeric ? self : qlonglong(-1)})
+        .value(0);
+}
+
+bool CollectProduct(const ProductValues& typed, bool isNew, ProductValues* values, Field* field, QString* message,
+                    const QString& id)
 {
     ProductValues v;
     v.code = typed.code.trimmed();
@@ -44,6 +57,7 @@ bool CollectProduct(const ProductValues& typed, bool isNew, ProductValues* value
     v.unit = typed.unit;
     v.price = typed.price.trimmed();
     v.remark = typed.remark.trimmed();
+    v.barCode = typed.barCode.trimmed();
     *field = Field::None;
     if (v.name.isEmpty()) {
         *field = Field::Name;
@@ -58,7 +72,7 @@ bool CollectProduct(const ProductValues& typed, bool isNew, ProductValues* value
             Field field;
             const char* label;
         } texts[] = {{v.code, Field::Code, "助记码"}, {v.name, Field::Name, "产品名称"}, {v.unit, Field::Unit, "单位"},
-                     {v.remark, Field::Remark, "备注"}};
+                     {v.remark, Field::Remark, "备注"}, {v.barCode, Field::BarCode, "条码"}};
         for (const auto& t : texts) {
             if (t.value.contains(QChar(0))) {
                 *field = t.field;
@@ -70,6 +84,13 @@ bool CollectProduct(const ProductValues& typed, bool isNew, ProductValues* value
     if (*field == Field::None && isNew && MyHelper::ProductExists(v.name)) {
         *field = Field::Name;
         *message = QStringLiteral("产品名称已存在！");
+    }
+    if (*field == Field::None && !v.barCode.isEmpty()) {
+        const QString owner = BarCodeOwner(v.barCode, isNew ? QString() : id);
+        if (!owner.isEmpty()) {
+            *field = Field::BarCode;
+            *message = QStringLiteral("条码“%1”已是产品“%2”的条码！").arg(v.barCode, owner);
+        }
     }
     if (*field != Field::None)
         return false;
@@ -169,7 +190,7 @@ bool PriceKeyAccepted(const QString& text, QChar key)
 
 QVector<QStringList> LoadProductRows()
 {
-    return MasterData::ReadRows(ADOHelper::Lines({QStringLiteral(" select ID, Code, Name, Unit, Price, Remark "),
+    return MasterData::ReadRows(ADOHelper::Lines({QStringLiteral(" select ID, Code, Name, Unit, Price, Remark, BarCode "),
                                                   QStringLiteral(" from tb_Product "),
                                                   QStringLiteral(" order by ID desc ")}));
 }
@@ -179,7 +200,7 @@ bool InsertProduct(const ProductValues& v)
     double price = 0;
     if (!checkedPrice(v.price, &price))
         return false;
-    return MyHelper::InsertProduct(v.code, v.name, v.unit, price, v.remark);
+    return MyHelper::InsertProduct(v.code, v.name, v.unit, price, v.remark, v.barCode);
 }
 
 bool UpdateProduct(const QString& id, const ProductValues& v)
@@ -190,8 +211,8 @@ bool UpdateProduct(const QString& id, const ProductValues& v)
     return ADOHelper::ExecSql(ADOHelper::Lines({QStringLiteral(" update tb_Product "), QStringLiteral(" set Code=?"),
                                                 QStringLiteral("    ,Name=?"), QStringLiteral("    ,Unit=?"),
                                                 QStringLiteral("    ,Price=?"), QStringLiteral("    ,Remark=?"),
-                                                QStringLiteral(" where ID=?")}),
-                              {v.code, v.name, v.unit, price, v.remark, id});
+                                                QStringLiteral("    ,BarCode=?"), QStringLiteral(" where ID=?")}),
+                              {v.code, v.name, v.unit, price, v.remark, v.barCode, id});
 }
 
 bool DeleteProduct(const QString& id)

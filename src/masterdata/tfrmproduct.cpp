@@ -43,6 +43,14 @@ TfrmProduct::TfrmProduct(QWidget* parent)
     edtCode = new QLineEdit(grpCtrl);
     edtCode->setObjectName(QStringLiteral("edtCode"));
     lblCode->setBuddy(edtCode);
+    lblBarCode = new QLabel(QStringLiteral("条码:"), grpCtrl);
+    lblBarCode->setObjectName(QStringLiteral("lblBarCode"));
+    edtBarCode = new QLineEdit(grpCtrl);
+    edtBarCode->setObjectName(QStringLiteral("edtBarCode"));
+    edtBarCode->setToolTip(QStringLiteral("商品包装上的条码，可用扫码枪扫入；各产品的条码不能相同"));
+    // A scanner types keys, not an input method's text.
+    edtBarCode->setAttribute(Qt::WA_InputMethodEnabled, false);
+    lblBarCode->setBuddy(edtBarCode);
 
     auto makeCombo = [this](QLabel*& label, const QString& caption, const char* labelName, QComboBox*& combo,
                             const char* comboName, QToolButton*& refresh, const char* refreshName) {
@@ -81,14 +89,16 @@ TfrmProduct::TfrmProduct(QWidget* parent)
     fields->addLayout(unitBox, 2, 1);
     fields->addWidget(lbl1, 2, 2, Qt::AlignRight);
     fields->addLayout(remarkBox, 2, 3);
+    fields->addWidget(lblBarCode, 3, 0, Qt::AlignRight);
+    fields->addWidget(edtBarCode, 3, 1);
 
-    QWidget* order[] = {edtName, edtPrice, edtCode, cbUnit, cbRemark, btnAdd, btnUpdate, btnDelete, btnClean, sgList};
+    QWidget* order[] = {edtName, edtPrice, edtCode, cbUnit, cbRemark, edtBarCode, btnAdd, btnUpdate, btnDelete, btnClean, sgList};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
     InitGrid();
-    // Code, name, unit and remark of the rows.
-    addFindBox({1, 2, 3, 5}, QStringLiteral("产品名称、助记码、单位或备注的任一部分"), QStringLiteral("产品总数: "));
+    // Code, name, unit, remark and barcode of the rows.
+    addFindBox({1, 2, 3, 5, 6}, QStringLiteral("产品名称、助记码、单位、备注或条码的任一部分"), QStringLiteral("产品总数: "));
     addExportButton(MasterDataExport::Kind::Products, QStringLiteral("产品信息"));
     connect(btnAdd, &QPushButton::clicked, this, &TfrmProduct::btnAddClick);
     connect(btnUpdate, &QPushButton::clicked, this, &TfrmProduct::btnUpdateClick);
@@ -97,7 +107,7 @@ TfrmProduct::TfrmProduct(QWidget* parent)
     connect(imgRefreshProUnit, &QToolButton::clicked, this, &TfrmProduct::imgRefreshProUnitClick);
     connect(imgRefreshRemark, &QToolButton::clicked, this, &TfrmProduct::imgRefreshRemarkClick);
     connectPick(this, &TfrmProduct::sgListClick);
-    for (QLineEdit* edit : {edtName, edtPrice, edtCode, cbUnit->lineEdit(), cbRemark->lineEdit()})
+    for (QLineEdit* edit : {edtName, edtPrice, edtCode, cbUnit->lineEdit(), cbRemark->lineEdit(), edtBarCode})
         pressAddOnEnter(edit);
 }
 
@@ -109,7 +119,8 @@ void TfrmProduct::InitGrid()
                              {QStringLiteral("产品名称"), 300, Qt::AlignLeft},
                              {QStringLiteral("单位"), 100, Qt::AlignHCenter},
                              {QStringLiteral("单价"), 120, Qt::AlignRight, true, true, true},
-                             {QStringLiteral("备注"), 180, Qt::AlignHCenter}});
+                             {QStringLiteral("备注"), 180, Qt::AlignHCenter},
+                             {QStringLiteral("条码"), 140, Qt::AlignLeft}});
     GlobalHelper::SetupListGrid(sgList, sgListModel, 30);
 }
 
@@ -131,13 +142,13 @@ bool TfrmProduct::CheckInput(bool isNew, ProductValues* values)
     ProductStore::Field field = ProductStore::Field::None;
     QString message;
     if (ProductStore::CollectProduct({edtCode->text(), edtName->text(), cbUnit->currentText(), edtPrice->text(),
-                                      cbRemark->currentText()},
-                                     isNew, values, &field, &message))
+                                      cbRemark->currentText(), edtBarCode->text()},
+                                     isNew, values, &field, &message, m_pickedId))
         return true;
     using Field = ProductStore::Field;
     showRefusal<Field>(message, field,
                        {{Field::Name, edtName}, {Field::Price, edtPrice}, {Field::Code, edtCode},
-                        {Field::Unit, cbUnit}, {Field::Remark, cbRemark}});
+                        {Field::Unit, cbUnit}, {Field::Remark, cbRemark}, {Field::BarCode, edtBarCode}});
     return false;
 }
 
@@ -147,6 +158,7 @@ void TfrmProduct::ClearInput()
     edtCode->clear();
     edtName->clear();
     edtPrice->clear();
+    edtBarCode->clear();
 }
 
 void TfrmProduct::btnAddClick()
@@ -208,6 +220,7 @@ void TfrmProduct::sgListClick()
     edtPrice->setText(sgListModel->cell(row, 5));
     ADOHelper::SetComboBoxItemIndex(cbUnit, sgListModel->cell(row, 4));
     ADOHelper::SetComboBoxItemIndex(cbRemark, sgListModel->cell(row, 6));
+    edtBarCode->setText(sgListModel->cell(row, 7));
     btnUpdate->setEnabled(true);
     btnDelete->setEnabled(true);
 }

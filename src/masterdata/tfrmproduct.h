@@ -23,6 +23,8 @@ public:
     QLineEdit* edtPrice = nullptr;
     QLabel* lblCode = nullptr;
     QLineEdit* edtCode = nullptr;
+    QLabel* lblBarCode = nullptr;
+    QLineEdit* edtBarCode = nullptr; // 条码
     QLabel* lblUnit = nullptr;
     QComboBox* cbUnit = nullptr;
     QToolButton* imgRefreshProUnit = nullptr;

@@ -9,6 +9,7 @@
 #include "printing/sendnotedialog.h"
 #include "printing/report/previewwindow.h"
 
+#include <QDir>
 #include <QWidget>
 #include <cstdio>
 
@@ -57,6 +58,47 @@ Report::PrintOutcome PrintPrepared(QWidget* parent, const Report::PreparedReport
         && !outcome.printerName.isEmpty() && !templateName.isEmpty())
         RememberPrinter(templateName, outcome.printerName);
     return outcome;
+}
+
+void PrintDeliveries(QWidget* parent, const QStringList& deliveryNos, const QString& templateName)
+{
+    PreparedDelivery prepared;
+    QString error;
+    if (!PrepareDeliveries(deliveryNos, templateName, &prepared, &error)) {
+        if (!error.isEmpty())
+            GlobalHelper::ShowInfo(error);
+        return;
+    }
+    const Report::PrintOutcome outcome =
+        PrintPrepared(parent, prepared.report, prepared.copyCount, prepared.title, templateName);
+    if (outcome.printed())
+        for (const QString& number : deliveryNos)
+            NoteLog::RecordPrint(number);
+    showFailure(outcome);
+}
+
+void ExportDeliveriesWithDialog(QWidget* parent, const QStringList& deliveryNos, const QString& templateName)
+{
+    if (deliveryNos.isEmpty())
+        return;
+    const QString suggested = QDir(DataPaths::DataFolder())
+                                  .filePath(deliveryNos.size() == 1 ? QStringLiteral("送货单%1.pdf").arg(deliveryNos.first())
+                                                                    : QStringLiteral("送货单%1等%2张.pdf")
+                                                                          .arg(deliveryNos.first())
+                                                                          .arg(deliveryNos.size()));
+    QString file = GlobalHelper::shell().saveFileName(parent, QStringLiteral("导出选中送货单"), suggested,
+                                                      QStringLiteral("PDF 文件 (*.pdf)"));
+    if (file.isEmpty())
+        return;
+    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        file += QStringLiteral(".pdf");
+    QString error;
+    if (!ExportDeliveriesPdf(deliveryNos, templateName, file, &error)) {
+        if (!error.isEmpty())
+            GlobalHelper::ShowInfo(error);
+        return;
+    }
+    GlobalHelper::ShowInfo(QStringLiteral("已导出 %1 张送货单：%2").arg(deliveryNos.size()).arg(QDir::toNativeSeparators(file)));
 }
 
 void PrintDelivery(QWidget* parent, const QString& deliveryNo, const QString& templateName, bool preview)

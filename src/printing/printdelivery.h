@@ -11,6 +11,13 @@ namespace Printing {
 // template folder, in its labelled copies.
 void PrintDelivery(QWidget* parent, const QString& deliveryNo, const QString& templateName, bool preview);
 
+// Prints several stored notes in one job through one print dialog (PrepareDeliveries);
+// each note's log gets the print once the printer took the job.
+void PrintDeliveries(QWidget* parent, const QStringList& deliveryNos, const QString& templateName);
+// Asks for a PDF file and writes the notes into it (ExportDeliveriesPdf); a failure is
+// shown, success said in a box naming the file.
+void ExportDeliveriesWithDialog(QWidget* parent, const QStringList& deliveryNos, const QString& templateName);
+
 // Prints prepared pages of a template on paper: on `printerName`, else on the printer
 // remembered for the template (when it is still installed), else the default. With a
 // parent through the print dialog, the printer preselected there, and the printer

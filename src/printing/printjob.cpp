@@ -8,6 +8,7 @@
 #include "core/money.h"
 #include "delivery/moneytext.h"
 #include "delivery/notestore.h"
+#include "printing/standardtemplates.h"
 #include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"
 #include "printing/report/reportxml.h"
@@ -219,6 +220,35 @@ Report::Template WithoutPrices(const Report::Template& report)
     return copy;
 }
 
+Report::Template WithNoteQrCode(const Report::Template& report, bool print)
+{
+    Report::Template copy = report;
+    for (Report::Page& page : copy.pages)
+        for (Report::Band& band : page.bands) {
+            QVector<Report::ReportObject>& objects = band.objects;
+            for (int i = objects.size() - 1; i >= 0; --i) {
+                const Report::ReportObject qr = objects.at(i);
+                if (qr.kind != Report::ObjectKind::QRCode || qr.name != kNoteQrCodeName)
+                    continue;
+                if (!print) {
+                    objects.removeAt(i);
+                    continue;
+                }
+                // A text printed over the code would make it unreadable: what reaches
+                // into it from the left ends a millimetre before it.
+                const double gap = 1;
+                for (Report::ReportObject& o : objects) {
+                    if (o.kind != Report::ObjectKind::Text || o.x >= qr.x)
+                        continue;
+                    const bool level = o.y < qr.y + qr.height && o.y + o.height > qr.y;
+                    if (level && o.x + o.width > qr.x - gap && qr.x - gap - o.x > 0)
+                        o.width = qr.x - gap - o.x;
+                }
+            }
+        }
+    return copy;
+}
+
 Report::DataSets WithFinancialCapitals(const Report::DataSets& data)
 {
     Report::DataSets out;
@@ -242,6 +272,7 @@ Report::PreparedReport PrepareCopies(Report::Template& report, const Report::Dat
     report.setOrientation(settings.isPortrait ? Report::Orientation::Portrait : Report::Orientation::Landscape);
     Report::SetMinimumTextSize(settings.minFontSize);
     loadLogo(report, data);
+    report = WithNoteQrCode(report, settings.printQRCode);
     const Report::DataSets& shown = settings.financialCapitals ? WithFinancialCapitals(data) : data;
     const Report::Template priced = report;
     Report::PreparedReport prepared;
@@ -320,6 +351,81 @@ bool ExportDeliveryPdf(const QString& deliveryNo, const QString& templateName, c
     if (!Report::WritePdf(pdfFile, prepared.report, prepared.title, error))
         return false;
     NoteLog::RecordExport(deliveryNo, QStringLiteral("PDF：%1").arg(QDir::toNativeSeparators(pdfFile)));
+    return true;
+}
+
+namespace {
+bool checkStored(const QStringList& deliveryNos, QString* error)
+{
+    if (deliveryNos.isEmpty()) {
+        *error = QStringLiteral("没有选择送货单。");
+        return false;
+    }
+    QStringList missing, twice, seen;
+    for (const QString& number : deliveryNos) {
+        if (seen.contains(number, Qt::CaseInsensitive))
+            twice << number;
+        seen << number;
+        if (!ADOHelper::Exists(QStringLiteral("tb_DeliveryMain"), QStringLiteral("DeliveryNO"), number, false))
+            missing << number;
+    }
+    if (!missing.isEmpty())
+        *error = QStringLiteral("找不到送货单：%1").arg(missing.join(QStringLiteral("、")));
+    else if (!twice.isEmpty())
+        *error = QStringLiteral("送货单重复给出：%1").arg(twice.join(QStringLiteral("、")));
+    return missing.isEmpty() && twice.isEmpty();
+}
+
+QString batchTitle(const QStringList& deliveryNos)
+{
+    return deliveryNos.size() == 1 ? QStringLiteral("送货单 %1").arg(deliveryNos.first())
+                                   : QStringLiteral("送货单 %1 等 %2 张").arg(deliveryNos.first()).arg(deliveryNos.size());
+}
+
+// Each note prepared on its own; `sets` times its labelled copies when sets > 0, else as
+// many as the print settings ask.
+bool prepareEach(const QStringList& deliveryNos, const QString& templateName, int sets, PreparedDelivery* result,
+                 QString* error)
+{
+    if (!checkStored(deliveryNos, error))
+        return false;
+    PreparedDelivery all;
+    for (const QString& number : deliveryNos) {
+        PreparedDelivery one;
+        if (!PrepareDelivery(number, templateName, &one, error)) {
+            if (error->isEmpty())
+                *error = QStringLiteral("读取送货单失败：%1").arg(number);
+            return false;
+        }
+        for (int set = 0; set < (sets > 0 ? sets : one.copyCount); ++set)
+            all.report.append(one.report);
+    }
+    all.report.templateName = templateName;
+    all.copyCount = 1;
+    all.title = batchTitle(deliveryNos);
+    *result = all;
+    return true;
+}
+} // namespace
+
+bool PrepareDeliveries(const QStringList& deliveryNos, const QString& templateName, PreparedDelivery* result,
+                       QString* error)
+{
+    error->clear();
+    return prepareEach(deliveryNos, templateName, 0, result, error);
+}
+
+bool ExportDeliveriesPdf(const QStringList& deliveryNos, const QString& templateName, const QString& pdfFile,
+                         QString* error)
+{
+    error->clear();
+    PreparedDelivery prepared;
+    if (!prepareEach(deliveryNos, templateName, 1, &prepared, error))
+        return false;
+    if (!Report::WritePdf(pdfFile, prepared.report, prepared.title, error))
+        return false;
+    for (const QString& number : deliveryNos)
+        NoteLog::RecordExport(number, QStringLiteral("PDF：%1").arg(QDir::toNativeSeparators(pdfFile)));
     return true;
 }
 

@@ -36,6 +36,10 @@ Report::PreparedReport PrepareCopies(Report::Template& report, const Report::Dat
 // The template with every price and amount field taken out of its texts (and the
 // currency sign before it): what a copy without prices prints. Captions and rules stay.
 Report::Template WithoutPrices(const Report::Template& report);
+// The template with the note number's QR code of the standard templates
+// (kNoteQrCodeName) taken out, or, to print it, with the texts that reach into it from
+// the left ended before it. Other QR codes a template carries always print.
+Report::Template WithNoteQrCode(const Report::Template& report, bool print);
 // The datasets with frxDsMain's TotalMoneyBig written anew from TotalMoney in the
 // financial form of capitals ("肆佰元整").
 Report::DataSets WithFinancialCapitals(const Report::DataSets& data);
@@ -79,6 +83,16 @@ bool PrepareDelivery(const QString& deliveryNo, const QString& templateName, Pre
 // Writes the pages "预览送货单" shows (one set) to a PDF file. Unlike the window, it
 // refuses a note number that is not stored. A written file is logged as an export.
 bool ExportDeliveryPdf(const QString& deliveryNo, const QString& templateName, const QString& pdfFile, QString* error);
+
+// Several stored notes in one job: each note's labelled copies, its set as many times
+// as the print settings ask, one note after the other, so every note starts on a form
+// of its own (copyCount is then 1). Numbers not stored, or repeated, are refused before
+// anything is prepared, naming them.
+bool PrepareDeliveries(const QStringList& deliveryNos, const QString& templateName, PreparedDelivery* result,
+                       QString* error);
+// One PDF of one set of each note, in the order given; each note's log gets the export.
+bool ExportDeliveriesPdf(const QStringList& deliveryNos, const QString& templateName, const QString& pdfFile,
+                         QString* error);
 
 // The template the main window would print with: the name at DeliveryTemplateIndex in
 // the template list, else the first; empty when there is none.

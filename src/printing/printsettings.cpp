@@ -95,6 +95,7 @@ CopySettings LoadCopySettings()
             s.noPriceCopies << copy;
     }
     s.financialCapitals = MyHelper::ConfiguredCapitalStyle() == MyHelper::CapitalStyle::Financial;
+    s.printQRCode = IniHelper::ReadBool(kMain, QStringLiteral("PrintQRCode"), false);
     return s;
 }
 
@@ -114,6 +115,7 @@ void SaveCopySettings(const CopySettings& s)
     IniHelper::WriteString(kMain, QStringLiteral("NoPriceCopies"), copies.join(QLatin1Char(',')));
     IniHelper::WriteString(kMain, QStringLiteral("CapitalStyle"),
                            s.financialCapitals ? MyHelper::kCapitalStyleFinancial : MyHelper::kCapitalStylePerPlace);
+    IniHelper::WriteBool(kMain, QStringLiteral("PrintQRCode"), s.printQRCode);
 }
 
 namespace {

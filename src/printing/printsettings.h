@@ -45,6 +45,9 @@ struct CopySettings {
     // empty, the ruled form kept; for the warehouse or the driver.
     QList<int> noPriceCopies;
     bool financialCapitals = false; // 金额大写样式 财务 ("肆佰元整") rather than 逐位
+    // 打印二维码: the note number's QR code of the standard templates is printed, so a
+    // scanner at the 查找 box opens the note again.
+    bool printQRCode = false;
 
     // How many times the set is printed: an empty, non-numeric or non-positive value is 1.
     int copyCount() const;
@@ -57,7 +60,7 @@ struct CopySettings {
 
 CopySettings LoadCopySettings();
 // Writes the keys in a fixed order: isPortrait, PrintCopies, isLian2, isLian3, Lian1-3,
-// MinFontSize, NoPriceCopies ("3", "2,3"), CapitalStyle (逐位 or 财务).
+// MinFontSize, NoPriceCopies ("3", "2,3"), CapitalStyle (逐位 or 财务), PrintQRCode.
 void SaveCopySettings(const CopySettings& settings);
 
 // The printer a template was last printed on at this workstation (Config.ini, section

@@ -103,6 +103,10 @@ Band titleBand(const Paper& p)
             .font(kSong, p.infoSize).vcenter(),
     };
     band.height = Mm(row2 + p.infoHeight + 0.5);
+    // The note's number to scan back, as tall as the band, in the top right corner;
+    // printed only when 打印二维码 is on (PrepareCopies), the texts beside it then
+    // ending before it.
+    band.objects.append(QrCode(kNoteQrCodeName, w - band.height, 0, band.height, field("frxDsMain", "DeliveryNO")));
     return band;
 }
 

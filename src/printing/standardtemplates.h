@@ -14,6 +14,10 @@ QStringList StandardTemplateNames();
 // The template of that name, or an empty template when it is none of ours.
 Report::Template StandardTemplate(const QString& name);
 
+// The square QR code of the note's number the standard templates carry; printed only
+// when the print settings ask for it.
+inline const QString kNoteQrCodeName = QStringLiteral("QRDeliveryNO");
+
 // The default delivery-note layout: 150 x 190 mm, fifteen fixed rows, no copy label.
 Report::Template DefaultDeliveryLayout();
 inline const QString kDefaultLayoutName = QStringLiteral("默认送货单");

@@ -87,6 +87,19 @@ inline Report::ReportObject Rect(const QString& name, double x, double y, double
     return o;
 }
 
+inline Report::ReportObject QrCode(const QString& name, double x, double y, double side, const QString& text)
+{
+    Report::ReportObject o;
+    o.kind = Report::ObjectKind::QRCode;
+    o.name = name;
+    o.x = Mm(x);
+    o.y = Mm(y);
+    o.width = Mm(side);
+    o.height = Mm(side);
+    o.text = text;
+    return o;
+}
+
 inline Report::Band MakeBand(Report::BandKind kind, const QString& name, double height)
 {
     Report::Band band;

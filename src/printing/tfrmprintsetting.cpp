@@ -180,8 +180,12 @@ TfrmPrintSetting::TfrmPrintSetting(QWidget* parent)
     lian->addWidget(edtMinFontSize, 5, 1, Qt::AlignLeft);
     lian->addWidget(new QLabel(QStringLiteral("金额大写样式:"), tsLian), 6, 0, Qt::AlignRight);
     lian->addWidget(cbCapitalStyle, 6, 1, Qt::AlignLeft);
-    lian->setRowStretch(7, 1);
-    lian->addWidget(btnSaveLian, 8, 1, Qt::AlignRight);
+    chkPrintQRCode = new QCheckBox(QStringLiteral("打印二维码"), tsLian);
+    chkPrintQRCode->setObjectName(QStringLiteral("chkPrintQRCode"));
+    chkPrintQRCode->setToolTip(QStringLiteral("在标准模板右上角印出送货单号的二维码；用扫码枪扫入送货单列表的查找框即可打开该单"));
+    lian->addWidget(chkPrintQRCode, 7, 1, Qt::AlignLeft);
+    lian->setRowStretch(8, 1);
+    lian->addWidget(btnSaveLian, 9, 1, Qt::AlignRight);
     pcSetting->addTab(tsLian, QStringLiteral("多联打印"));
 
     // "打印机校准": offsets and scale per printer, for pre-printed and continuous forms.
@@ -312,6 +316,7 @@ void TfrmPrintSetting::LoadSettings()
     chkNoPrice3->setChecked(copies.noPriceCopies.contains(3));
     edtMinFontSize->setValue(copies.minFontSize);
     cbCapitalStyle->setCurrentIndex(copies.financialCapitals ? 1 : 0);
+    chkPrintQRCode->setChecked(copies.printQRCode);
 
     Printing::PageContent content;
     if (!Printing::LoadPageContent(&content))
@@ -394,6 +399,7 @@ void TfrmPrintSetting::btnSaveLianClick()
         if (noPrice[i]->isChecked())
             copies.noPriceCopies << i + 1;
     copies.financialCapitals = cbCapitalStyle->currentIndex() == 1;
+    copies.printQRCode = chkPrintQRCode->isChecked();
     Printing::SaveCopySettings(copies);
     showSaved(true);
 }

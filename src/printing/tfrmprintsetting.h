@@ -48,6 +48,7 @@ public:
     QCheckBox* chkNoPrice3 = nullptr;
     QDoubleSpinBox* edtMinFontSize = nullptr; // "最小字号"
     QComboBox* cbCapitalStyle = nullptr;      // "金额大写样式": 逐位 / 财务
+    QCheckBox* chkPrintQRCode = nullptr;      // "打印二维码" (Config.ini PrintQRCode)
     QPushButton* btnSaveLian = nullptr;
     // "打印机校准"
     QComboBox* cbPrinter = nullptr;

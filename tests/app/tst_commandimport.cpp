@@ -131,6 +131,10 @@ private Q_SLOTS:
                                   << "insert into tb_Product(Code, Name, Unit, Remark, Price) values(?, ?, ?, ?, ?)"
                                   << "select Code, Name, Unit, Remark, Price from tb_Product order by ID"
                                   << "已导出 3 个产品";
+        QTest::newRow("products with barcodes") << "--export-products" << "--import-products"
+                                                << "insert into tb_Product(Code, Name, Unit, BarCode, Price) values(?, ?, ?, ?, ?)"
+                                                << "select Code, Name, Unit, BarCode, Price from tb_Product order by ID"
+                                                << "已导出 3 个产品";
     }
     void exportImportsBackTheSame()
     {

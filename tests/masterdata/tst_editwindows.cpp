@@ -401,12 +401,14 @@ void TestEditWindows::productCheckInputAndStorage()
     w.edtPrice->setText(QStringLiteral(" 3"));
     w.cbUnit->setEditText(QStringLiteral(" 盒 "));
     w.cbRemark->setEditText(QStringLiteral(" it's "));
+    w.edtBarCode->setText(QStringLiteral(" 6901 "));
     w.btnAdd->click();
     QCOMPARE(w.lblMsg->text(), QStringLiteral("提示: 增加成功！"));
-    QCOMPARE(w.sgListModel->rows().first().mid(1), (QStringList{"LM", "螺母", " 盒 ", "3", "it's"}));
-    // "清空" and a successful add empty code, name and price; unit and remark stay.
+    QCOMPARE(w.sgListModel->rows().first().mid(1), (QStringList{"LM", "螺母", " 盒 ", "3", "it's", "6901"}));
+    // "清空" and a successful add empty code, name, price and barcode; unit and remark stay.
     QCOMPARE(w.edtName->text(), QString());
     QCOMPARE(w.edtPrice->text(), QString());
+    QCOMPARE(w.edtBarCode->text(), QString());
     QCOMPARE(w.cbUnit->currentText(), QStringLiteral(" 盒 "));
     QCOMPARE(w.cbRemark->currentText(), QStringLiteral(" it's "));
 

@@ -62,6 +62,7 @@ private:
 private Q_SLOTS:
     void importCountsDuplicatesAgainstTheTableAsItGrows();
     void importStoresTextExactly();
+    void importBarCodesUniqueAndTrimmed();
     void importPriceRule();
     void importCustomersEmptyRows();
     void importNeverStoresARowWithoutAName_data();
@@ -105,6 +106,39 @@ void TestImportJob::importCountsDuplicatesAgainstTheTableAsItGrows()
     QVERIFY(q.exec(QStringLiteral("select Price from tb_Product where Name='Box'")) && q.next());
     QCOMPARE(q.value(0).toDouble(), 1.0);
     QVERIFY(shell.errors.isEmpty());
+}
+
+// Column F is the barcode: kept without blanks around it, and a barcode another
+// product already has fails its row naming that product.
+void TestImportJob::importBarCodesUniqueAndTrimmed()
+{
+    TestDataFolder data;
+    QVERIFY(data.ok());
+    ErrorCatcher shell;
+    QVERIFY(MyHelper::InsertProduct(QString(), QStringLiteral("旧品"), QString(), 1, QString(), QStringLiteral("111")));
+    const QString file = path(QStringLiteral("barcodes.xlsx"));
+    QVariantList titles = productTitles();
+    titles << QStringLiteral("条码");
+    QVERIFY(writeXlsx(file, {titles,
+                             {QString(), QStringLiteral("甲"), QString(), 1.0, QString(), QStringLiteral(" 222 ")},
+                             {QString(), QStringLiteral("乙"), QString(), 1.0, QString(), QStringLiteral("111")},
+                             {QString(), QStringLiteral("丙"), QString(), 1.0, QString(), QStringLiteral("222")},
+                             {QString(), QStringLiteral("丁"), QString(), 1.0}}));
+    ImportJob job(ImportJob::Kind::Products);
+    QString message;
+    QVERIFY2(runImport(job, file, &message), qPrintable(message));
+    QCOMPARE(job.saved(), 2);
+    QCOMPARE(job.failed(), 2);
+    QCOMPARE(job.failures().at(0).row, 3);
+    QCOMPARE(job.failures().at(0).reason, QStringLiteral("条码“111”已是产品“旧品”的条码"));
+    QCOMPARE(job.failures().at(1).reason, QStringLiteral("条码“222”已是产品“甲”的条码"));
+    QSqlQuery q(ADOHelper::Database());
+    QVERIFY(q.exec(QStringLiteral("select Name, BarCode from tb_Product order by ID")));
+    QStringList stored;
+    while (q.next())
+        stored << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
+    QCOMPARE(stored, (QStringList{QStringLiteral("旧品=111"), QStringLiteral("甲=222"), QStringLiteral("丁=")}));
+    shell.errors.clear(); // the refused inserts were the database's to report
 }
 
 void TestImportJob::importStoresTextExactly()

@@ -156,7 +156,8 @@ void TestImportWindows::productImportCountsAndReloadsTheList()
     QCOMPARE(counters(w), (QStringList{"2", "1", "2"}));
     QCOMPARE(w.pbImport->value(), w.pbImport->maximum());
     QCOMPARE(products.gbList->title(), QStringLiteral("产品总数: 3"));
-    QCOMPARE(products.sgListModel->rows().first().mid(2), (QStringList{" it's ", " 盒 ", "0.5", "备注;"}));
+    // A workbook of the older five columns: no barcode.
+    QCOMPARE(products.sgListModel->rows().first().mid(2), (QStringList{" it's ", " 盒 ", "0.5", "备注;", ""}));
     // One box at the end names the failed row; no error box per row.
     QCOMPARE(m_shell->infos.size(), 1);
     QVERIFY2(m_shell->infos.first().contains(QStringLiteral("第 5 行：单价为空")), qPrintable(m_shell->infos.first()));

@@ -159,6 +159,7 @@ ObjectRef DesignerDocument::addObject(int bandIndex, ReportObject object)
         object.name = uniqueName(object.kind == ObjectKind::Text      ? QStringLiteral("Text")
                                  : object.kind == ObjectKind::Line    ? QStringLiteral("Line")
                                  : object.kind == ObjectKind::Picture ? QStringLiteral("Picture")
+                                 : object.kind == ObjectKind::QRCode  ? QStringLiteral("QRCode")
                                                                       : QStringLiteral("Rect"));
     const ObjectRef ref{bandIndex, int(page().bands.at(bandIndex).objects.size())};
     change(QStringLiteral("添加对象"), [&](Template& t) { t.pages[m_page].bands[bandIndex].objects.append(object); });

@@ -100,6 +100,8 @@ DesignerWindow::DesignerWindow(const QString& file, const DataSets& data, Prepar
     actLine = toolbar->addAction(QStringLiteral("线条"));
     actRect = toolbar->addAction(QStringLiteral("矩形"));
     actPicture = toolbar->addAction(QStringLiteral("图片"));
+    actQRCode = toolbar->addAction(QStringLiteral("二维码"));
+    actQRCode->setToolTip(QStringLiteral("二维码：内容可以是文字和字段，例如送货单号"));
     actDelete = toolbar->addAction(QStringLiteral("删除"));
     toolbar->addSeparator();
     mnuAddBand = new QMenu(this);
@@ -195,6 +197,7 @@ DesignerWindow::DesignerWindow(const QString& file, const DataSets& data, Prepar
     connect(actLine, &QAction::triggered, this, [this] { addObject(ObjectKind::Line); });
     connect(actRect, &QAction::triggered, this, [this] { addObject(ObjectKind::Rect); });
     connect(actPicture, &QAction::triggered, this, [this] { addObject(ObjectKind::Picture); });
+    connect(actQRCode, &QAction::triggered, this, [this] { addObject(ObjectKind::QRCode); });
     connect(actDelete, &QAction::triggered, this, &DesignerWindow::deleteSelection);
     connect(actDeleteBand, &QAction::triggered, this, &DesignerWindow::deleteSelectedBand);
     connect(actSnap, &QAction::toggled, this, [this](bool on) { m_scene->setGrid(on ? 0.5 : 0); });
@@ -213,7 +216,7 @@ DesignerWindow::DesignerWindow(const QString& file, const DataSets& data, Prepar
     connect(m_scene, &DesignerScene::selectionRefsChanged, this, &DesignerWindow::selectionChanged);
     connect(m_scene, &DesignerScene::editRequested, this, [this](const ObjectRef& ref) {
         const ReportObject* o = m_document->object(ref);
-        if (o && o->kind == ObjectKind::Text)
+        if (o && (o->kind == ObjectKind::Text || o->kind == ObjectKind::QRCode))
             editText(ref);
         else if (o && o->kind == ObjectKind::Picture)
             choosePicture(ref);
@@ -335,6 +338,12 @@ void DesignerWindow::addObject(ObjectKind kind)
     o.height = kind == ObjectKind::Line ? 0 : kind == ObjectKind::Text ? 5 : 10;
     if (kind == ObjectKind::Text)
         o.text = QStringLiteral("文本");
+    if (kind == ObjectKind::QRCode) {
+        // Square, and large enough that a handheld scanner reads it off plain paper.
+        o.width = 20;
+        o.height = 20;
+        o.text = QStringLiteral("[frxDsMain.\"DeliveryNO\"]");
+    }
     const ObjectRef ref = m_document->addObject(band, o);
     m_scene->rebuild();
     m_scene->selectObjects({ref});
@@ -378,7 +387,7 @@ void DesignerWindow::deleteSelectedBand()
 void DesignerWindow::editText(const ObjectRef& ref)
 {
     const ReportObject* o = m_document->object(ref);
-    if (!o || o->kind != ObjectKind::Text)
+    if (!o || (o->kind != ObjectKind::Text && o->kind != ObjectKind::QRCode))
         return;
     TextEditDialog dialog(o->text, o->format, m_data, this);
     if (dialog.exec() != QDialog::Accepted)
@@ -411,7 +420,7 @@ void DesignerWindow::insertField(const QString& expression)
 {
     const QVector<ObjectRef> refs = m_scene->selectedObjects();
     const ReportObject* o = refs.size() == 1 ? m_document->object(refs.first()) : nullptr;
-    if (o && o->kind == ObjectKind::Text) {
+    if (o && (o->kind == ObjectKind::Text || o->kind == ObjectKind::QRCode)) {
         ReportObject changed = *o;
         changed.text += expression;
         m_document->setObject(refs.first(), changed, QStringLiteral("插入字段"));

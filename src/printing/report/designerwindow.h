@@ -70,6 +70,7 @@ public:
     QAction* actLine = nullptr;
     QAction* actRect = nullptr;
     QAction* actPicture = nullptr;
+    QAction* actQRCode = nullptr;
     QAction* actDelete = nullptr;
     QAction* actDeleteBand = nullptr;
     QAction* actSnap = nullptr;

@@ -82,7 +82,8 @@ public:
         const QString total = QString::number(m_pages.size());
         for (PreparedPage& page : m_pages)
             for (ReportObject& item : page.items)
-                if (item.kind == ObjectKind::Text && item.text.contains(kTotalPagesMarker))
+                if ((item.kind == ObjectKind::Text || item.kind == ObjectKind::QRCode)
+                    && item.text.contains(kTotalPagesMarker))
                     item.text.replace(kTotalPagesMarker, total);
         return m_pages;
     }
@@ -157,6 +158,9 @@ private:
                     item.fontFamily = m_page.fontFamily;
                 if (item.fontSize <= 0)
                     item.fontSize = m_page.fontSize;
+                const ParsedText& text = parsed(object);
+                item.text = text.isConstant() ? object.text : Evaluate(text, object.format, context);
+            } else if (item.kind == ObjectKind::QRCode) {
                 const ParsedText& text = parsed(object);
                 item.text = text.isConstant() ? object.text : Evaluate(text, object.format, context);
             }
@@ -375,7 +379,7 @@ QStringList CheckTemplate(const Template& report, const DataSets& data)
             if (band.kind == BandKind::Detail && !band.dataset.isEmpty() && !data.find(band.dataset))
                 problems << QStringLiteral("明细区“%1”引用了未知的数据集 %2").arg(band.name, band.dataset);
             for (const ReportObject& object : band.objects) {
-                if (object.kind != ObjectKind::Text)
+                if (object.kind != ObjectKind::Text && object.kind != ObjectKind::QRCode)
                     continue;
                 const ParsedText parsed = ParseText(object.text);
                 if (!parsed.error.isEmpty())

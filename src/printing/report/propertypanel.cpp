@@ -37,6 +37,7 @@ QString objectTitle(ObjectKind kind)
     case ObjectKind::Picture: return QStringLiteral("图片");
     case ObjectKind::Line: return QStringLiteral("线条");
     case ObjectKind::Rect: return QStringLiteral("矩形");
+    case ObjectKind::QRCode: return QStringLiteral("二维码");
     }
     return QString();
 }
@@ -101,7 +102,7 @@ PropertyPanel::PropertyPanel(DesignerDocument* document, QWidget* parent)
     cbFormat = new QComboBox(this);
     cbFormat->setEditable(true);
     cbFormat->addItems(DisplayFormatChoices());
-    addRow(QStringLiteral("文本"), textRow, &m_textRows);
+    addRow(QStringLiteral("文本"), textRow, &m_contentRows);
     addRow(QStringLiteral("字体"), cbFont, &m_textRows);
     addRow(QStringLiteral("字号"), edtFontSize, &m_textRows);
     addRow(QStringLiteral("字形"), styleRow, &m_textRows);
@@ -301,6 +302,7 @@ void PropertyPanel::showObject(const ObjectRef& ref)
     setRows(m_detailRows, false);
     setRows(m_pageRows, false);
     setRows(m_objectRows, true);
+    setRows(m_contentRows, o->kind == ObjectKind::Text || o->kind == ObjectKind::QRCode);
     setRows(m_textRows, o->kind == ObjectKind::Text);
     setRows(m_frameRows, o->kind == ObjectKind::Text || o->kind == ObjectKind::Picture);
     setRows(m_lineRows, true);
@@ -325,6 +327,7 @@ void PropertyPanel::showBand(int band)
     m_updating = false;
     setRows(m_objectRows, false);
     m_form->setRowVisible(edtName, true);
+    setRows(m_contentRows, false);
     setRows(m_textRows, false);
     setRows(m_frameRows, false);
     setRows(m_lineRows, false);
@@ -351,6 +354,7 @@ void PropertyPanel::showPage()
     edtPageFontSize->setValue(p.fontSize);
     m_updating = false;
     setRows(m_objectRows, false);
+    setRows(m_contentRows, false);
     setRows(m_textRows, false);
     setRows(m_frameRows, false);
     setRows(m_lineRows, false);
@@ -387,9 +391,9 @@ void PropertyPanel::applyObject()
     o.width = edtWidth->value();
     o.height = edtHeight->value();
     o.lineWidth = edtLineWidth->value();
+    if ((o.kind == ObjectKind::Text || o.kind == ObjectKind::QRCode) && edtText->text() != oneLine(current->text))
+        o.text = QString(edtText->text()).replace(kBreak, QLatin1String("\r\n"));
     if (o.kind == ObjectKind::Text) {
-        if (edtText->text() != oneLine(current->text))
-            o.text = QString(edtText->text()).replace(kBreak, QLatin1String("\r\n"));
         o.fontFamily = cbFont->currentText().trimmed();
         o.fontSize = edtFontSize->value();
         o.bold = chkBold->isChecked();

@@ -91,7 +91,7 @@ private:
     ObjectRef m_ref;
     int m_band = -1;
     bool m_updating = false;
-    QVector<QWidget*> m_objectRows, m_textRows, m_frameRows, m_lineRows, m_pictureRows, m_bandRows, m_detailRows,
+    QVector<QWidget*> m_objectRows, m_contentRows, m_textRows, m_frameRows, m_lineRows, m_pictureRows, m_bandRows, m_detailRows,
         m_pageRows;
 };
 

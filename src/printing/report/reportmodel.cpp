@@ -20,6 +20,7 @@ const std::pair<ObjectKind, const char*> kObjectNames[] = {
     {ObjectKind::Picture, "picture"},
     {ObjectKind::Line, "line"},
     {ObjectKind::Rect, "rect"},
+    {ObjectKind::QRCode, "qrcode"},
 };
 
 } // namespace

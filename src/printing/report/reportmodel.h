@@ -16,7 +16,7 @@ namespace Report {
 
 using ExtraAttributes = QVector<QPair<QString, QString>>;
 
-enum class ObjectKind { Text, Picture, Line, Rect };
+enum class ObjectKind { Text, Picture, Line, Rect, QRCode };
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 enum class Orientation { Portrait, Landscape };
@@ -50,7 +50,7 @@ struct ReportObject {
     QString name;
     double x = 0, y = 0, width = 0, height = 0; // a line runs from (x, y) to (x + width, y + height)
 
-    // Text
+    // Text; a QR code encodes its text, expressions evaluated, in a square of the box
     QString text;          // literal text with [expressions]
     QString fontFamily;    // empty: the page's font
     double fontSize = 0;   // points; 0: the page's size

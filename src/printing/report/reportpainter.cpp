@@ -1,5 +1,6 @@
 #include "printing/report/reportpainter.h"
 
+#include "printing/report/qrcode.h"
 #include "printing/report/reportfonts.h"
 #include "printing/report/textfit.h"
 #include "core/filereplace.h"
@@ -215,6 +216,22 @@ void paintPicture(QPainter& painter, const ReportObject& o, double scale)
     paintFrame(painter, o, r, scale);
 }
 
+void paintQrCode(QPainter& painter, const ReportObject& o, double scale)
+{
+    const QRectF r = unitsRect(o);
+    if (o.fill.isValid())
+        painter.fillRect(r, o.fill);
+    const QrSymbol symbol = EncodeQr(o.text);
+    if (!symbol.isNull()) {
+        painter.save();
+        // Hard edges: a smoothed module edge is grey, and grey is what a reader misjudges.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillPath(QrPath(symbol, r), o.color);
+        painter.restore();
+    }
+    paintFrame(painter, o, r, scale);
+}
+
 } // namespace
 
 QFont ReportFont(const QString& family, double pointSize, bool bold, bool italic, bool underline)
@@ -248,6 +265,9 @@ void paintObject(QPainter& painter, const ReportObject& o, double scale)
         break;
     case ObjectKind::Picture:
         paintPicture(painter, o, scale);
+        break;
+    case ObjectKind::QRCode:
+        paintQrCode(painter, o, scale);
         break;
     case ObjectKind::Line:
         painter.setRenderHint(QPainter::Antialiasing, false);

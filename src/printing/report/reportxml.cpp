@@ -281,7 +281,7 @@ private:
 
         const QString content = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         checkXml();
-        if (kind == ObjectKind::Text) {
+        if (kind == ObjectKind::Text || kind == ObjectKind::QRCode) {
             o.text = content;
         } else if (kind == ObjectKind::Picture && !content.trimmed().isEmpty()) {
             const QByteArray data = QByteArray::fromBase64(content.trimmed().toLatin1());
@@ -391,7 +391,7 @@ void writeObject(QXmlStreamWriter& w, const ReportObject& o)
     if (o.kind == ObjectKind::Picture && !o.keepAspect)
         w.writeAttribute(QStringLiteral("keepAspect"), QStringLiteral("false"));
     writeExtra(w, o.extra);
-    if (o.kind == ObjectKind::Text && !o.text.isEmpty()) {
+    if ((o.kind == ObjectKind::Text || o.kind == ObjectKind::QRCode) && !o.text.isEmpty()) {
         // A reader turns a raw CR LF into LF; written as a reference, CR survives.
         const QStringList parts = o.text.split(QLatin1Char('\r'));
         for (int i = 0; i < parts.size(); ++i) {
