@@ -16,15 +16,20 @@
 namespace Printing {
 
 namespace {
+void showUnprinted(const Report::PrintOutcome& outcome)
+{
+    if ((outcome.result == Report::PrintOutcome::Result::Failed
+         || outcome.result == Report::PrintOutcome::Result::Unfinished)
+        && !outcome.error.isEmpty())
+        GlobalHelper::ShowInfo(outcome.error);
+}
+
 // A print counts in the note's log once the printer printed it (the second and later
 // ones as "补打"); a job the queue holds is logged as sent but not finished, and said.
 void logOrShow(const QString& deliveryNo, const Report::PrintOutcome& outcome)
 {
     RecordPrintOutcome(deliveryNo, outcome);
-    if ((outcome.result == Report::PrintOutcome::Result::Failed
-         || outcome.result == Report::PrintOutcome::Result::Unfinished)
-        && !outcome.error.isEmpty())
-        GlobalHelper::ShowInfo(outcome.error);
+    showUnprinted(outcome);
 }
 } // namespace
 
@@ -71,10 +76,10 @@ void PrintDeliveries(QWidget* parent, const QStringList& deliveryNos, const QStr
     }
     const Report::PrintOutcome outcome =
         PrintPrepared(parent, prepared.report, prepared.copyCount, prepared.title, templateName);
-    if (outcome.printed())
-        for (const QString& number : deliveryNos)
-            NoteLog::RecordPrint(number);
-    showFailure(outcome);
+    // One job for all: what the queue did with it goes into each note's log.
+    for (const QString& number : deliveryNos)
+        RecordPrintOutcome(number, outcome);
+    showUnprinted(outcome);
 }
 
 void ExportDeliveriesWithDialog(QWidget* parent, const QStringList& deliveryNos, const QString& templateName)
