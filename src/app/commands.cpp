@@ -27,8 +27,16 @@
 #include <optional>
 #include <string>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -90,19 +98,38 @@ bool connectAs(const QString& user, QString* error)
     return true;
 }
 
+// Echo of what is typed at the terminal (console) on standard input, off and back on.
+// Whether standard input is a terminal at all: a pipe or file gets no prompt.
+#ifdef Q_OS_WIN
+struct QuietInput {
+    HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
+    DWORD saved = 0;
+    bool terminal = ::_isatty(::_fileno(stdin)) != 0 && ::GetConsoleMode(in, &saved);
+    void quiet() { ::SetConsoleMode(in, saved & ~DWORD(ENABLE_ECHO_INPUT)); }
+    void restore() { ::SetConsoleMode(in, saved); }
+};
+#else
+struct QuietInput {
+    termios saved{};
+    bool terminal = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    void quiet()
+    {
+        termios q = saved;
+        q.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &q);
+    }
+    void restore() { ::tcsetattr(STDIN_FILENO, TCSANOW, &saved); }
+};
+#endif
+
 // One line from standard input, without its line end; typed unseen at a terminal.
 QString readSecretLine(const QString& prompt)
 {
-    const bool terminal = ::isatty(STDIN_FILENO) == 1;
-    termios saved{};
-    if (terminal) {
+    QuietInput input;
+    if (input.terminal) {
         std::fputs(prompt.toUtf8().constData(), stderr);
         std::fflush(stderr);
-        if (::tcgetattr(STDIN_FILENO, &saved) == 0) {
-            termios quiet = saved;
-            quiet.c_lflag &= ~tcflag_t(ECHO);
-            ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-        }
+        input.quiet();
     }
     std::string line;
     int c;
@@ -110,8 +137,8 @@ QString readSecretLine(const QString& prompt)
         line.push_back(char(c));
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    if (terminal) {
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    if (input.terminal) {
+        input.restore();
         std::fputs("\n", stderr);
     }
     return QString::fromStdString(line);

@@ -5,70 +5,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <cups/cups.h>
-
 namespace Report {
 
 namespace {
-
-// Qt names an instance "queue/instance"; the service knows the queue.
-QByteArray queueName(const QString& printerName) { return printerName.section(QLatin1Char('/'), 0, 0).toUtf8(); }
-
-ipp_t* ask(ipp_op_t operation, const char* uriAttribute, const QByteArray& resource, const char* const* wanted, int count)
-{
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "%s", resource.constData());
-    ipp_t* request = ippNewRequest(operation);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriAttribute, nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", count, nullptr, wanted);
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    if (response && ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        ippDelete(response);
-        return nullptr;
-    }
-    return response;
-}
-
-class CupsJobWatch : public PrintJobWatch
-{
-public:
-    JobStatus status(const QString& printerName, int jobId) override
-    {
-        JobStatus s;
-        static const char* const jobWanted[] = {"job-state"};
-        if (ipp_t* job = ask(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", "/jobs/" + QByteArray::number(jobId), jobWanted, 1)) {
-            if (ipp_attribute_t* a = ippFindAttribute(job, "job-state", IPP_TAG_ENUM))
-                s.state = stateOf(ippGetInteger(a, 0));
-            ippDelete(job);
-        }
-        static const char* const printerWanted[] = {"printer-state", "printer-state-message"};
-        if (ipp_t* printer =
-                ask(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", "/printers/" + queueName(printerName), printerWanted, 2)) {
-            if (ipp_attribute_t* a = ippFindAttribute(printer, "printer-state", IPP_TAG_ENUM))
-                s.printerStopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
-            if (ipp_attribute_t* a = ippFindAttribute(printer, "printer-state-message", IPP_TAG_TEXT))
-                s.printerMessage = QString::fromUtf8(ippGetString(a, 0, nullptr)).trimmed();
-            ippDelete(printer);
-        }
-        return s;
-    }
-
-private:
-    static JobStatus::State stateOf(int ipp)
-    {
-        switch (ipp) {
-        case IPP_JSTATE_PENDING: return JobStatus::State::Pending;
-        case IPP_JSTATE_HELD: return JobStatus::State::Held;
-        case IPP_JSTATE_PROCESSING: return JobStatus::State::Processing;
-        case IPP_JSTATE_STOPPED: return JobStatus::State::Stopped;
-        case IPP_JSTATE_CANCELED: return JobStatus::State::Canceled;
-        case IPP_JSTATE_ABORTED: return JobStatus::State::Aborted;
-        case IPP_JSTATE_COMPLETED: return JobStatus::State::Completed;
-        default: return JobStatus::State::Unknown;
-        }
-    }
-};
 
 JobVerdict verdict(JobVerdict::Kind kind, const QString& message = QString()) { return {kind, message}; }
 
@@ -90,8 +29,6 @@ int& waitRef()
 }
 
 } // namespace
-
-std::unique_ptr<PrintJobWatch> MakeSystemJobWatch() { return std::make_unique<CupsJobWatch>(); }
 
 JobVerdict JudgeJob(const JobStatus& s, const QString& printerName, bool final)
 {

@@ -2,9 +2,10 @@
 #include <QString>
 #include <QStringList>
 
-// The print service behind Qt's printers (CUPS). Qt hands a job over when the painter
-// ends and keeps quiet about the answer, so whether the queue took the job is asked
-// here: a refused job or a service that is gone must not look like a print.
+// The print service behind Qt's printers (CUPS; the spooler on Windows). Qt hands a
+// job over when the painter ends and keeps quiet about the answer, so whether the
+// queue took the job is asked here: a refused job or a service that is gone must not
+// look like a print.
 namespace Report::PrintQueue {
 
 // The highest job number the queue has seen (waiting, printing or done); -1 when the
