@@ -423,7 +423,7 @@ bool Generate(const Options& options, Result* result, QString* error)
     }
 
     // The search texts the program writes with each note.
-    if (!NoteSearch::FillMissing(db, error))
+    if (!NoteSearch::Repair(db, error))
         return false;
     if (!transaction.commit()) {
         *error = transaction.errorText();

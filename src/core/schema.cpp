@@ -253,12 +253,12 @@ bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows, QStringList*
     for (const QString& statement : statements)
         if (!makesTable(statement) && !run(db, statement, {}, error))
             return false;
-    // Notes stored before the search box existed, or by another program, get their
-    // search texts.
-    if (!NoteSearch::FillMissing(db, error))
-        return false;
     if (!seedRows)
         return true;
+    // Notes stored before the search box existed get their search texts, once; a
+    // copy's target gets its texts and marks with the rows.
+    if (!NoteSearch::FillOnce(db, notes, error))
+        return false;
     // On a server the account's password is its login role's; no hash is kept there.
     if (count(db, QStringLiteral("select count(*) from tb_User")) == 0) {
         const QString hash = kind == DbEngine::Kind::PostgreSQL ? QStringLiteral("-") : PasswordHash::EmptyPasswordHash();
