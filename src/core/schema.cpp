@@ -6,6 +6,7 @@
 #include "core/filereplace.h"
 #include "core/inihelper.h"
 #include "core/instancelock.h"
+#include "core/lastprices.h"
 #include "core/namefold.h"
 #include "core/notesearch.h"
 #include "core/passwordhash.h"
@@ -74,6 +75,9 @@ const char* const kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS ix_Customer_Name_lower ON tb_Customer (lower(CustomerName))",
     "CREATE INDEX IF NOT EXISTS ix_Product_Name_lower ON tb_Product (lower(Name))",
     "CREATE INDEX IF NOT EXISTS ix_User_UserName_lower ON tb_User (lower(UserName))",
+    // One row per customer and product; the rows a note holds are found when it goes.
+    "CREATE UNIQUE INDEX IF NOT EXISTS ux_LastPrice_Customer_Product ON tb_LastPrice (CustomerName, ProductKey)",
+    "CREATE INDEX IF NOT EXISTS ix_LastPrice_NoteID ON tb_LastPrice (NoteID)",
 };
 
 bool run(QSqlDatabase db, const QString& sql, const QVariantList& params, QString* error)
@@ -188,6 +192,9 @@ QVector<Table> Tables()
         {NoteSearch::kTable,
          {Column{QStringLiteral("NoteID"), Column::IntegerKey}, text("SearchText"), integer("Sig0"), integer("Sig1"),
           integer("Sig2"), integer("Sig3"), integer("Sig4"), integer("Sig5"), integer("Sig6"), integer("Sig7")}},
+        // What each customer paid last for each product (LastPrices).
+        {LastPrices::kTable,
+         {text("CustomerName"), text("ProductKey"), text("Price"), text("DeliveryDate"), integer("NoteID")}},
     };
     return tables;
 }
@@ -296,7 +303,9 @@ bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows, QStringList*
     }
     // Only where the program opens or upgrades a database: a copy's target gets its
     // rows, and its tb_Setting, from the source afterwards.
-    return NameFold::RunOnce(db, notes, error);
+    // The last prices are filled after the names are trimmed, so they go by the names
+    // the notes keep.
+    return NameFold::RunOnce(db, notes, error) && LastPrices::FillOnce(db, notes, error);
 }
 
 bool CreateTables(QString* error, QStringList* notes)

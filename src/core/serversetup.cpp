@@ -165,6 +165,10 @@ QStringList functionStatements(const ServerSetup::Roles& r)
                             " execute function pb_note_part_guard()")
                  .arg(QLatin1String(table));
     }
+    // An ordinary user's last price names only a note new in the same transaction.
+    s << QStringLiteral("drop trigger if exists pb_note_part_guard on tb_LastPrice");
+    s << QStringLiteral("create trigger pb_note_part_guard before insert or update on tb_LastPrice for each row"
+                        " execute function pb_note_part_guard()");
     // The log only grows, and only by the server's own hand (its triggers and
     // functions, which run as the owner): not even an administrator writes, changes or
     // removes a row, but for the rows an upload or a restore brings along.
@@ -315,7 +319,7 @@ QStringList functionStatements(const ServerSetup::Roles& r)
     const QString emptyData = QStringLiteral(
         "  delete from pb_copying where xid < pg_current_xact_id(); "
         "  truncate tb_Customer, tb_Product, tb_ProductUnit, tb_Remark, tb_DeliveryMain, tb_DeliveryDetail, "
-        "    tb_Receipt, tb_NoteLog, tb_NoteSearch, tb_PrintSetting, pb_fresh, pb_gone; "
+        "    tb_Receipt, tb_NoteLog, tb_NoteSearch, tb_LastPrice, tb_PrintSetting, pb_fresh, pb_gone; "
         "  insert into pb_copying(xid) values (pg_current_xact_id()); ");
     s << QStringLiteral("create or replace function pb_clear_for_restore() returns void") + definer
              + QStringLiteral("begin "
@@ -360,6 +364,8 @@ QStringList grantStatements(const ServerSetup::Roles& r, const QStringList& tabl
     // Ordinary users: new notes, lines and receipts; master data and settings as the
     // windows let every user keep them.
     s << QStringLiteral("grant insert on tb_DeliveryMain, tb_DeliveryDetail, tb_NoteSearch to %1").arg(ident(r.clerk));
+    s << QStringLiteral("grant insert, update on tb_LastPrice to %1").arg(ident(r.clerk));
+    s << QStringLiteral("grant insert, update, delete on tb_LastPrice to %1").arg(ident(r.admin));
     s << QStringLiteral("grant insert, update, delete on tb_Receipt to %1").arg(ident(r.clerk));
     s << QStringLiteral("grant insert, update, delete on %1 to %2").arg(kMasterData.join(QStringLiteral(", ")), both);
     s << QStringLiteral("grant insert, update on tb_PrintSetting, tb_Setting to %1").arg(both);
