@@ -216,6 +216,12 @@ QStringList CreateStatements(DbEngine::Kind kind)
     // server's primary key index already is one.
     if (kind == DbEngine::Kind::SQLite)
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DeliveryMain_ID ON tb_DeliveryMain (ID)");
+    // The list's order by a column is (column, ID): SQLite's indexes end in the row's
+    // key already; a server's need the ID in them, or a jump sorts every note.
+    if (kind == DbEngine::Kind::PostgreSQL)
+        for (const char* column : {"DeliveryNO", "DeliveryDate", "TotalMoney", "CustomerName"})
+            statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DeliveryMain_%1_ID ON tb_DeliveryMain (%1, ID)")
+                              .arg(QLatin1String(column));
     return statements;
 }
 
