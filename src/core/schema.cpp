@@ -10,6 +10,7 @@
 #include "core/namefold.h"
 #include "core/notesearch.h"
 #include "core/passwordhash.h"
+#include "core/saletotals.h"
 #include "core/serversetup.h"
 #include "core/transaction.h"
 
@@ -48,6 +49,7 @@ QString columnDefinition(const Column& c, DbEngine::Kind kind)
     case Column::Text: return c.name + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
     case Column::Number: return c.name + QStringLiteral(" NUMERIC NOT NULL DEFAULT 0");
     case Column::Integer: return c.name + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
+    case Column::BigInteger: return c.name + (pg ? QStringLiteral(" BIGINT") : QStringLiteral(" INTEGER")) + QStringLiteral(" NOT NULL DEFAULT 0");
     }
     return c.name;
 }
@@ -78,6 +80,7 @@ const char* const kIndexes[] = {
     // One row per customer and product; the rows a note holds are found when it goes.
     "CREATE UNIQUE INDEX IF NOT EXISTS ux_LastPrice_Customer_Product ON tb_LastPrice (CustomerName, ProductKey)",
     "CREATE INDEX IF NOT EXISTS ix_LastPrice_NoteID ON tb_LastPrice (NoteID)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS ux_SaleTotal ON tb_SaleTotal (Month, CustomerName, Product, ProUnit)",
 };
 
 bool run(QSqlDatabase db, const QString& sql, const QVariantList& params, QString* error)
@@ -195,6 +198,10 @@ QVector<Table> Tables()
         // What each customer paid last for each product (LastPrices).
         {LastPrices::kTable,
          {text("CustomerName"), text("ProductKey"), text("Price"), text("DeliveryDate"), integer("NoteID")}},
+        // What was sold per month, customer, product and unit (SaleTotals).
+        {SaleTotals::kTable,
+         {text("Month"), text("CustomerName"), text("Product"), text("ProUnit"), Column{QStringLiteral("Quantity"), Column::BigInteger},
+          Column{QStringLiteral("Amount"), Column::BigInteger}, Column{QStringLiteral("Lines"), Column::BigInteger}}},
     };
     return tables;
 }
@@ -216,6 +223,10 @@ QStringList CreateStatements(DbEngine::Kind kind)
     // server's primary key index already is one.
     if (kind == DbEngine::Kind::SQLite)
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DeliveryMain_ID ON tb_DeliveryMain (ID)");
+    // The totals follow the notes by the database's own triggers (after their index); a
+    // server's are made with its other functions (ServerSetup).
+    if (kind == DbEngine::Kind::SQLite)
+        statements << SaleTotals::Statements(kind);
     // The list's order by a column is (column, ID): SQLite's indexes end in the row's
     // key already; a server's need the ID in them, or a jump sorts every note.
     if (kind == DbEngine::Kind::PostgreSQL)
@@ -311,7 +322,8 @@ bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows, QStringList*
     // rows, and its tb_Setting, from the source afterwards.
     // The last prices are filled after the names are trimmed, so they go by the names
     // the notes keep.
-    return NameFold::RunOnce(db, notes, error) && LastPrices::FillOnce(db, notes, error);
+    return NameFold::RunOnce(db, notes, error) && LastPrices::FillOnce(db, notes, error)
+           && SaleTotals::FillOnce(db, notes, error);
 }
 
 bool CreateTables(QString* error, QStringList* notes)

@@ -2,6 +2,7 @@
 
 #include "core/notechannel.h"
 #include "core/notecount.h"
+#include "core/saletotals.h"
 #include "core/servercopy.h"
 #include "core/schema.h"
 
@@ -317,8 +318,9 @@ QStringList functionStatements(const ServerSetup::Roles& r)
                    .arg(admin, clerk, off);
     // A restore or an upload empties the database first (ServerCopy).
     s << ServerCopy::Statements(definer);
-    // Open lists follow every change of the notes and count them by one read.
-    s << NoteChannel::ServerStatements() << NoteCount::ServerStatements(ident(r.admin) + QStringLiteral(", ") + ident(r.clerk));
+    // Open lists follow every change of the notes and count them by one read; sales are summed as they change.
+    s << NoteChannel::ServerStatements() << NoteCount::ServerStatements(ident(r.admin) + QStringLiteral(", ") + ident(r.clerk))
+      << SaleTotals::Statements(DbEngine::Kind::PostgreSQL);
     return s;
 }
 

@@ -85,6 +85,12 @@ DeliveryStatResult DeliveryStats(const QSqlDatabase& db, const StatCriteria& cri
 DeliveryStatResult DeliveryStats(StatConnection& connection, const StatCriteria& criteria);
 SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria);
 SaleStatResult SaleStats(StatConnection& connection, const StatCriteria& criteria);
+// Totals, order (largest amount first), chart and grid of summed rows.
+SaleStatResult FinishSales(SaleStatResult result);
+// The same figures read from every matching line, never from the running totals (the
+// days at the ends of a range that are no whole months are read so; a test compares).
+SaleStatResult SaleStatsFromLines(StatConnection& connection, const StatCriteria& criteria);
+SaleStatResult SaleStatsFromLines(const QSqlDatabase& db, const StatCriteria& criteria);
 
 // The lines of one note through the data layer (which reports a failure itself), in the
 // order they were written: cells of the line grid's columns 1 … 7 (number, product, unit,

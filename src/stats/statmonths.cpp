@@ -1,0 +1,111 @@
+// The sales statistic over whole months from the running totals (core/saletotals):
+// months, not lines, so a range of ten years reads a few rows per customer and product.
+// Days at either end of a range that are no whole month, and criteria the totals do not
+// hold (a note number, the maker), are read line by line.
+#include "stats/statsquery.h"
+
+#include "stats/statconnection.h"
+#include "stats/statrows.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+struct Months {
+    QDate first, last; // the whole months' first and last days; invalid: every month
+    bool any = true;
+};
+
+Months wholeMonths(const StatCriteria& criteria)
+{
+    Months m;
+    if (!criteria.limitsDate())
+        return m;
+    const QDate begin = criteria.begin;
+    const QDate end = criteria.end;
+    m.first = begin.day() == 1 ? begin : QDate(begin.year(), begin.month(), 1).addMonths(1);
+    m.last = end.day() == end.daysInMonth() ? end : QDate(end.year(), end.month(), 1).addDays(-1);
+    m.any = m.first <= m.last;
+    return m;
+}
+
+void add(QHash<QPair<QString, QString>, SaleStatRow>* sums, const SaleStatRow& row)
+{
+    SaleStatRow& sum = (*sums)[{row.product, row.unit}];
+    sum.product = row.product;
+    sum.unit = row.unit;
+    sum.quantity += row.quantity;
+    sum.amountFen += row.amountFen;
+    sum.lines += row.lines;
+}
+
+} // namespace
+
+namespace StatsQuery {
+
+SaleStatResult SaleStats(StatConnection& db, const StatCriteria& criteria)
+{
+    const Months months = wholeMonths(criteria);
+    if (criteria.limitsNumber() || criteria.limitsMaker() || !months.any)
+        return SaleStatsFromLines(db, criteria);
+    QHash<QPair<QString, QString>, SaleStatRow> sums;
+    // The days before the first whole month and after the last, from their lines.
+    QVector<std::pair<QDate, QDate>> ends;
+    if (months.first.isValid()) {
+        const QDate begin = criteria.begin;
+        const QDate end = criteria.end;
+        if (begin < months.first)
+            ends.append({begin, months.first.addDays(-1)});
+        if (months.last < end)
+            ends.append({months.last.addDays(1), end});
+    }
+    for (const auto& [from, to] : ends) {
+        StatCriteria part = criteria;
+        part.begin = from;
+        part.end = to;
+        const SaleStatResult days = SaleStatsFromLines(db, part);
+        if (days.error.failed)
+            return days;
+        for (const SaleStatRow& row : days.rows)
+            add(&sums, row);
+    }
+    QVariantList params;
+    QStringList terms;
+    if (months.first.isValid()) {
+        terms << QStringLiteral("Month >= ? and Month <= ?");
+        params << months.first.toString(QStringLiteral("yyyy-MM")) << months.last.toString(QStringLiteral("yyyy-MM"));
+    }
+    if (criteria.limitsCustomer()) {
+        terms << QStringLiteral("CustomerName = ?");
+        params << criteria.customer;
+    }
+    // Rows whose notes were all deleted or voided stay with no lines; they sell nothing.
+    StatRows rows(db,
+                  QStringLiteral("select Product, ProUnit, cast(sum(Quantity) as bigint), cast(sum(Amount) as bigint),"
+                                 " cast(sum(Lines) as bigint) from tb_SaleTotal")
+                      + (terms.isEmpty() ? QString() : QStringLiteral(" where ") + terms.join(QStringLiteral(" and ")))
+                      + QStringLiteral(" group by Product, ProUnit having sum(Lines) > 0"),
+                  params);
+    while (rows.next()) {
+        SaleStatRow row;
+        row.product = rows.text(0);
+        row.unit = rows.text(1);
+        row.quantity = rows.integer(2);
+        row.amountFen = rows.integer(3);
+        row.lines = int(rows.integer(4));
+        add(&sums, row);
+    }
+    SaleStatResult result;
+    if (rows.failed()) {
+        result.error = rows.error();
+        return result;
+    }
+    result.rows.reserve(sums.size());
+    for (const SaleStatRow& row : sums)
+        result.rows.append(row);
+    return FinishSales(std::move(result));
+}
+
+} // namespace StatsQuery
