@@ -354,8 +354,10 @@ bool ServerToFile(const QString& file, QString* error)
         OwnConnection target;
         ok = target.openFile(file, false, error) && Schema::CreateTablesOn(target.db(), error, false)
              && exec(target.db(), QStringLiteral("begin"), error)
-             && CopyRows(source.db(), target.db(), AllTables() << NoteSearch::kTable << LastPrices::kTable, nullptr, error)
-             && openableOnOnePc(target.db(), error) && exec(target.db(), QStringLiteral("commit"), error);
+             && CopyRows(source.db(), target.db(), AllTables() << NoteSearch::kTable, nullptr, error)
+             // Made from the copied notes: the table has no single key to copy it by
+             // in pages (the sales totals follow the rows by their triggers).
+             && LastPrices::Rebuild(target.db(), error) && openableOnOnePc(target.db(), error) && exec(target.db(), QStringLiteral("commit"), error);
     }
     exec(source.db(), QStringLiteral("rollback"), nullptr);
     return ok;
