@@ -81,12 +81,17 @@ SaleStatResult SaleStats(StatConnection& db, const StatCriteria& criteria)
         terms << QStringLiteral("CustomerName = ?");
         params << criteria.customer;
     }
-    // Rows whose notes were all deleted or voided stay with no lines; they sell nothing.
+    // A server sums beside its data; the embedded file hands its rows over as they lie,
+    // summed here by product, which beats its sorting them for a group by.
+    const QString where = terms.isEmpty() ? QString() : QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
     StatRows rows(db,
-                  QStringLiteral("select Product, ProUnit, cast(sum(Quantity) as bigint), cast(sum(Amount) as bigint),"
-                                 " cast(sum(Lines) as bigint) from tb_SaleTotal")
-                      + (terms.isEmpty() ? QString() : QStringLiteral(" where ") + terms.join(QStringLiteral(" and ")))
-                      + QStringLiteral(" group by Product, ProUnit having sum(Lines) > 0"),
+                  db.isServer() ? QStringLiteral("select Product, ProUnit, cast(sum(Quantity) as bigint),"
+                                                 " cast(sum(Amount) as bigint), cast(sum(Lines) as bigint)"
+                                                 " from tb_SaleTotal%1 group by Product, ProUnit")
+                                      .arg(where)
+                                : QStringLiteral("select Product, ProUnit, Quantity, Amount, Lines from tb_SaleTotal%1"
+                                                 " and Lines <> 0")
+                                      .arg(where.isEmpty() ? QStringLiteral(" where 1 = 1") : where),
                   params);
     while (rows.next()) {
         SaleStatRow row;
@@ -102,9 +107,11 @@ SaleStatResult SaleStats(StatConnection& db, const StatCriteria& criteria)
         result.error = rows.error();
         return result;
     }
+    // Rows whose notes were all deleted or voided stay with no lines; they sell nothing.
     result.rows.reserve(sums.size());
     for (const SaleStatRow& row : sums)
-        result.rows.append(row);
+        if (row.lines != 0)
+            result.rows.append(row);
     return FinishSales(std::move(result));
 }
 
