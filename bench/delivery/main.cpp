@@ -145,9 +145,7 @@ int main(int argc, char* argv[])
                 seen.insert(PriceMemory::Key(walk.value(0).toString()));
             walks << ms(t);
             if (i == 0)
-                std::printf("
-busiest customer (%d notes, %d products bought)
-", notes, prices);
+                std::printf("\nbusiest customer (%d notes, %d products bought)\n", notes, prices);
         }
         BenchCommon::PrintTimes("  picked in the editor, last prices shown", picks);
         BenchCommon::PrintTimes("  last prices read from the kept rows", reads);
