@@ -80,6 +80,9 @@ const char* const kIndexes[] = {
     // One row per customer and product; the rows a note holds are found when it goes.
     "CREATE UNIQUE INDEX IF NOT EXISTS ux_LastPrice_Customer_Product ON tb_LastPrice (CustomerName, ProductKey)",
     "CREATE INDEX IF NOT EXISTS ix_LastPrice_NoteID ON tb_LastPrice (NoteID)",
+    // A customer's rows read from the index alone, side by side, however scattered the
+    // rows were written.
+    "CREATE INDEX IF NOT EXISTS ix_LastPrice_Read ON tb_LastPrice (CustomerName, ProductKey, Price, DeliveryDate)",
     "CREATE UNIQUE INDEX IF NOT EXISTS ux_SaleTotal ON tb_SaleTotal (Month, CustomerName, Product, ProUnit)",
 };
 
