@@ -1,5 +1,6 @@
 // The sales statistic over whole months from the running totals (core/saletotals):
-// months, not lines, so a range of ten years reads a few rows per customer and product.
+// months, not lines, so a range of ten years reads a row per month, customer and product
+// where the lines repeat them (kTotalsShare).
 // Days at either end of a range that are no whole month, and criteria the totals do not
 // hold (a note number, the maker), are read line by line.
 #include "stats/statsquery.h"
@@ -41,6 +42,29 @@ void add(QHash<QPair<QString, QString>, SaleStatRow>* sums, const SaleStatRow& r
     sum.lines += row.lines;
 }
 
+// How many lines there are, near enough (the ends of their keys), and how many rows the
+// totals hold. False when either could not be read (`failure` says why).
+bool totalsPayOff(StatConnection& db, bool* payOff, StatError* failure)
+{
+    qint64 lines = 0, totals = 0;
+    {
+        StatRows ends(db, QStringLiteral("select min(ID), max(ID) from tb_DeliveryDetail"), {});
+        if (!ends.next()) {
+            *failure = ends.error();
+            return !ends.failed();
+        }
+        lines = ends.integer(1) - ends.integer(0) + 1;
+    }
+    StatRows count(db, QStringLiteral("select count(*) from tb_SaleTotal"), {});
+    if (!count.next()) {
+        *failure = count.error();
+        return !count.failed();
+    }
+    totals = count.integer(0);
+    *payOff = totals * StatsQuery::kTotalsShare <= lines;
+    return true;
+}
+
 } // namespace
 
 namespace StatsQuery {
@@ -49,6 +73,15 @@ SaleStatResult SaleStats(StatConnection& db, const StatCriteria& criteria)
 {
     const Months months = wholeMonths(criteria);
     if (criteria.limitsNumber() || criteria.limitsMaker() || !months.any)
+        return SaleStatsFromLines(db, criteria);
+    bool payOff = false;
+    StatError failure;
+    if (!totalsPayOff(db, &payOff, &failure)) {
+        SaleStatResult failed;
+        failed.error = failure;
+        return failed;
+    }
+    if (!payOff)
         return SaleStatsFromLines(db, criteria);
     QHash<QPair<QString, QString>, SaleStatRow> sums;
     // The days before the first whole month and after the last, from their lines.

@@ -6,6 +6,7 @@
 #include "stats/statsquery.h"
 
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <QTest>
 
 Q_DECLARE_METATYPE(StatCriteria)
@@ -66,7 +67,7 @@ void TestSaleTotals::initTestCase()
     m_data = new TestDataFolder;
     QVERIFY(m_data->ok());
     QRandomGenerator random(20240524);
-    const int notes = 400;
+    const int notes = 2000; // many lines per month, customer and product: the totals are read
     {
         Transaction transaction;
         for (int n = 0; n < notes; ++n) {
@@ -144,6 +145,11 @@ void TestSaleTotals::sameAsLines_data()
 void TestSaleTotals::sameAsLines()
 {
     QFETCH(StatCriteria, criteria);
+    // The totals are read only where they are far fewer than the lines; here they are.
+    QSqlQuery sizes;
+    QVERIFY(ADOHelper::GetQuery(sizes, QStringLiteral("select (select count(*) from tb_SaleTotal),"
+                                                      " (select count(*) from tb_DeliveryDetail)")));
+    QVERIFY(sizes.value(0).toLongLong() * StatsQuery::kTotalsShare <= sizes.value(1).toLongLong());
     const SaleStatResult lines = StatsQuery::SaleStatsFromLines(ADOHelper::Database(), criteria);
     const SaleStatResult months = StatsQuery::SaleStats(ADOHelper::Database(), criteria);
     QVERIFY(!lines.error.failed);
@@ -164,7 +170,13 @@ void TestSaleTotals::rebuildGivesTheSameRows()
     const QStringList kept = totalRows();
     QVERIFY(kept.size() > 20);
     QString error;
-    {
+    if (TestEngine::IsServer()) {
+        // No account writes the totals, an administrator neither; the set-up makes
+        // them again as their owner once their mark is gone.
+        QVERIFY(!SaleTotals::Rebuild(ADOHelper::Database(), &error));
+        QVERIFY(TestEngine::AsSuperuser(QStringLiteral("delete from tb_Setting where Name = 'SaleTotalsFilled'")));
+        QVERIFY2(TestEngine::SetUpServer(&error) && TestEngine::SignInToServer(), qPrintable(error));
+    } else {
         Transaction transaction(Transaction::Write);
         QVERIFY2(SaleTotals::Rebuild(ADOHelper::Database(), &error), qPrintable(error));
         QVERIFY(transaction.commit());
