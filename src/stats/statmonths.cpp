@@ -42,26 +42,26 @@ void add(QHash<QPair<QString, QString>, SaleStatRow>* sums, const SaleStatRow& r
     sum.lines += row.lines;
 }
 
-// How many lines there are, near enough (the ends of their keys), and how many rows the
-// totals hold. False when either could not be read (`failure` says why).
+// Whether to read the totals. A server sums them beside its data, never more rows than
+// the lines and without the join: always. The embedded file sums here, where a totals row
+// costs more than a line in the tuned line reader: only when they are far fewer, as
+// counted by the ends of the keys (no count reads every row). False when that could not
+// be read (`failure` says why).
 bool totalsPayOff(StatConnection& db, bool* payOff, StatError* failure)
 {
-    qint64 lines = 0, totals = 0;
-    {
-        StatRows ends(db, QStringLiteral("select min(ID), max(ID) from tb_DeliveryDetail"), {});
-        if (!ends.next()) {
-            *failure = ends.error();
-            return !ends.failed();
-        }
-        lines = ends.integer(1) - ends.integer(0) + 1;
+    if (db.isServer()) {
+        *payOff = true;
+        return true;
     }
-    StatRows count(db, QStringLiteral("select count(*) from tb_SaleTotal"), {});
-    if (!count.next()) {
-        *failure = count.error();
-        return !count.failed();
+    StatRows ends(db,
+                  QStringLiteral("select (select max(ID) - min(ID) + 1 from tb_DeliveryDetail),"
+                                 " (select max(rowid) from tb_SaleTotal)"),
+                  {});
+    if (!ends.next()) {
+        *failure = ends.error();
+        return !ends.failed();
     }
-    totals = count.integer(0);
-    *payOff = totals * StatsQuery::kTotalsShare <= lines;
+    *payOff = ends.integer(1) * StatsQuery::kTotalsShare <= ends.integer(0);
     return true;
 }
 

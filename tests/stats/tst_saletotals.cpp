@@ -145,7 +145,8 @@ void TestSaleTotals::sameAsLines_data()
 void TestSaleTotals::sameAsLines()
 {
     QFETCH(StatCriteria, criteria);
-    // The totals are read only where they are far fewer than the lines; here they are.
+    // On one PC the totals are read only where they are far fewer than the lines; here
+    // they are (a server reads them always).
     QSqlQuery sizes;
     QVERIFY(ADOHelper::GetQuery(sizes, QStringLiteral("select (select count(*) from tb_SaleTotal),"
                                                       " (select count(*) from tb_DeliveryDetail)")));
