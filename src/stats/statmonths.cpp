@@ -47,7 +47,9 @@ void add(QHash<QPair<QString, QString>, SaleStatRow>* sums, const SaleStatRow& r
 // costs more than a line in the tuned line reader: only when they are far fewer, as
 // counted by the ends of the keys (no count reads every row). False when that could not
 // be read (`failure` says why).
-bool totalsPayOff(StatConnection& db, bool* payOff, StatError* failure)
+// A range of whole months that is a small part of the stored months pays off too: its
+// totals are one stretch of their index, where the lines would be found note by note.
+bool totalsPayOff(StatConnection& db, const Months& months, bool* payOff, StatError* failure)
 {
     if (db.isServer()) {
         *payOff = true;
@@ -55,13 +57,23 @@ bool totalsPayOff(StatConnection& db, bool* payOff, StatError* failure)
     }
     StatRows ends(db,
                   QStringLiteral("select (select max(ID) - min(ID) + 1 from tb_DeliveryDetail),"
-                                 " (select max(rowid) from tb_SaleTotal)"),
+                                 " (select max(rowid) from tb_SaleTotal), (select min(Month) from tb_SaleTotal),"
+                                 " (select max(Month) from tb_SaleTotal)"),
                   {});
     if (!ends.next()) {
         *failure = ends.error();
         return !ends.failed();
     }
-    *payOff = ends.integer(1) * StatsQuery::kTotalsShare <= ends.integer(0);
+    const qint64 lines = ends.integer(0), totals = ends.integer(1);
+    auto monthNumber = [](const QString& month) {
+        return month.left(4).toInt() * 12 + month.mid(5, 2).toInt();
+    };
+    const QString first = ends.text(2), last = ends.text(3);
+    const int stored = monthNumber(last) - monthNumber(first) + 1;
+    const int asked = months.first.isValid() ? (months.last.year() * 12 + months.last.month())
+                                                   - (months.first.year() * 12 + months.first.month()) + 1
+                                             : stored;
+    *payOff = totals * StatsQuery::kTotalsShare <= lines || qint64(asked) * StatsQuery::kTotalsShare <= stored;
     return true;
 }
 
@@ -76,7 +88,7 @@ SaleStatResult SaleStats(StatConnection& db, const StatCriteria& criteria)
         return SaleStatsFromLines(db, criteria);
     bool payOff = false;
     StatError failure;
-    if (!totalsPayOff(db, &payOff, &failure)) {
+    if (!totalsPayOff(db, months, &payOff, &failure)) {
         SaleStatResult failed;
         failed.error = failure;
         return failed;

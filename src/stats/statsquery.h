@@ -75,7 +75,8 @@ constexpr int kScanShare = 4;
 // On the embedded file the running totals are read for whole months only where they are
 // at most 1/kTotalsShare as many rows as there are lines: where nearly every line is a
 // product of its own month and customer they are as many as the lines, and reading the
-// lines is quicker. A server sums the totals beside its data and always reads them.
+// lines is quicker, unless the range is at most 1/kTotalsShare of the stored months. A
+// server sums the totals beside its data and always reads them.
 constexpr int kTotalsShare = 4;
 // Reading every line is split over two connections and threads from this many lines on.
 constexpr qint64 kSplitLines = 20000;
