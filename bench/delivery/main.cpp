@@ -12,6 +12,7 @@
 #include "delivery/deliveryeditor.h"
 #include "delivery/deliverylist.h"
 #include "delivery/deliverypage.h"
+#include "delivery/pricememory.h"
 #include "delivery/linesgrid.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notelist.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTableView>
 #include <algorithm>
@@ -105,6 +107,51 @@ int main(int argc, char* argv[])
         page.FormShow();
         QApplication::processEvents();
         std::printf("window shown with its data (customers, remarks, list): %.1f ms\n", ms(t));
+    }
+
+    // The busiest customer picked in the editor: its last prices are a read by key of
+    // the kept rows; beside it the walk over all its notes' lines they replace.
+    {
+        QSqlQuery busiest(ADOHelper::Database());
+        busiest.exec(QStringLiteral("select CustomerName, count(*) from tb_DeliveryMain group by CustomerName"
+                                    " order by 2 desc limit 1"));
+        busiest.next();
+        const QString customer = busiest.value(0).toString();
+        const int notes = busiest.value(1).toInt();
+        busiest.finish();
+        QVector<double> picks, reads, walks;
+        for (int i = 0; i < 7; ++i) {
+            QElapsedTimer t;
+            editor->cbCustomerName->setEditText(QString());
+            QApplication::processEvents();
+            t.start();
+            editor->cbCustomerName->setEditText(customer);
+            QApplication::processEvents();
+            picks << ms(t);
+            t.restart();
+            const int prices = int(PriceMemory::LastPrices(customer).size());
+            reads << ms(t);
+            t.restart();
+            QSqlQuery walk(ADOHelper::Database());
+            walk.setForwardOnly(true);
+            walk.prepare(QStringLiteral("select d.Product, d.Price, m.DeliveryDate from tb_DeliveryMain m"
+                                        " join tb_DeliveryDetail d on d.DeliveryNO = m.DeliveryNO"
+                                        " where m.CustomerName = ? and m.Voided = 0"
+                                        " order by m.DeliveryDate desc, m.ID desc, d.ID desc"));
+            walk.addBindValue(customer);
+            walk.exec();
+            QSet<QString> seen;
+            while (walk.next())
+                seen.insert(PriceMemory::Key(walk.value(0).toString()));
+            walks << ms(t);
+            if (i == 0)
+                std::printf("\nbusiest customer (%d notes, %d products bought)\n", notes, prices);
+        }
+        BenchCommon::PrintTimes("  picked in the editor, last prices shown", picks);
+        BenchCommon::PrintTimes("  last prices read from the kept rows", reads);
+        BenchCommon::PrintTimes("  the same from every line of its notes", walks);
+        std::printf("    kept rows = %.3f x the walk over its lines (medians; target: read <= 5 ms)\n",
+                    BenchCommon::Median(reads) / std::max(BenchCommon::Median(walks), 0.001));
     }
 
     // The list: loaded (count and first screen painted), then rows anywhere in view.

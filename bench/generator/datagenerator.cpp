@@ -5,6 +5,7 @@
 #include "core/inihelper.h"
 #include "core/passwordhash.h"
 #include "core/schema.h"
+#include "core/lastprices.h"
 #include "core/notesearch.h"
 #include "core/transaction.h"
 #include "core/money.h"
@@ -423,7 +424,7 @@ bool Generate(const Options& options, Result* result, QString* error)
     }
 
     // The search texts the program writes with each note.
-    if (!NoteSearch::FillMissing(db, error))
+    if (!NoteSearch::Repair(db, error) || !LastPrices::Rebuild(db, error))
         return false;
     if (!transaction.commit()) {
         *error = transaction.errorText();

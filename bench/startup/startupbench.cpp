@@ -1,7 +1,8 @@
 // A fresh start to the sign-in window, against the floor of any Qt program: a bare
 // window. Each is a process of its own, started and timed from outside until it says
-// its window is exposed; the program's run makes a new Data folder every time.
-//   piaobao-bench-startup [--runs N]
+// its window is exposed; the program's run makes a new Data folder every time, and with
+// --data opens that (large) folder too, interleaved with the others.
+//   piaobao-bench-startup [--runs N] [--data DIR]
 #include "app/appsetup.h"
 #include "benchcommon.h"
 #include "users/tfrmlogin.h"
@@ -91,15 +92,20 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Runs of each (7)."), QStringLiteral("N"),
                                   QStringLiteral("7"));
+    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("A Data folder to open as well."),
+                                  QStringLiteral("DIR"));
     parser.addOption(runs);
+    parser.addOption(data);
     parser.process(app);
     const int n = qMax(5, parser.value(runs).toInt());
     const QString self = QCoreApplication::applicationFilePath();
-    QVector<double> bare, program;
+    QVector<double> bare, program, large;
     for (int i = 0; i < n; ++i) {
         bare << timeChild(self, {QStringLiteral("--child-bare")});
         QTemporaryDir dir;
         program << timeChild(self, {QStringLiteral("--child-program"), dir.filePath(QStringLiteral("Data"))});
+        if (parser.isSet(data))
+            large << timeChild(self, {QStringLiteral("--child-program"), parser.value(data)});
     }
     std::printf("start to first window exposed, %d runs each (QT_QPA_PLATFORM=%s)\n", n,
                 qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "default" : qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")));
@@ -107,5 +113,11 @@ int main(int argc, char* argv[])
     BenchCommon::PrintTimes("  sign-in window, fresh Data folder", program);
     std::printf("  = %.2f x the bare window (medians; target <= 4)\n",
                 BenchCommon::Median(program) / std::max(0.001, BenchCommon::Median(bare)));
+    if (!large.isEmpty()) {
+        BenchCommon::PrintTimes("  sign-in window, the given Data folder", large);
+        std::printf("  = %.2f x the bare window, %.2f x the fresh folder (medians; target <= 2 x the bare window)\n",
+                    BenchCommon::Median(large) / std::max(0.001, BenchCommon::Median(bare)),
+                    BenchCommon::Median(large) / std::max(0.001, BenchCommon::Median(program)));
+    }
     return 0;
 }

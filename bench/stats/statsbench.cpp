@@ -106,7 +106,7 @@ int main(int argc, char* argv[])
 
     StatRunner runner;
     const QString only = parser.value(filterOption);
-    auto measure = [&](const char* name, const StatCriteria& criteria, bool sales) {
+    auto measure = [&](const char* name, const StatCriteria& criteria, bool sales, bool fromLines = false) {
         if (!only.isEmpty() && !QString::fromLatin1(name).startsWith(only))
             return;
         QVector<Sample> samples;
@@ -120,10 +120,10 @@ int main(int argc, char* argv[])
             auto sale = std::make_shared<SaleStatResult>();
             wall.start();
             runner.start(
-                [&cpu, criteria, sales, delivery, sale](StatConnection& db) {
+                [&cpu, criteria, sales, fromLines, delivery, sale](StatConnection& db) {
                     const double start = threadCpuMs();
                     if (sales)
-                        *sale = StatsQuery::SaleStats(db, criteria);
+                        *sale = fromLines ? StatsQuery::SaleStatsFromLines(db, criteria) : StatsQuery::SaleStats(db, criteria);
                     else
                         *delivery = StatsQuery::DeliveryStats(db, criteria);
                     cpu = threadCpuMs() - start;
@@ -158,14 +158,15 @@ int main(int argc, char* argv[])
     measure("sales statistics, no criteria", none, true);
     measure("sales statistics, one month", month, true);
 
-    // For comparison: one connection reading every line.
+    // For comparison: the same figures summed from every line (what the running
+    // totals replace for whole months), with two readers, one, and Qt's reader alone.
+    measure("every line: sales statistics, whole range", whole, true, true);
     StatsQuery::SetParallelReads(false);
-    measure("one reader only: sales statistics, whole range", whole, true);
+    measure("one reader only: sales statistics, whole range", whole, true, true);
     StatsQuery::SetParallelReads(true);
 
-    // For comparison: the same through Qt's own reader alone.
     StatRows::SetNativeAllowed(false);
-    measure("Qt reader only: sales statistics, whole range", whole, true);
+    measure("Qt reader only: sales statistics, whole range", whole, true, true);
     measure("Qt reader only: delivery statistics, whole range", whole, false);
     StatRows::SetNativeAllowed(true);
     ADOHelper::Close();

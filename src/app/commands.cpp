@@ -257,7 +257,7 @@ int exportMasterData(MasterDataExport::Kind kind, const QString& file)
 int findNotes(const QCommandLineParser& parser, const Commands::Options& o, const QString& dataFolder)
 {
     for (const QCommandLineOption* other : {&o.exportPdf, &o.exportPng, &o.exportStatement, &o.newNote, &o.upload,
-                                            &o.importCustomers, &o.importProducts, &o.numberGaps, &o.exportCustomers, &o.exportProducts})
+                                            &o.importCustomers, &o.importProducts, &o.numberGaps, &o.repairSearch, &o.exportCustomers, &o.exportProducts})
         if (parser.isSet(*other))
             return Commands::UsageError(QStringLiteral("--find-notes 不能与其他命令同时使用。"));
     CommandOutput::ReportDataErrors();
@@ -278,7 +278,7 @@ void AddOptions(QCommandLineParser& parser, const Options& o)
     parser.setApplicationDescription(QStringLiteral("沃岚票宝自由版 — 送货单"));
     parser.addOptions({o.help, o.version, o.data, o.exportPdf, o.exportPng, o.exportStatement, o.from, o.to, o.out,
                        o.templateName, o.dpi, o.copy, o.print, o.printer, o.newNote, o.user, o.upload, o.importCustomers, o.importProducts,
-                       o.numberGaps, o.setupServer, o.addUser, o.role, o.realName, o.exportCustomers, o.exportProducts});
+                       o.numberGaps, o.repairSearch, o.setupServer, o.addUser, o.role, o.realName, o.exportCustomers, o.exportProducts});
     parser.addOption(o.findNotes);
 }
 
@@ -351,12 +351,12 @@ int runCommand(const QCommandLineParser& parser, const Commands::Options& o, con
     const int commands = int(parser.isSet(o.exportPdf)) + int(parser.isSet(o.exportPng))
                          + int(parser.isSet(o.exportStatement)) + int(parser.isSet(o.print)) + int(parser.isSet(o.newNote))
                          + int(parser.isSet(o.upload)) + int(parser.isSet(o.importCustomers))
-                         + int(parser.isSet(o.importProducts)) + int(parser.isSet(o.numberGaps))
+                         + int(parser.isSet(o.importProducts)) + int(parser.isSet(o.numberGaps)) + int(parser.isSet(o.repairSearch))
                          + int(parser.isSet(o.setupServer)) + int(parser.isSet(o.addUser))
                          + int(parser.isSet(o.exportCustomers)) + int(parser.isSet(o.exportProducts));
     if (commands != 1)
         return UsageError(QStringLiteral("一次只能执行一个命令：--export-pdf、--export-png、--export-statement、--print、--new-note、--upload-to-server、"
-                                         "--import-customers、--import-products、--export-customers、--export-products、--number-gaps、"
+                                         "--import-customers、--import-products、--export-customers、--export-products、--number-gaps、--repair-search、"
                                          "--setup-server 或 --add-user。"));
     // No window may open: data-layer failures are written out, not shown.
     CommandOutput::ReportDataErrors();
@@ -410,6 +410,8 @@ int runCommand(const QCommandLineParser& parser, const Commands::Options& o, con
                                              parser.value(o.out));
     if (parser.isSet(o.numberGaps))
         return NoteCommands::NumberGaps(parser.value(o.from), parser.value(o.to));
+    if (parser.isSet(o.repairSearch))
+        return NoteCommands::RepairSearch();
     if (parser.isSet(o.importCustomers))
         return importWorkbook(ImportJob::Kind::Customers, parser.value(o.importCustomers));
     if (parser.isSet(o.importProducts))

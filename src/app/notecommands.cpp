@@ -5,6 +5,7 @@
 #include "core/datapaths.h"
 #include "delivery/notelog.h"
 #include "core/notesearch.h"
+#include "core/transaction.h"
 #include "core/money.h"
 #include "delivery/notelist.h"
 #include "delivery/numbergaps.h"
@@ -91,6 +92,17 @@ int NumberGaps(const QString& from, const QString& to)
                        .arg(result.unmatched.size())
                        .arg(result.unmatched.mid(0, 10).join(QStringLiteral("、")));
     return Say(summary, 0);
+}
+
+int RepairSearch()
+{
+    Transaction transaction(Transaction::Write);
+    QString error;
+    qint64 filled = 0;
+    if (!NoteSearch::Repair(ADOHelper::Database(), &error, &filled) || !transaction.commit())
+        return Say(QStringLiteral("无法修复查找文字：%1").arg(error.isEmpty() ? transaction.errorText() : error));
+    Out(QString::number(filled) + QLatin1Char('\n'));
+    return Say(QStringLiteral("已为 %1 张送货单建立查找文字。").arg(filled), 0);
 }
 
 int ExportPdf(const QStringList& deliveryNos, const QString& pdfFile, const QString& templateName)

@@ -10,6 +10,9 @@ namespace NoteCommands {
 int Find(const QString& text, const QString& from, const QString& to);
 // --number-gaps --from --to: the missing numbers, one a line; a summary on stderr.
 int NumberGaps(const QString& from, const QString& to);
+// --repair-search: gives every note without a search text one (notes another program
+// wrote); the number written on stdout.
+int RepairSearch();
 // --export-pdf NOTE_NO [NOTE_NO …] --out FILE.pdf [--template NAME]: the labelled copies
 // as a PDF, of several notes one after the other in one file.
 int ExportPdf(const QStringList& deliveryNos, const QString& pdfFile, const QString& templateName);

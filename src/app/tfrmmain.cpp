@@ -38,6 +38,7 @@
 #include "users/tfrmuser.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -362,8 +363,13 @@ void TfrmMain::FormClose()
                            QStringLiteral("%1,%2,%3,%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height()));
     // A server database is backed up on the server, by the office's schedule: a copy of
     // it on every desktop at every close would take long and hold everyone's data.
-    if (!MyHelper::SkipExitBackup && frmDatabaseBackup && !DbEngine::IsServer())
+    if (!MyHelper::SkipExitBackup && frmDatabaseBackup && !DbEngine::IsServer()) {
+        // The copy of a large file takes seconds: the window goes first, so closing is
+        // not waited on; the process ends when the copy is whole.
+        hide();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         frmDatabaseBackup->Backup(true);
+    }
 }
 
 void TfrmMain::showWindow(QWidget* window)

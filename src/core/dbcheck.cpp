@@ -6,12 +6,18 @@
 #include <QVariant>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 struct Deadline {
     QElapsedTimer timer;
     qint64 budgetMs = 0;
-    bool expired = false;
+    std::atomic<bool> expired{false};
 };
 
 int stopWhenLate(void* context)
@@ -23,6 +29,46 @@ int stopWhenLate(void* context)
     }
     return 0;
 }
+
+// The check of a table's pages is one step of SQLite's program, which the progress
+// handler does not enter: the budget is kept by interrupting the connection from a
+// watcher, which is stopped (and joined) before the connection is used again.
+class Watcher
+{
+public:
+    Watcher(sqlite3* connection, Deadline* deadline) : m_connection(connection), m_deadline(deadline)
+    {
+        if (deadline->budgetMs > 0)
+            m_thread = std::thread([this] { run(); });
+    }
+    ~Watcher()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_wake.wait_for(lock, std::chrono::milliseconds(m_deadline->budgetMs), [this] { return m_done; })) {
+            m_deadline->expired = true;
+            sqlite3_interrupt(m_connection);
+        }
+    }
+
+    sqlite3* m_connection;
+    Deadline* m_deadline;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -41,23 +87,29 @@ Result QuickCheck(QSqlDatabase db, int budgetMs, QString* problem)
             *problem = QStringLiteral("数据库未打开");
         return Result::Damaged;
     }
-    // Run on SQLite itself: a progress handler bounds the time, which Qt's query cannot.
+    // Run on SQLite itself: a progress handler and a watcher bound the time, which Qt's
+    // query cannot.
     Deadline deadline;
     deadline.budgetMs = budgetMs;
     deadline.timer.start();
     sqlite3_progress_handler(connection, 10000, &stopWhenLate, &deadline);
     sqlite3_stmt* statement = nullptr;
     QStringList found;
-    int rc = sqlite3_prepare_v2(connection, "PRAGMA quick_check(20)", -1, &statement, nullptr);
-    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-        rc = sqlite3_step(statement);
-        if (rc == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            found << QString::fromUtf8(text ? text : "");
+    int rc = SQLITE_OK;
+    QString failure;
+    {
+        const Watcher watcher(connection, &deadline);
+        rc = sqlite3_prepare_v2(connection, "PRAGMA quick_check(20)", -1, &statement, nullptr);
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(statement);
+            if (rc == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                found << QString::fromUtf8(text ? text : "");
+            }
         }
+        failure = QString::fromUtf8(sqlite3_errmsg(connection));
+        sqlite3_finalize(statement);
     }
-    const QString failure = QString::fromUtf8(sqlite3_errmsg(connection));
-    sqlite3_finalize(statement);
     sqlite3_progress_handler(connection, 0, nullptr, nullptr);
     if (deadline.expired)
         return Result::Unfinished;

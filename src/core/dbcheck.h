@@ -17,8 +17,10 @@ enum class Result {
 // without a limit). A server checks its own pages; there the result is Sound.
 Result QuickCheck(QSqlDatabase db, int budgetMs, QString* problem);
 
-// The time the check at start may take: a start must not wait long on a large file,
-// a backup may.
-constexpr int kStartBudgetMs = 3000;
+// The time the check at start may take: the whole of a small file, the first pages of
+// a large one. A start must not grow with the history (a large file's whole check takes
+// seconds); every backup, at exit and on demand, checks the file whole and refuses to
+// copy a damaged one, so damage is still found before it pushes good backups out.
+constexpr int kStartBudgetMs = 50;
 
 }

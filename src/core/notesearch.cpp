@@ -3,6 +3,7 @@
 
 #include "core/dbengine.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -135,7 +136,54 @@ bool WriteFor(QSqlDatabase db, const QString& deliveryNo, const QString& text, Q
     return query.exec() || fail(query, error);
 }
 
-bool FillMissing(QSqlDatabase db, QString* error)
+namespace {
+
+// What the mark in tb_Setting starts with while the texts are this build's.
+QString filledValuePrefix() { return QStringLiteral("3 "); }
+
+bool fillMissing(QSqlDatabase db, QString* error, qint64* written);
+
+} // namespace
+
+bool Repair(QSqlDatabase db, QString* error, qint64* filled)
+{
+    qint64 written = 0;
+    if (!fillMissing(db, error, &written))
+        return false;
+    if (filled)
+        *filled = written;
+    QSqlQuery mark(db);
+    mark.prepare(QStringLiteral("insert into tb_Setting(Name, Value) values(?, ?)"
+                                " on conflict (Name) do update set Value = excluded.Value"));
+    mark.addBindValue(kFilledMark);
+    mark.addBindValue(filledValuePrefix() + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                      + QStringLiteral(" %1").arg(written));
+    return mark.exec() || fail(mark, error);
+}
+
+bool FillOnce(QSqlDatabase db, QStringList* notes, QString* error)
+{
+    QSqlQuery mark(db);
+    mark.prepare(QStringLiteral("select Value from tb_Setting where Name = ?"));
+    mark.addBindValue(kFilledMark);
+    if (!mark.exec())
+        return fail(mark, error);
+    if (mark.next() && mark.value(0).toString().startsWith(filledValuePrefix()))
+        return true;
+    mark.finish();
+    qint64 written = 0;
+    if (!Repair(db, error, &written))
+        return false;
+    if (written > 0)
+        qInfo("search texts filled once: %lld notes", written);
+    if (written > 0 && notes)
+        *notes << QStringLiteral("已为 %1 张送货单建立查找文字。").arg(written);
+    return true;
+}
+
+namespace {
+
+bool fillMissing(QSqlDatabase db, QString* error, qint64* written)
 {
     qint64 notes = 0, lastNote = 0, texts = 0, lastText = 0;
     if (!counts(db, QStringLiteral("select count(*), coalesce(max(ID), 0) from tb_DeliveryMain"), &notes, &lastNote)
@@ -246,8 +294,11 @@ bool FillMissing(QSqlDatabase db, QString* error)
             insert.bindValue(2 + i, signature[i]);
         if (!insert.exec())
             return fail(insert, error);
+        ++*written;
     }
     return true;
 }
+
+} // namespace
 
 } // namespace NoteSearch

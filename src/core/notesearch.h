@@ -50,9 +50,19 @@ std::array<qint32, kSignatureWords> Signature(const QString& folded);
 bool WriteFor(QSqlDatabase db, const QString& deliveryNo, const QString& text, QString* error = nullptr);
 
 // Gives every stored note that has none its text and drops texts of notes that are
-// gone: a database of an older build, or notes another program wrote; texts written
-// without signatures are made again once. Costs a look at the newest text and two
-// counts when all is in order.
-bool FillMissing(QSqlDatabase db, QString* error);
+// gone: notes another program wrote, a copy from a file; texts of an older build are
+// made again. Reads every note: an explicit repair (and the one-time fill below), never
+// part of an open. Records in tb_Setting that the texts are whole (`filled`: how many
+// were written).
+bool Repair(QSqlDatabase db, QString* error, qint64* filled = nullptr);
+
+// Where a database is made or upgraded: the texts are filled once (Repair) when
+// tb_Setting does not yet record this build's texts as whole, and the step is said in
+// `notes`. Otherwise one read of that mark: every later note gets its text where it is
+// saved, so an open never walks the notes.
+bool FillOnce(QSqlDatabase db, QStringList* notes, QString* error);
+
+// The name of that mark in tb_Setting.
+inline const QString kFilledMark = QStringLiteral("SearchTextsFilled");
 
 } // namespace NoteSearch

@@ -6,9 +6,11 @@
 #include "core/filereplace.h"
 #include "core/inihelper.h"
 #include "core/instancelock.h"
+#include "core/lastprices.h"
 #include "core/namefold.h"
 #include "core/notesearch.h"
 #include "core/passwordhash.h"
+#include "core/saletotals.h"
 #include "core/serversetup.h"
 #include "core/transaction.h"
 
@@ -47,6 +49,7 @@ QString columnDefinition(const Column& c, DbEngine::Kind kind)
     case Column::Text: return c.name + QStringLiteral(" TEXT NOT NULL DEFAULT ''");
     case Column::Number: return c.name + QStringLiteral(" NUMERIC NOT NULL DEFAULT 0");
     case Column::Integer: return c.name + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
+    case Column::BigInteger: return c.name + (pg ? QStringLiteral(" BIGINT") : QStringLiteral(" INTEGER")) + QStringLiteral(" NOT NULL DEFAULT 0");
     }
     return c.name;
 }
@@ -76,6 +79,13 @@ const char* const kIndexes[] = {
     // A scanned barcode must name one product: two products may lack one, never share one.
     "CREATE UNIQUE INDEX IF NOT EXISTS ux_Product_BarCode ON tb_Product (BarCode) WHERE BarCode <> ''",
     "CREATE INDEX IF NOT EXISTS ix_User_UserName_lower ON tb_User (lower(UserName))",
+    // One row per customer and product; the rows a note holds are found when it goes.
+    "CREATE UNIQUE INDEX IF NOT EXISTS ux_LastPrice_Customer_Product ON tb_LastPrice (CustomerName, ProductKey)",
+    "CREATE INDEX IF NOT EXISTS ix_LastPrice_NoteID ON tb_LastPrice (NoteID)",
+    // A customer's rows read from the index alone, side by side, however scattered the
+    // rows were written.
+    "CREATE INDEX IF NOT EXISTS ix_LastPrice_Read ON tb_LastPrice (CustomerName, ProductKey, Price, DeliveryDate)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS ux_SaleTotal ON tb_SaleTotal (Month, CustomerName, Product, ProUnit)",
 };
 
 bool run(QSqlDatabase db, const QString& sql, const QVariantList& params, QString* error)
@@ -190,6 +200,13 @@ QVector<Table> Tables()
         {NoteSearch::kTable,
          {Column{QStringLiteral("NoteID"), Column::IntegerKey}, text("SearchText"), integer("Sig0"), integer("Sig1"),
           integer("Sig2"), integer("Sig3"), integer("Sig4"), integer("Sig5"), integer("Sig6"), integer("Sig7")}},
+        // What each customer paid last for each product (LastPrices).
+        {LastPrices::kTable,
+         {text("CustomerName"), text("ProductKey"), text("Price"), text("DeliveryDate"), integer("NoteID")}},
+        // What was sold per month, customer, product and unit (SaleTotals).
+        {SaleTotals::kTable,
+         {text("Month"), text("CustomerName"), text("Product"), text("ProUnit"), Column{QStringLiteral("Quantity"), Column::BigInteger},
+          Column{QStringLiteral("Amount"), Column::BigInteger}, Column{QStringLiteral("Lines"), Column::BigInteger}}},
     };
     return tables;
 }
@@ -211,6 +228,16 @@ QStringList CreateStatements(DbEngine::Kind kind)
     // server's primary key index already is one.
     if (kind == DbEngine::Kind::SQLite)
         statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DeliveryMain_ID ON tb_DeliveryMain (ID)");
+    // The totals follow the notes by the database's own triggers (after their index); a
+    // server's are made with its other functions (ServerSetup).
+    if (kind == DbEngine::Kind::SQLite)
+        statements << SaleTotals::Statements(kind);
+    // The list's order by a column is (column, ID): SQLite's indexes end in the row's
+    // key already; a server's need the ID in them, or a jump sorts every note.
+    if (kind == DbEngine::Kind::PostgreSQL)
+        for (const char* column : {"DeliveryNO", "DeliveryDate", "TotalMoney", "CustomerName"})
+            statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_DeliveryMain_%1_ID ON tb_DeliveryMain (%1, ID)")
+                              .arg(QLatin1String(column));
     return statements;
 }
 
@@ -255,12 +282,12 @@ bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows, QStringList*
     for (const QString& statement : statements)
         if (!makesTable(statement) && !run(db, statement, {}, error))
             return false;
-    // Notes stored before the search box existed, or by another program, get their
-    // search texts.
-    if (!NoteSearch::FillMissing(db, error))
-        return false;
     if (!seedRows)
         return true;
+    // Notes stored before the search box existed get their search texts, once; a
+    // copy's target gets its texts and marks with the rows.
+    if (!NoteSearch::FillOnce(db, notes, error))
+        return false;
     // On a server the account's password is its login role's; no hash is kept there.
     if (count(db, QStringLiteral("select count(*) from tb_User")) == 0) {
         const QString hash = kind == DbEngine::Kind::PostgreSQL ? QStringLiteral("-") : PasswordHash::EmptyPasswordHash();
@@ -298,7 +325,10 @@ bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows, QStringList*
     }
     // Only where the program opens or upgrades a database: a copy's target gets its
     // rows, and its tb_Setting, from the source afterwards.
-    return NameFold::RunOnce(db, notes, error);
+    // The last prices are filled after the names are trimmed, so they go by the names
+    // the notes keep.
+    return NameFold::RunOnce(db, notes, error) && LastPrices::FillOnce(db, notes, error)
+           && SaleTotals::FillOnce(db, notes, error);
 }
 
 bool CreateTables(QString* error, QStringList* notes)

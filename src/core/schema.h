@@ -11,7 +11,7 @@
 namespace Schema {
 
 struct Column {
-    enum Type { Id, IntegerKey, TextKey, Text, Number, Integer };
+    enum Type { Id, IntegerKey, TextKey, Text, Number, Integer, BigInteger };
     QString name; // as statements write it ("index" quoted)
     Type type;
 };

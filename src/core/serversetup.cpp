@@ -1,6 +1,9 @@
 #include "core/serversetup.h"
 
 #include "core/notechannel.h"
+#include "core/notecount.h"
+#include "core/saletotals.h"
+#include "core/servercopy.h"
 #include "core/schema.h"
 
 #include <QCryptographicHash>
@@ -165,6 +168,10 @@ QStringList functionStatements(const ServerSetup::Roles& r)
                             " execute function pb_note_part_guard()")
                  .arg(QLatin1String(table));
     }
+    // An ordinary user's last price names only a note new in the same transaction.
+    s << QStringLiteral("drop trigger if exists pb_note_part_guard on tb_LastPrice");
+    s << QStringLiteral("create trigger pb_note_part_guard before insert or update on tb_LastPrice for each row"
+                        " execute function pb_note_part_guard()");
     // The log only grows, and only by the server's own hand (its triggers and
     // functions, which run as the owner): not even an administrator writes, changes or
     // removes a row, but for the rows an upload or a restore brings along.
@@ -309,37 +316,11 @@ QStringList functionStatements(const ServerSetup::Roles& r)
                  "  end if; "
                  "end $f$")
                    .arg(admin, clerk, off);
-    // A restore replaces every row of the database, the log included; only an
-    // administrator may, and the accounts stay as they are on the server. An upload
-    // goes only into a database that holds no data yet.
-    const QString emptyData = QStringLiteral(
-        "  delete from pb_copying where xid < pg_current_xact_id(); "
-        "  truncate tb_Customer, tb_Product, tb_ProductUnit, tb_Remark, tb_DeliveryMain, tb_DeliveryDetail, "
-        "    tb_Receipt, tb_NoteLog, tb_NoteSearch, tb_PrintSetting, pb_fresh, pb_gone; "
-        "  insert into pb_copying(xid) values (pg_current_xact_id()); ");
-    s << QStringLiteral("create or replace function pb_clear_for_restore() returns void") + definer
-             + QStringLiteral("begin "
-                              "  if not pb_is_admin() then raise exception '只有管理员才能还原数据' using errcode = '42501'; end if; ")
-             + emptyData + QStringLiteral("end $f$");
-    s << QStringLiteral("create or replace function pb_begin_copy() returns void") + definer
-             + QStringLiteral(
-                 "declare found_rows text; "
-                 "begin "
-                 "  if not pb_is_admin() then raise exception '只有管理员才能上传数据' using errcode = '42501'; end if; "
-                 "  select string_agg(t.label || ' ' || t.n || ' 条', '、') into found_rows from ("
-                 "    select '客户' label, (select count(*) from tb_Customer) n union all "
-                 "    select '产品', (select count(*) from tb_Product) union all "
-                 "    select '单位', (select count(*) from tb_ProductUnit) union all "
-                 "    select '备注', (select count(*) from tb_Remark) union all "
-                 "    select '送货单', (select count(*) from tb_DeliveryMain) union all "
-                 "    select '送货单明细', (select count(*) from tb_DeliveryDetail) union all "
-                 "    select '收款', (select count(*) from tb_Receipt) union all "
-                 "    select '操作记录', (select count(*) from tb_NoteLog)) t where t.n > 0; "
-                 "  if found_rows is not null then "
-                 "    raise exception '数据库服务器上已有数据：%，不能上传', found_rows using errcode = '55000'; end if; ")
-             + emptyData + QStringLiteral("end $f$");
-    // Open lists on other workstations follow every change of the notes.
-    s << NoteChannel::ServerStatements();
+    // A restore or an upload empties the database first (ServerCopy).
+    s << ServerCopy::Statements(definer);
+    // Open lists follow every change of the notes and count them by one read; sales are summed as they change.
+    s << NoteChannel::ServerStatements() << NoteCount::ServerStatements(ident(r.admin) + QStringLiteral(", ") + ident(r.clerk))
+      << SaleTotals::Statements(DbEngine::Kind::PostgreSQL);
     return s;
 }
 
@@ -360,6 +341,8 @@ QStringList grantStatements(const ServerSetup::Roles& r, const QStringList& tabl
     // Ordinary users: new notes, lines and receipts; master data and settings as the
     // windows let every user keep them.
     s << QStringLiteral("grant insert on tb_DeliveryMain, tb_DeliveryDetail, tb_NoteSearch to %1").arg(ident(r.clerk));
+    s << QStringLiteral("grant insert, update on tb_LastPrice to %1").arg(ident(r.clerk));
+    s << QStringLiteral("grant insert, update, delete on tb_LastPrice to %1").arg(ident(r.admin));
     s << QStringLiteral("grant insert, update, delete on tb_Receipt to %1").arg(ident(r.clerk));
     s << QStringLiteral("grant insert, update, delete on %1 to %2").arg(kMasterData.join(QStringLiteral(", ")), both);
     s << QStringLiteral("grant insert, update on tb_PrintSetting, tb_Setting to %1").arg(both);

@@ -33,6 +33,11 @@ QString ChangeProbe(const QString& table, bool otherCommits)
 
 bool ChangeProbeCountsOwnInserts() { return !OnServer(); }
 
+QString NoteTotal()
+{
+    return OnServer() ? QStringLiteral("select n from pb_note_count") : QStringLiteral("select count(*) from tb_DeliveryMain");
+}
+
 QString FenOf(const QString& column, bool textColumn)
 {
     if (!textColumn)

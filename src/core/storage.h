@@ -31,6 +31,9 @@ bool ChangeProbeCountsOwnInserts();
 QString FenOf(const QString& column, bool textColumn);
 // A money column as two-decimal text ("12.30"), as the program writes amounts.
 QString TwoDecimalText(const QSqlDatabase& db, const QString& column);
+// A statement giving the number of stored notes in column 0, read in constant time
+// on a server (NoteCount).
+QString NoteTotal();
 // Savepoint statements can be prepared once and run many times.
 bool PreparesSavepoints(const QSqlDatabase& db);
 // Every writer shares one lock on the whole database (the file): a long writer must

@@ -140,10 +140,14 @@ void DeliveryEditor::fetchNextNumber()
 
 void DeliveryEditor::LoadCustomerNames()
 {
-    m_lookingUp = true; // refilling is no typing: no lookup
+    // Refilling is no typing: no lookup, and no last prices for each name the box
+    // passes through while it fills.
+    m_lookingUp = m_fillingCustomers = true;
     m_customerSignature = MyHelper::CustomerListSignature();
     MyHelper::BindCustomerComboBox(cbCustomerName);
-    m_lookingUp = false;
+    m_lookingUp = m_fillingCustomers = false;
+    // The customer the box shows once it is full, read once.
+    updateLastPrices();
 }
 
 void DeliveryEditor::refreshCustomerNames()
@@ -162,6 +166,8 @@ void DeliveryEditor::refreshCustomerNames()
 
 void DeliveryEditor::updateLastPrices()
 {
+    if (m_fillingCustomers)
+        return;
     MyHelper::CustomerInfo customer;
     const QString known = MyHelper::FindCustomer(cbCustomerName->currentText(), &customer) ? customer.name : QString();
     if (known == m_lastPricesFor)

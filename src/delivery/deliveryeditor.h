@@ -151,6 +151,7 @@ private:
     TfrmDeliveryNO* m_deliveryNOWindow = nullptr;
     QString m_openedNo; // the stored note open for change
     bool m_lookingUp = false;
+    bool m_fillingCustomers = false;
     CreditCheck m_creditCheck;
     QString m_customerSignature; // of the customer list as loaded
     QString m_lastPricesFor;     // the customer whose last prices are shown

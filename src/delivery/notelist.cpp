@@ -3,6 +3,7 @@
 #include "core/adohelper.h"
 #include "core/connectionwatch.h"
 #include "core/notesearch.h"
+#include "core/storage.h"
 #include "core/money.h"
 #include "core/storage.h"
 #include "delivery/notelistmarks.h"
@@ -105,10 +106,10 @@ void Loader::start(int range, const QDateTime& now)
     m_total = 0;
     m_atEnd = false;
     QSqlQuery count;
-    const QString where = m_ranged ? QStringLiteral(" where DeliveryDate between ? and ?") : QString();
     const QVariantList params = m_ranged ? QVariantList{m_lower, m_upper} : QVariantList{};
-    if (!ADOHelper::GetQuery(count, ADOHelper::Lines({QStringLiteral(" select count(*) "),
-                                                      QStringLiteral(" from tb_DeliveryMain "), where}),
+    if (!ADOHelper::GetQuery(count,
+                             m_ranged ? QStringLiteral("select count(*) from tb_DeliveryMain where DeliveryDate between ? and ?")
+                                      : Storage::NoteTotal(),
                              params)) {
         m_atEnd = true;
         return;
@@ -320,8 +321,8 @@ bool Count(const Window& window, int* count)
     QSqlQuery query;
     *count = 0;
     if (!ADOHelper::GetQuery(query,
-                             QStringLiteral("select count(*) from tb_DeliveryMain")
-                                 + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where),
+                             where.isEmpty() ? Storage::NoteTotal()
+                                             : QStringLiteral("select count(*) from tb_DeliveryMain where ") + where,
                              params))
         return false;
     *count = query.isValid() ? query.value(0).toInt() : 0;
@@ -453,6 +454,71 @@ bool Page(const Window& window, int offset, int limit, PageRows* page)
         return false;
     if (!start.isValid())
         return true; // past the end
+    const QVariant key = start.value(0);
+    const QVariant id = start.value(1);
+    start.finish();
+    return readFrom(window, key, id, true, false, limit, page);
+}
+
+bool PageNear(const Window& window, int offset, int limit, int total, const QVector<Anchor>& known, PageRows* page)
+{
+    if (window.found || offset < 0 || offset >= total || limit <= 0)
+        return Page(window, offset, limit, page);
+    // The fewest entries to skip: from the first row, from the last (the order turned
+    // round), or from a known row in either direction.
+    const Anchor* from = nullptr;
+    bool backwards = false;
+    int steps = offset;
+    if (total - 1 - offset < steps) {
+        steps = total - 1 - offset;
+        backwards = true;
+    }
+    for (const Anchor& a : known) {
+        const int distance = offset > a.position ? offset - a.position - 1 : a.position - offset - 1;
+        if (a.position != offset && distance < steps) {
+            steps = distance;
+            from = &a;
+            backwards = offset < a.position;
+        }
+        if (a.position == offset)
+            return readFrom(window, a.key, a.id, true, false, limit, page);
+    }
+    if (!from && !backwards)
+        return Page(window, offset, limit, page);
+    Window order = window;
+    if (backwards)
+        order.descending = !order.descending;
+    QVariantList params;
+    QStringList conditions;
+    if (const QString range = whereRange(window, &params); !range.isEmpty())
+        conditions << range;
+    const QString keyColumn = keyColumnOf(window);
+    if (from) {
+        const QString beyond = order.descending ? QStringLiteral("<") : QStringLiteral(">");
+        if (sortKey(window.sortColumn)) {
+            conditions << QStringLiteral("%1 %2= ? and (%1 %2 ? or ID %2 ?)").arg(keyColumn, beyond);
+            params << from->key << from->key << from->id;
+        } else {
+            conditions << QStringLiteral("ID %1 ?").arg(beyond);
+            params << from->id;
+        }
+    }
+    QSqlQuery start;
+    if (!ADOHelper::GetQuery(start,
+                             QStringLiteral("select %1, ID from tb_DeliveryMain%2%3 limit 1 offset ?")
+                                 .arg(keyColumn,
+                                      conditions.isEmpty() ? QString()
+                                                           : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")),
+                                      orderBy(order)),
+                             params + QVariantList{steps}))
+        return false;
+    if (!start.isValid()) {
+        page->rows.clear();
+        page->keys.clear();
+        page->ids.clear();
+        page->voided.clear();
+        return true; // the list changed meanwhile
+    }
     const QVariant key = start.value(0);
     const QVariant id = start.value(1);
     start.finish();

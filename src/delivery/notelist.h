@@ -95,6 +95,16 @@ struct PageRows {
 // List columns 10 and 11 (已打印, 已收款) come with every page (notelistmarks.h).
 constexpr int kListColumnCount = 11;
 bool Page(const Window& window, int offset, int limit, PageRows* page);
+// A row whose place in the window's order is known (from a page read before).
+struct Anchor {
+    int position = 0;
+    QVariant key, id;
+};
+// As Page, but the row at `offset` is found from whichever is nearest: the first row,
+// the last (`total` rows in the window), or one of `known`. Only the index entries
+// between are walked, so a jump near a page read before, or near either end, costs
+// what a page read by key costs.
+bool PageNear(const Window& window, int offset, int limit, int total, const QVector<Anchor>& known, PageRows* page);
 // The notes right after, or right before, a row given by its key and ID.
 bool PageAfter(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page);
 bool PageBefore(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page);

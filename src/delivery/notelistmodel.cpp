@@ -73,8 +73,17 @@ const NoteList::PageRows* NoteListModel::page(int index) const
         ok = NoteList::PageAfter(m_window, before->keys.last(), before->ids.last(), kPageRows, &rows);
     else if (after != m_pages.constEnd() && !after->rows.isEmpty())
         ok = NoteList::PageBefore(m_window, after->keys.first(), after->ids.first(), kPageRows, &rows);
-    else
-        ok = NoteList::Page(m_window, index * kPageRows, kPageRows, &rows);
+    else {
+        // A jump: walked from the nearest row whose place is known.
+        QVector<NoteList::Anchor> known;
+        for (auto it = m_pages.constBegin(); it != m_pages.constEnd(); ++it) {
+            if (it->rows.isEmpty())
+                continue;
+            known.append({it.key() * kPageRows, it->keys.first(), it->ids.first()});
+            known.append({it.key() * kPageRows + int(it->rows.size()) - 1, it->keys.last(), it->ids.last()});
+        }
+        ok = NoteList::PageNear(m_window, index * kPageRows, kPageRows, m_total, known, &rows);
+    }
     if (!ok) {
         // Reported once by the data layer; no further reads until the list is loaded again.
         m_failed = true;

@@ -4,6 +4,7 @@
 #include "core/adohelper.h"
 #include "core/dbengine.h"
 #include "core/myhelper.h"
+#include "core/lastprices.h"
 #include "core/notesearch.h"
 #include "delivery/notelog.h"
 #include "core/schema.h"
@@ -25,6 +26,34 @@ const QString kDeleteSearchText = QStringLiteral(
     " delete from tb_NoteSearch where NoteID in (select ID from tb_DeliveryMain where DeliveryNO=?)");
 
 const QString kSaveFailed = QStringLiteral("送货单没有保存，请检查数据库后重试。");
+
+// The customers' last prices follow the note in its transaction (LastPrices).
+bool releasePrices(const QString& deliveryNo, LastPrices::Held* held)
+{
+    QString error;
+    if (LastPrices::Release(ADOHelper::Database(), deliveryNo, held, &error))
+        return true;
+    ADOHelper::ReportError(QStringLiteral("ExecSql"), QStringLiteral("ESqlStatementError"), error);
+    return false;
+}
+
+bool refillPrices(const LastPrices::Held& held)
+{
+    QString error;
+    if (LastPrices::Refill(ADOHelper::Database(), held, &error))
+        return true;
+    ADOHelper::ReportError(QStringLiteral("ExecSql"), QStringLiteral("ESqlStatementError"), error);
+    return false;
+}
+
+bool takePrices(const QString& deliveryNo)
+{
+    QString error;
+    if (LastPrices::Take(ADOHelper::Database(), deliveryNo, &error))
+        return true;
+    ADOHelper::ReportError(QStringLiteral("ExecSql"), QStringLiteral("ESqlStatementError"), error);
+    return false;
+}
 
 } // namespace
 
@@ -120,7 +149,8 @@ bool SaveNewNote(Note* note, QString* error, QString* warning)
         }
         note->deliveryNo = number;
     }
-    if (!InsertNoteMain(*note) || !InsertNoteLines(*note) || !NoteLog::Record(note->deliveryNo, NoteLog::kCreated)) {
+    if (!InsertNoteMain(*note) || !InsertNoteLines(*note) || !takePrices(note->deliveryNo)
+        || !NoteLog::Record(note->deliveryNo, NoteLog::kCreated)) {
         *error = kSaveFailed;
         return false;
     }
@@ -155,8 +185,10 @@ bool SaveOver(const QString& storedNo, const Note& note, QString* error)
         *error = VoidedNoEditMessage(storedNo);
         return false;
     }
-    if (DeleteNote(storedNo) && InsertNoteMain(note) && InsertNoteLines(note)
-        && NoteLog::Record(note.deliveryNo, NoteLog::kChanged) && transaction.commit()) {
+    LastPrices::Held held;
+    if (releasePrices(storedNo, &held) && DeleteNote(storedNo) && InsertNoteMain(note) && InsertNoteLines(note)
+        && refillPrices(held) && takePrices(note.deliveryNo) && NoteLog::Record(note.deliveryNo, NoteLog::kChanged)
+        && transaction.commit()) {
         Schema::RetryUniqueNumbers();
         return true;
     }
@@ -221,14 +253,17 @@ bool DeleteNotes(const QStringList& numbers, const QString& power, QString* erro
               && main.prepare(QStringLiteral(" delete from tb_DeliveryMain   where DeliveryNO=?\r\n"))
               && detail.prepare(QStringLiteral(" delete from tb_DeliveryDetail where DeliveryNO=?\r\n"));
     QStringList deleted;
+    LastPrices::Held held;
     for (int i = 0; ok && i < numbers.size(); ++i) {
         main.bindValue(0, numbers.at(i));
         detail.bindValue(0, numbers.at(i));
         search.bindValue(0, numbers.at(i));
-        ok = search.exec() && main.exec() && detail.exec();
+        ok = releasePrices(numbers.at(i), &held) && search.exec() && main.exec() && detail.exec();
         if (ok && main.numRowsAffected() > 0)
             deleted << numbers.at(i);
     }
+    // Once for all the notes: the customers' next latest notes give the prices back.
+    ok = ok && refillPrices(held);
     // Only what was stored is logged as deleted (the list may be out of date).
     ok = ok && NoteLog::Record(deleted, NoteLog::kDeleted);
     if (!ok) {
@@ -294,9 +329,11 @@ bool setVoided(const QString& deliveryNo, bool voided, QString* error)
                         : QStringLiteral("送货单 %1 没有作废，无需恢复。").arg(deliveryNo);
         return false;
     }
-    if (!ADOHelper::ExecUpdate(QStringLiteral("update tb_DeliveryMain set Voided = ? where DeliveryNO = ?"),
-                               {voided ? 1 : 0, deliveryNo})
-        || !NoteLog::Record(deliveryNo, voided ? NoteLog::kVoided : NoteLog::kRestored) || !transaction.commit()) {
+    LastPrices::Held held;
+    if ((voided && !releasePrices(deliveryNo, &held))
+        || !ADOHelper::ExecUpdate(QStringLiteral("update tb_DeliveryMain set Voided = ? where DeliveryNO = ?"),
+                                  {voided ? 1 : 0, deliveryNo})
+        || !(voided ? refillPrices(held) : takePrices(deliveryNo)) || !NoteLog::Record(deliveryNo, voided ? NoteLog::kVoided : NoteLog::kRestored) || !transaction.commit()) {
         *error = voided ? QStringLiteral("送货单没有作废，请检查数据库后重试。")
                         : QStringLiteral("送货单没有恢复，请检查数据库后重试。");
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/inihelper.h"
+#include "core/lastprices.h"
 #include "core/money.h"
 
 #include <QSqlQuery>
@@ -12,31 +13,14 @@ const QString kMain = QStringLiteral("Main");
 
 namespace PriceMemory {
 
-QString Key(const QString& product) { return product.trimmed().toLower(); }
+QString Key(const QString& product) { return LastPrices::Key(product); }
 
 Prices LastPrices(const QString& customer)
 {
+    // A read by key of the customer's rows, kept with every note (core/lastprices): the
+    // busiest customer's history is never walked here.
     Prices prices;
-    if (customer.trimmed().isEmpty())
-        return prices;
-    // Newest first: the first line met of a product is its last price. The customer's
-    // notes come from the (CustomerName, DeliveryDate, …) index, their lines by number.
-    QSqlQuery query;
-    if (!ADOHelper::GetQuery(query,
-                             ADOHelper::Lines({QStringLiteral(" select d.Product, d.Price, m.DeliveryDate "),
-                                               QStringLiteral(" from tb_DeliveryMain m "),
-                                               QStringLiteral(" join tb_DeliveryDetail d on d.DeliveryNO = m.DeliveryNO "),
-                                               QStringLiteral(" where m.CustomerName = ? and m.Voided = 0 "),
-                                               QStringLiteral(" order by m.DeliveryDate desc, m.ID desc, d.ID desc ")}),
-                             {customer.trimmed()}))
-        return prices;
-    query.seek(QSql::BeforeFirstRow);
-    while (query.next()) {
-        const QString key = Key(query.value(0).toString());
-        if (key.isEmpty() || prices.contains(key))
-            continue;
-        prices.insert(key, {Money::TwoDecimals(query.value(1)), query.value(2).toString().left(10)});
-    }
+    LastPrices::Read(ADOHelper::Database(), customer, &prices);
     return prices;
 }
 

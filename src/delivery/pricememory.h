@@ -1,17 +1,16 @@
 #pragma once
+#include "core/lastprices.h"
+
 #include <QHash>
 #include <QString>
 
 // What a customer paid last for each product: shown in the product picker beside the
 // list price, used instead of it when a product is picked, and a quiet mark on a line
-// whose price strays from it. Read once when the note's customer changes (one query).
+// whose price strays from it. Read when the note's customer changes: one read by key.
 namespace PriceMemory {
 
-struct Last {
-    QString price; // two-decimal text
-    QString date;  // "yyyy-MM-dd" of that note
-};
-using Prices = QHash<QString, Last>; // by Key(product)
+using Last = LastPrices::Last; // price: two-decimal text; date: "yyyy-MM-dd" of that note
+using Prices = LastPrices::Prices; // by Key(product)
 
 // A product name as the memory matches it: blanks around removed, letters folded.
 QString Key(const QString& product);

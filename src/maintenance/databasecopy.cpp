@@ -4,6 +4,7 @@
 #include "core/datapaths.h"
 #include "core/dbengine.h"
 #include "core/inihelper.h"
+#include "core/lastprices.h"
 #include "core/notesearch.h"
 #include "core/passwordhash.h"
 #include "core/schema.h"
@@ -267,7 +268,8 @@ bool fillServer(const QString& file, DatabaseCopy::Counts* counts, bool schemeFr
     if (!DatabaseCopy::CopyRows(source.db(), server, tables, counts, error))
         return false;
     // The search texts follow the notes copied in (a file may hold none, or old ones).
-    if (!exec(server, QStringLiteral("delete from tb_NoteSearch"), error) || !NoteSearch::FillMissing(server, error))
+    if (!exec(server, QStringLiteral("delete from tb_NoteSearch"), error) || !NoteSearch::Repair(server, error)
+        || !LastPrices::Rebuild(server, error))
         return false;
     if (!fileHasScheme && schemeFromConfig) {
         for (const char* key : {"DeliveryNOPreCustom", "DeliveryNOPreDate", "DeliveryNOBeginNum"}) {
@@ -352,8 +354,10 @@ bool ServerToFile(const QString& file, QString* error)
         OwnConnection target;
         ok = target.openFile(file, false, error) && Schema::CreateTablesOn(target.db(), error, false)
              && exec(target.db(), QStringLiteral("begin"), error)
-             && CopyRows(source.db(), target.db(), AllTables(), nullptr, error)
-             && openableOnOnePc(target.db(), error) && exec(target.db(), QStringLiteral("commit"), error);
+             && CopyRows(source.db(), target.db(), AllTables() << NoteSearch::kTable, nullptr, error)
+             // Made from the copied notes: the table has no single key to copy it by
+             // in pages (the sales totals follow the rows by their triggers).
+             && LastPrices::Rebuild(target.db(), error) && openableOnOnePc(target.db(), error) && exec(target.db(), QStringLiteral("commit"), error);
     }
     exec(source.db(), QStringLiteral("rollback"), nullptr);
     return ok;

@@ -394,17 +394,19 @@ DeliveryStatResult DeliveryStats(StatConnection& db, const StatCriteria& criteri
     return result;
 }
 
-namespace {
-SaleStatResult finishSales(SaleStatResult result);
-}
-
 SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria)
 {
     StatConnection connection(db);
     return SaleStats(connection, criteria);
 }
 
-SaleStatResult SaleStats(StatConnection& db, const StatCriteria& criteria)
+SaleStatResult SaleStatsFromLines(const QSqlDatabase& db, const StatCriteria& criteria)
+{
+    StatConnection connection(db);
+    return SaleStatsFromLines(connection, criteria);
+}
+
+SaleStatResult SaleStatsFromLines(StatConnection& db, const StatCriteria& criteria)
 {
     SaleStatResult result;
     auto failWith = [](const StatError& error) {
@@ -464,7 +466,7 @@ SaleStatResult SaleStats(StatConnection& db, const StatCriteria& criteria)
             db.rollback();
         if (sums.failed())
             return failWith(sums.error());
-        return finishSales(std::move(result));
+        return FinishSales(std::move(result));
     }
     const bool wideDates = wideDateRange(db, criteria);
     StatCommitWatch* lineWatch = snapshot && watch && watch->isOpen() ? watch.get() : nullptr;
@@ -528,12 +530,10 @@ SaleStatResult SaleStats(StatConnection& db, const StatCriteria& criteria)
         return failWith(failure);
 
     result.rows = tally.rows();
-    return finishSales(std::move(result));
+    return FinishSales(std::move(result));
 }
 
-namespace {
-// Totals, order (largest amount first), chart and grid of the summed rows.
-SaleStatResult finishSales(SaleStatResult result)
+SaleStatResult FinishSales(SaleStatResult result)
 {
     for (const SaleStatRow& row : result.rows)
         result.totalFen += row.amountFen;
@@ -548,6 +548,5 @@ SaleStatResult finishSales(SaleStatResult result)
     result.grid = result.gridRows();
     return result;
 }
-} // namespace
 
 } // namespace StatsQuery

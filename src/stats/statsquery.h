@@ -72,6 +72,12 @@ constexpr int kDailyChartDays = 62;
 // When at least 1/kScanShare of all notes match, the sales statistic reads every line
 // once instead of looking up each note's lines.
 constexpr int kScanShare = 4;
+// On the embedded file the running totals are read for whole months only where they are
+// at most 1/kTotalsShare as many rows as there are lines: where nearly every line is a
+// product of its own month and customer they are as many as the lines, and reading the
+// lines is quicker, unless the range is at most 1/kTotalsShare of the stored months. A
+// server sums the totals beside its data and always reads them.
+constexpr int kTotalsShare = 4;
 // Reading every line is split over two connections and threads from this many lines on.
 constexpr qint64 kSplitLines = 20000;
 
@@ -85,6 +91,12 @@ DeliveryStatResult DeliveryStats(const QSqlDatabase& db, const StatCriteria& cri
 DeliveryStatResult DeliveryStats(StatConnection& connection, const StatCriteria& criteria);
 SaleStatResult SaleStats(const QSqlDatabase& db, const StatCriteria& criteria);
 SaleStatResult SaleStats(StatConnection& connection, const StatCriteria& criteria);
+// Totals, order (largest amount first), chart and grid of summed rows.
+SaleStatResult FinishSales(SaleStatResult result);
+// The same figures read from every matching line, never from the running totals (the
+// days at the ends of a range that are no whole months are read so; a test compares).
+SaleStatResult SaleStatsFromLines(StatConnection& connection, const StatCriteria& criteria);
+SaleStatResult SaleStatsFromLines(const QSqlDatabase& db, const StatCriteria& criteria);
 
 // The lines of one note through the data layer (which reports a failure itself), in the
 // order they were written: cells of the line grid's columns 1 … 7 (number, product, unit,

@@ -98,6 +98,17 @@ private Q_SLOTS:
         QTest::newRow("add a line to a stored note")
             << "insert into tb_DeliveryDetail(\"index\", DeliveryNO, SubTotal) values (9, 'R2', 1)" << false << true;
         QTest::newRow("delete a note") << "delete from tb_DeliveryMain where DeliveryNO = 'R3'" << false << true;
+        // A customer's last price comes from the user's own new note, not a stored one.
+        QTest::newRow("last price of a new note")
+            << "begin; insert into tb_DeliveryMain(DeliveryNO, CustomerName, TotalMoney) values ('P' || txid_current(), '甲', 5);"
+               " insert into tb_LastPrice(CustomerName, ProductKey, Price, DeliveryDate, NoteID)"
+               " select '甲', 'p' || txid_current(), '5.00', '2024-01-01', max(ID) from tb_DeliveryMain; commit;"
+            << true << true;
+        QTest::newRow("last price naming a stored note")
+            << "insert into tb_LastPrice(CustomerName, ProductKey, Price, DeliveryDate, NoteID)"
+               " select '乙', 'x', '0.01', '2099-01-01', ID from tb_DeliveryMain where DeliveryNO = 'R2'"
+            << false << true;
+        QTest::newRow("forget last prices") << "delete from tb_LastPrice" << false << true;
         // Accounts only through the functions that check their caller.
         QTest::newRow("read the password column") << "select PWD from tb_User" << false << false;
         QTest::newRow("make oneself administrator") << "update tb_User set Power = '管理员'" << false << false;

@@ -167,6 +167,28 @@ private Q_SLOTS:
                     QVERIFY2(numbers(rows) == expected,
                              qPrintable(QStringLiteral("column %1 %2 offset %3").arg(column).arg(descending).arg(offset)));
                 }
+                // A jump read from the nearest row whose place is known (before it, after
+                // it) or from either end gives the same slice.
+                NoteList::PageRows head, tail;
+                QVERIFY(NoteList::Page(window, 0, 60, &head));
+                QVERIFY(NoteList::Page(window, 170, 60, &tail));
+                const QVector<NoteList::Anchor> known{{59, head.keys.last(), head.ids.last()},
+                                                      {170, tail.keys.first(), tail.ids.first()}};
+                for (const QVector<NoteList::Anchor>& anchors : {known, QVector<NoteList::Anchor>{}}) {
+                    for (int offset : {0, 5, 58, 59, 60, 61, 100, 115, 168, 169, 170, 200, 225, 229}) {
+                        NoteList::PageRows near;
+                        QVERIFY(NoteList::PageNear(window, offset, 7, 230, anchors, &near));
+                        QStringList expected;
+                        for (int i = offset; i < std::min<int>(offset + 7, sorted.size()); ++i)
+                            expected << sorted.at(i).number;
+                        QVERIFY2(numbers(near.rows) == expected,
+                                 qPrintable(QStringLiteral("near: column %1 %2 offset %3 anchors %4")
+                                                .arg(column)
+                                                .arg(descending)
+                                                .arg(offset)
+                                                .arg(anchors.size())));
+                    }
+                }
                 // Page by page from one end to the other and back, as scrolling reads them.
                 QStringList expectedAll;
                 for (const Note& n : sorted)

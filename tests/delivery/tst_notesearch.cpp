@@ -191,7 +191,30 @@ private Q_SLOTS:
             QStringLiteral("insert into tb_DeliveryDetail(DeliveryNO, Product, Price, Num, SubTotal) values(?, ?, 1, 1, 1)"),
             {QStringLiteral("OLD-1"), QStringLiteral("旧款阀门")}));
         QCOMPARE(NoteList::FindNotes(search("旧款")), QStringList{});
-        QVERIFY2(NoteSearch::FillMissing(ADOHelper::Database(), &error), qPrintable(error));
+        // Where the texts are recorded as whole, an open reads that mark and nothing else:
+        // a note written by another program waits for a repair.
+        QStringList said;
+        QVERIFY2(NoteSearch::FillOnce(ADOHelper::Database(), &said, &error), qPrintable(error));
+        QCOMPARE(said, QStringList{});
+        QCOMPARE(NoteList::FindNotes(search("旧款")), QStringList{});
+        // A database of a build before that mark is filled once, and the step is said.
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("delete from tb_Setting where Name = ?"),
+                                         {NoteSearch::kFilledMark}));
+        QVERIFY2(NoteSearch::FillOnce(ADOHelper::Database(), &said, &error), qPrintable(error));
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(NoteList::FindNotes(search("旧款")), QStringList{"OLD-1"});
+        QVERIFY(ADOHelper::ExecInsert(
+            QStringLiteral("insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, CustomerName, TotalMoney) values(?, ?, ?, ?)"),
+            {QStringLiteral("OLD-2"), QStringLiteral("2020-01-03 08:00:00"), QStringLiteral("旧款客户"),
+             QStringLiteral("1")}));
+        said.clear();
+        QVERIFY2(NoteSearch::FillOnce(ADOHelper::Database(), &said, &error), qPrintable(error));
+        QCOMPARE(said, QStringList{});
+        QCOMPARE(NoteList::FindNotes(search("旧款")), QStringList{"OLD-1"});
+        QVERIFY2(NoteSearch::Repair(ADOHelper::Database(), &error), qPrintable(error));
+        QCOMPARE(NoteList::FindNotes(search("旧款")), (QStringList{"OLD-2", "OLD-1"}));
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("delete from tb_DeliveryMain where DeliveryNO = 'OLD-2'")));
+        QVERIFY2(NoteSearch::Repair(ADOHelper::Database(), &error), qPrintable(error));
         QCOMPARE(NoteList::FindNotes(search("旧款")), QStringList{"OLD-1"});
         QCOMPARE(NoteList::FindNotes(search("98,765.40")), QStringList{"OLD-1"});
         QCOMPARE(NoteList::FindNotes(search("角钢")), QStringList{changed.number});
@@ -201,14 +224,14 @@ private Q_SLOTS:
         QVERIFY(ADOHelper::ExecStatement(QStringLiteral("update tb_NoteSearch set Sig0 = 0, Sig1 = 0, Sig2 = 0, Sig3 = 0,"
                                                         " Sig4 = 0, Sig5 = 0, Sig6 = 0, Sig7 = 0")));
         QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{});
-        QVERIFY2(NoteSearch::FillMissing(ADOHelper::Database(), &error), qPrintable(error));
+        QVERIFY2(NoteSearch::Repair(ADOHelper::Database(), &error), qPrintable(error));
         QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{samples().at(2).number});
         QCOMPARE(NoteList::FindNotes(search("旧款")), QStringList{"OLD-1"});
 
         // Texts of a build without phones, addresses and line remarks: made again once.
         QVERIFY(ADOHelper::ExecStatement(QStringLiteral("update tb_NoteSearch set SearchText = 'x'")));
         QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{});
-        QVERIFY2(NoteSearch::FillMissing(ADOHelper::Database(), &error), qPrintable(error));
+        QVERIFY2(NoteSearch::Repair(ADOHelper::Database(), &error), qPrintable(error));
         QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{samples().at(2).number});
         QCOMPARE(NoteList::FindNotes(search("旧款")), QStringList{"OLD-1"});
     }
@@ -229,7 +252,7 @@ private Q_SLOTS:
                  QString::number(1000 - i)}));
         }
         QString error;
-        QVERIFY(NoteSearch::FillMissing(ADOHelper::Database(), &error));
+        QVERIFY(NoteSearch::Repair(ADOHelper::Database(), &error));
         NoteListModel model;
         model.load(search("螺丝"));
         QCOMPARE(model.rowCount(), 84);
@@ -306,8 +329,18 @@ private Q_SLOTS:
         QVERIFY(data.ok());
         for (const Sample& s : samples())
             QVERIFY(store(s));
+        // As another program leaves a note: without its search text, which an open does
+        // not look for; the repair gives it one.
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("delete from tb_NoteSearch where NoteID ="
+                                                        " (select min(ID) from tb_DeliveryMain)")));
         ADOHelper::Close(); // the program opens the folder itself
         ProgramRun run = RunProgram({"--data", data.path(), "--find-notes", "1,234.5"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QString());
+        run = RunProgram({"--data", data.path(), "--repair-search"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QStringLiteral("1\n"));
+        run = RunProgram({"--data", data.path(), "--find-notes", "1,234.5"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QStringLiteral("2405240000123\n"));
         QVERIFY(run.err.contains(QStringLiteral("找到 1 张送货单")));

@@ -2,6 +2,8 @@
 #include "common/savenote.h"
 #include "common/testdatafolder.h"
 #include "core/clock.h"
+#include "core/lastprices.h"
+#include "core/money.h"
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
 #include "delivery/deliveryeditor.h"
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -72,6 +76,47 @@ void storeHistory()
     QVERIFY2(NoteStore::VoidNote("N5", MyHelper::kRoleAdmin, &error), qPrintable(error));
 }
 
+// The last prices as the customer's notes give them, line by line: what the kept rows
+// must always equal.
+PriceMemory::Prices fromHistory(const QString& customer)
+{
+    PriceMemory::Prices prices;
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query,
+                             QStringLiteral("select d.Product, d.Price, m.DeliveryDate from tb_DeliveryMain m"
+                                            " join tb_DeliveryDetail d on d.DeliveryNO = m.DeliveryNO"
+                                            " where m.CustomerName = ? and m.Voided = 0"
+                                            " order by m.DeliveryDate desc, m.ID desc, d.ID desc"),
+                             {customer}))
+        return prices;
+    query.seek(QSql::BeforeFirstRow);
+    while (query.next()) {
+        const QString key = PriceMemory::Key(query.value(0).toString());
+        if (!key.isEmpty() && !prices.contains(key))
+            prices.insert(key, {Money::TwoDecimals(query.value(1)), query.value(2).toString().left(10)});
+    }
+    return prices;
+}
+
+QString describe(const PriceMemory::Prices& prices)
+{
+    QStringList rows;
+    for (auto it = prices.begin(); it != prices.end(); ++it)
+        rows << it.key() + QLatin1Char('=') + it->price + QLatin1Char('@') + it->date;
+    rows.sort();
+    return rows.join(QStringLiteral("; "));
+}
+
+// A stored note changed by an administrator: one line's price, the customer or the day.
+void changeNote(const QString& number, const std::function<void(Note&)>& change)
+{
+    Note note;
+    QVERIFY(NoteStore::LoadNote(number, &note));
+    change(note);
+    QString error;
+    QVERIFY2(NoteStore::SaveOpenedNote(number, note, MyHelper::kRoleAdmin, &error), qPrintable(error));
+}
+
 } // namespace
 
 class TestPriceMemory : public QObject
@@ -108,6 +153,51 @@ private Q_SLOTS:
         QCOMPARE(jiamei.size(), 1);
         QCOMPARE(jiamei.value(PriceMemory::Key(kBolt)).price, QStringLiteral("1.10"));
         QVERIFY(PriceMemory::LastPrices(QStringLiteral("新客户")).isEmpty());
+    }
+
+    // Every writer of notes keeps the rows equal to what the history says, and a
+    // rebuild from the notes gives the same rows.
+    void keptWithEveryWriter_data()
+    {
+        QTest::addColumn<QString>("step");
+        for (const char* step : {"new note", "void the latest", "void and restore", "delete the latest",
+                                 "delete all of one customer", "change a price", "move to another customer",
+                                 "date moved back", "product renamed"})
+            QTest::newRow(step) << QString::fromLatin1(step);
+    }
+    void keptWithEveryWriter()
+    {
+        QFETCH(QString, step);
+        storeHistory();
+        QString error;
+        const QString admin = MyHelper::kRoleAdmin;
+        if (step == "new note")
+            storeNote("N6", QStringLiteral("佳美贸易"), "2024-05-01", {{kBolt, "1.05"}, {kWasher, "0.07"}});
+        else if (step == "void the latest")
+            QVERIFY2(NoteStore::VoidNote("N2", admin, &error), qPrintable(error));
+        else if (step == "void and restore") {
+            QVERIFY2(NoteStore::VoidNote("N2", admin, &error), qPrintable(error));
+            QVERIFY2(NoteStore::RestoreNote("N5", admin, &error), qPrintable(error));
+        } else if (step == "delete the latest")
+            QVERIFY2(NoteStore::DeleteNotes({"N2", "N3"}, admin, &error), qPrintable(error));
+        else if (step == "delete all of one customer")
+            QVERIFY2(NoteStore::DeleteNotes({"N1", "N2", "N4", "N5"}, admin, &error), qPrintable(error));
+        else if (step == "change a price")
+            changeNote("N2", [](Note& n) { n.lines[2].price = 175; });
+        else if (step == "move to another customer")
+            changeNote("N2", [](Note& n) { n.customerName = QStringLiteral("佳美贸易"); });
+        else if (step == "date moved back")
+            changeNote("N2", [](Note& n) { n.deliveryDate = n.deliveryDate.addMonths(-3); });
+        else if (step == "product renamed")
+            changeNote("N2", [](Note& n) { n.lines[1].product = QStringLiteral("弹簧垫片"); });
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList customers{QStringLiteral("华兴五金"), QStringLiteral("佳美贸易")};
+        for (const QString& customer : customers)
+            QCOMPARE(describe(PriceMemory::LastPrices(customer)), describe(fromHistory(customer)));
+        QVERIFY2(LastPrices::Rebuild(ADOHelper::Database(), &error), qPrintable(error));
+        for (const QString& customer : customers)
+            QCOMPARE(describe(PriceMemory::LastPrices(customer)), describe(fromHistory(customer)));
     }
 
     void strays_data()

@@ -182,16 +182,20 @@ void TestStatSales::salesOverManyLinesOfSomeNotes()
     wide.useDate = true;
     wide.begin = QDate(2024, 1, 1);
     wide.end = QDate(2030, 1, 20);
-    const SaleStatResult split = StatsQuery::SaleStats(ADOHelper::Database(), wide);
+    const SaleStatResult split = StatsQuery::SaleStatsFromLines(ADOHelper::Database(), wide);
     StatsQuery::SetParallelReads(false);
-    const SaleStatResult single = StatsQuery::SaleStats(ADOHelper::Database(), wide);
+    const SaleStatResult single = StatsQuery::SaleStatsFromLines(ADOHelper::Database(), wide);
     StatsQuery::SetParallelReads(true);
+    // Whole months from the running totals, the 20 days of 2030 from their lines.
+    const SaleStatResult months = StatsQuery::SaleStats(ADOHelper::Database(), wide);
 
     ADOHelper::ExecDelete(QStringLiteral("delete from tb_DeliveryDetail where DeliveryNO like 'WIDE%'"));
     ADOHelper::ExecDelete(QStringLiteral("delete from tb_DeliveryMain where DeliveryNO like 'WIDE%'"));
 
     QCOMPARE(split.grid, single.grid);
     QCOMPARE(split.totalFen, single.totalFen);
+    QCOMPARE(months.grid, split.grid);
+    QCOMPARE(months.totalFen, split.totalFen);
     for (const SaleStatRow& row : split.rows)
         QVERIFY2(!row.product.startsWith(QStringLiteral("月末独有")), qPrintable(row.product));
     if (TestEngine::IsServer())
@@ -230,13 +234,14 @@ void TestStatSales::salesOverManyLines()
         QVERIFY(transaction.commit());
     }
 
-    const SaleStatResult split = StatsQuery::SaleStats(ADOHelper::Database(), StatCriteria());
+    const SaleStatResult split = StatsQuery::SaleStatsFromLines(ADOHelper::Database(), StatCriteria());
     StatsQuery::SetParallelReads(false);
-    const SaleStatResult single = StatsQuery::SaleStats(ADOHelper::Database(), StatCriteria());
+    const SaleStatResult single = StatsQuery::SaleStatsFromLines(ADOHelper::Database(), StatCriteria());
     StatsQuery::SetParallelReads(true);
     StatRows::SetNativeAllowed(false);
-    const SaleStatResult portable = StatsQuery::SaleStats(ADOHelper::Database(), StatCriteria());
+    const SaleStatResult portable = StatsQuery::SaleStatsFromLines(ADOHelper::Database(), StatCriteria());
     StatRows::SetNativeAllowed(true);
+    const SaleStatResult months = StatsQuery::SaleStats(ADOHelper::Database(), StatCriteria());
     StatCriteria customer;
     customer.useCustomer = true;
     customer.customer = QStringLiteral("大客户");
@@ -248,6 +253,7 @@ void TestStatSales::salesOverManyLines()
     QCOMPARE(split.totalFen, expectedFen);
     QCOMPARE(split.grid, single.grid);
     QCOMPARE(split.grid, portable.grid);
+    QCOMPARE(months.grid, split.grid);
     QCOMPARE(split.rows.size(), 37 + 4);
     int lines = 0;
     for (const SaleStatRow& row : split.rows)

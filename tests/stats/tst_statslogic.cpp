@@ -371,16 +371,24 @@ void TestStatsLogic::failedQueryIsReported()
         else
             QSqlQuery(ADOHelper::Database()).exec(sql);
     };
-    alter(QStringLiteral("alter table tb_DeliveryDetail rename to tb_Gone"));
-    const SaleStatResult sales = StatsQuery::SaleStats(ADOHelper::Database(), StatCriteria());
-    alter(QStringLiteral("alter table tb_Gone rename to tb_DeliveryDetail"));
-    QVERIFY(sales.error.failed);
-    // The server names the table as it folds unquoted names, in lower case.
-    QVERIFY2(sales.error.message.contains(QStringLiteral("tb_DeliveryDetail"),
-                                          TestEngine::IsServer() ? Qt::CaseInsensitive : Qt::CaseSensitive),
-             qPrintable(sales.error.message));
-    QVERIFY(sales.rows.isEmpty());
-    QCOMPARE(sales.totalFen, qint64(0));
+    // The lines, read for a statistic by note number; the running totals, read for
+    // whole months.
+    for (const QString& table : {QStringLiteral("tb_DeliveryDetail"), QStringLiteral("tb_SaleTotal")}) {
+        StatCriteria criteria;
+        if (table == QLatin1String("tb_DeliveryDetail")) {
+            criteria.useNumber = true;
+            criteria.number = QStringLiteral("0");
+        }
+        alter(QStringLiteral("alter table %1 rename to tb_Gone").arg(table));
+        const SaleStatResult sales = StatsQuery::SaleStats(ADOHelper::Database(), criteria);
+        alter(QStringLiteral("alter table tb_Gone rename to %1").arg(table));
+        QVERIFY(sales.error.failed);
+        // The server names the table as it folds unquoted names, in lower case.
+        QVERIFY2(sales.error.message.contains(table, TestEngine::IsServer() ? Qt::CaseInsensitive : Qt::CaseSensitive),
+                 qPrintable(sales.error.message));
+        QVERIFY(sales.rows.isEmpty());
+        QCOMPARE(sales.totalFen, qint64(0));
+    }
     // The connection is usable afterwards: the snapshot was given up.
     QVERIFY(!StatsQuery::SaleStats(ADOHelper::Database(), StatCriteria()).error.failed);
 }

@@ -1,0 +1,29 @@
+#pragma once
+#include "core/dbengine.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Running totals of what was sold: per month, customer, product and unit, the summed
+// quantity (in ten-thousandths), amount (in fen) and number of lines of the counted
+// (not voided) notes, in tb_SaleTotal. The database keeps them itself, by triggers on
+// the notes and their lines, so every writer (this program's saves, changes, voids and
+// deletions, an upload, another program) moves them in its own transaction; on a server
+// the triggers run as the owner, and no account may write the totals directly.
+// A sales statistic over whole months reads these rows instead of every line.
+namespace SaleTotals {
+
+inline const QString kTable = QStringLiteral("tb_SaleTotal");
+// tb_Setting records that the totals were made from the notes stored before them.
+inline const QString kFilledMark = QStringLiteral("SaleTotalsFilled");
+
+// The triggers (and on a server their functions), run where the tables are made.
+QStringList Statements(DbEngine::Kind kind);
+
+// Made again from every line in one grouped pass, and the mark set.
+bool Rebuild(QSqlDatabase db, QString* error);
+// Where a database is made or upgraded: Rebuild once, unless tb_Setting records it.
+bool FillOnce(QSqlDatabase db, QStringList* notes, QString* error);
+
+} // namespace SaleTotals
