@@ -7,9 +7,8 @@
 #include "core/schema.h"
 #include "core/lastprices.h"
 #include "core/notesearch.h"
-#include "core/transaction.h"
+#include "core/storage.h"
 #include "core/money.h"
-#include "delivery/moneytext.h"
 
 #include <QElapsedTimer>
 #include <QSet>

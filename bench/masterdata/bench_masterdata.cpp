@@ -8,7 +8,7 @@
 // Run: bench_masterdata [rows] (offscreen unless a display is asked for).
 #include "core/adohelper.h"
 #include "core/schema.h"
-#include "core/transaction.h"
+#include "core/storage.h"
 #include "masterdata/workbookreader.h"
 #include "masterdata/workbooksheet.h"
 #include "masterdata/importjob.h"

@@ -9,10 +9,9 @@
 #include "printing/notefixture.h"
 #include "printing/printjob.h"
 #include "printing/report/layout.h"
-#include "printing/report/reportfonts.h"
+#include "printing/report/textfit.h"
 #include "printing/report/reportpainter.h"
 #include "printing/report/reportxml.h"
-#include "printing/report/textfit.h"
 #include "printing/standardtemplates.h"
 #include "printing/report/previewwindow.h"
 

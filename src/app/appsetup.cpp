@@ -7,7 +7,7 @@
 #include "core/schema.h"
 #include "masterdata/importtemplates.h"
 #include "printing/printeradjust.h"
-#include "printing/report/reportfonts.h"
+#include "printing/report/textfit.h"
 #include "printing/report/reportprinter.h"
 #include "printing/standardtemplates.h"
 #include "receivables/statementprint.h"

@@ -5,7 +5,7 @@
 #include "core/datapaths.h"
 #include "delivery/notelog.h"
 #include "core/notesearch.h"
-#include "core/transaction.h"
+#include "core/storage.h"
 #include "core/money.h"
 #include "delivery/notelist.h"
 #include "delivery/numbergaps.h"

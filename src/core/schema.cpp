@@ -12,7 +12,7 @@
 #include "core/passwordhash.h"
 #include "core/saletotals.h"
 #include "core/serversetup.h"
-#include "core/transaction.h"
+#include "core/storage.h"
 
 #include <QDir>
 #include <QFile>

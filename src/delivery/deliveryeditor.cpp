@@ -8,7 +8,6 @@
 #include "delivery/editorlookups.h"
 #include "delivery/linesgrid.h"
 #include "core/money.h"
-#include "delivery/moneytext.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notelist.h"
 #include "delivery/notenumber.h"

@@ -1,7 +1,6 @@
 #include "delivery/note.h"
 
 #include "core/money.h"
-#include "delivery/moneytext.h"
 
 #include <QStringList>
 #include <tuple>

@@ -8,9 +8,7 @@
 #include "core/notesearch.h"
 #include "delivery/notelog.h"
 #include "core/schema.h"
-#include "core/transaction.h"
 #include "core/money.h"
-#include "delivery/moneytext.h"
 #include "delivery/notenumber.h"
 
 #include <QSqlError>

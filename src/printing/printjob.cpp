@@ -6,7 +6,6 @@
 #include "delivery/notelog.h"
 #include "core/searchfilehelper.h"
 #include "core/money.h"
-#include "delivery/moneytext.h"
 #include "delivery/notestore.h"
 #include "printing/standardtemplates.h"
 #include "printing/report/layout.h"

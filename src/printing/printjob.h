@@ -1,7 +1,7 @@
 #pragma once
 #include "delivery/note.h"
 #include "printing/printsettings.h"
-#include "printing/report/dataset.h"
+#include "printing/report/expression.h"
 #include "printing/report/preparedreport.h"
 #include "printing/report/reportmodel.h"
 

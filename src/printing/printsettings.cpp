@@ -2,7 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/inihelper.h"
-#include "delivery/moneytext.h"
+#include "core/money.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #pragma once
-#include "printing/report/dataset.h"
+#include "printing/report/expression.h"
 
 #include <QString>
 

@@ -6,7 +6,6 @@
 #include "core/dbengine.h"
 #include "core/myhelper.h"
 #include "core/money.h"
-#include "delivery/moneytext.h"
 #include "receivables/statementprint.h"
 #include "stats/statexport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "printing/printsettings.h"
-#include "printing/report/dataset.h"
+#include "printing/report/expression.h"
 #include "printing/report/reportmodel.h"
 #include "receivables/receivables.h"
 

@@ -16,7 +16,6 @@
 #include "delivery/deliveryeditor.h"
 #include "delivery/deliverylist.h"
 #include "delivery/deliverypage.h"
-#include "delivery/linesdelegate.h"
 #include "delivery/linesgrid.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notelistmodel.h"

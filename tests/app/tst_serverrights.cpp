@@ -8,7 +8,7 @@
 #include "core/passwordhash.h"
 #include "core/schema.h"
 #include "core/serversetup.h"
-#include "core/transaction.h"
+#include "core/storage.h"
 #include "users/accountstore.h"
 
 #include <QDirIterator>

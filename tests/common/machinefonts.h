@@ -1,5 +1,5 @@
 #pragma once
-#include "printing/report/reportfonts.h"
+#include "printing/report/textfit.h"
 
 #include <QString>
 #include <QStringList>

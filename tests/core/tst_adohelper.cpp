@@ -7,7 +7,7 @@
 #include "core/instancelock.h"
 #include "core/networkfilesystem.h"
 #include "delivery/notelog.h"
-#include "core/transaction.h"
+#include "core/storage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -12,7 +12,6 @@
 #include "delivery/deliverylist.h"
 #include "delivery/notelistmodel.h"
 #include "delivery/deliverypage.h"
-#include "delivery/linesdelegate.h"
 #include "delivery/linesgrid.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/productpicker.h"

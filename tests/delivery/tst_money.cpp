@@ -1,5 +1,4 @@
 #include "core/money.h"
-#include "delivery/moneytext.h"
 #include "delivery/notelinesmodel.h"
 
 #include <QSignalSpy>

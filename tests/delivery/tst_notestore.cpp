@@ -1,7 +1,7 @@
 #include "common/savenote.h"
 #include "common/testdatafolder.h"
 #include "core/myhelper.h"
-#include "core/transaction.h"
+#include "core/storage.h"
 #include "core/money.h"
 #include "delivery/noteimport.h"
 #include "delivery/notelinesmodel.h"

@@ -3,7 +3,7 @@
 #include "core/adohelper.h"
 #include "core/datapaths.h"
 #include "core/networkfilesystem.h"
-#include "core/transaction.h"
+#include "core/storage.h"
 #include "maintenance/databasebackup.h"
 #include "maintenance/databaserestore.h"
 

@@ -13,7 +13,7 @@
 #include "printing/sendnote.h"
 #include "printing/sendnotedialog.h"
 #include "printing/report/previewwindow.h"
-#include "printing/report/reportfonts.h"
+#include "printing/report/textfit.h"
 #include "common/machinefonts.h"
 #include "printing/report/reportprinter.h"
 #include "printing/report/reportxml.h"

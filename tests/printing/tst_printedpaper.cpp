@@ -4,9 +4,8 @@
 // continuation stamp where printers reach.
 #include "printing/printjob.h"
 #include "printing/report/layout.h"
-#include "printing/report/reportfonts.h"
-#include "printing/report/reportpainter.h"
 #include "printing/report/textfit.h"
+#include "printing/report/reportpainter.h"
 #include "printing/standardtemplates.h"
 
 #include <QRegularExpression>

@@ -12,7 +12,7 @@
 #include "printing/printdelivery.h"
 #include "printing/printsettings.h"
 #include "printing/report/printjobwatch.h"
-#include "printing/report/reportfonts.h"
+#include "printing/report/textfit.h"
 #include "printing/report/reportprinter.h"
 #include "printing/standardtemplates.h"
 

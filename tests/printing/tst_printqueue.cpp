@@ -15,7 +15,7 @@
 #include "printing/printsettings.h"
 #include "printing/report/previewwindow.h"
 #include "printing/report/printqueue.h"
-#include "printing/report/reportfonts.h"
+#include "printing/report/textfit.h"
 #include "printing/report/reportprinter.h"
 #include "printing/standardtemplates.h"
 

@@ -8,7 +8,7 @@
 #include "core/inihelper.h"
 #include "printing/notefixture.h"
 #include "printing/printjob.h"
-#include "printing/report/reportfonts.h"
+#include "printing/report/textfit.h"
 #include "printing/standardtemplates.h"
 
 #include <QDir>

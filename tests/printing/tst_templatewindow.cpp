@@ -11,7 +11,7 @@
 #include "printing/report/designerwindow.h"
 #include "printing/report/previewwindow.h"
 #include "printing/report/propertypanel.h"
-#include "printing/report/reportfonts.h"
+#include "printing/report/textfit.h"
 #include "printing/report/reportxml.h"
 #include "printing/report/texteditdialog.h"
 #include "printing/standardtemplates.h"

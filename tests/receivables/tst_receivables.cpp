@@ -7,7 +7,6 @@
 #include "core/myhelper.h"
 #include "core/schema.h"
 #include "core/money.h"
-#include "delivery/moneytext.h"
 #include "receivables/receivables.h"
 #include "stats/xlsxnumbers.h"
 

@@ -1,6 +1,6 @@
 #include "common/testdatafolder.h"
 #include "core/saletotals.h"
-#include "core/transaction.h"
+#include "core/storage.h"
 #include "statsfixture.h"
 #include "stats/statdecimal.h"
 #include "stats/statsquery.h"

@@ -2,7 +2,7 @@
 #include "common/testdatafolder.h"
 #include "core/filereplace.h"
 #include "core/inihelper.h"
-#include "core/transaction.h"
+#include "core/storage.h"
 #include "statsfixture.h"
 #include "stats/statdecimal.h"
 #include "stats/statexport.h"

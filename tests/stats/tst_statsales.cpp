@@ -3,7 +3,7 @@
 #include "core/filereplace.h"
 #include "core/inihelper.h"
 #include "core/money.h"
-#include "core/transaction.h"
+#include "core/storage.h"
 #include "statsfixture.h"
 #include "stats/statdecimal.h"
 #include "stats/statexport.h"

@@ -1,7 +1,6 @@
 #include "printing/report/reportpainter.h"
 
 #include "printing/report/qrcode.h"
-#include "printing/report/reportfonts.h"
 #include "printing/report/textfit.h"
 #include "core/filereplace.h"
 
