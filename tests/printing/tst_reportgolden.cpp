@@ -46,6 +46,9 @@ QString describe(const Report::PreparedReport& report)
             case Report::ObjectKind::Picture:
                 out << QStringLiteral("  picture %1 %2").arg(o.name, box);
                 break;
+            case Report::ObjectKind::QRCode:
+                out << QStringLiteral("  qrcode %1 %2 |%3|").arg(o.name, box, o.text);
+                break;
             }
         }
     }
