@@ -368,6 +368,9 @@ int main(int argc, char* argv[])
         const double keyMeanwhile = ms(t);
         picker->catalog().waitForLoad();
         const double landed = ms(t);
+        QSqlQuery highest(ADOHelper::Database());
+        highest.exec(QStringLiteral("select coalesce(max(ID), 0) from tb_Product"));
+        const qint64 productsBefore = highest.next() ? highest.value(0).toLongLong() : 0;
         ADOHelper::ExecInsert(QStringLiteral("insert into tb_Product(Code, Name, Unit, Price, Remark) values('NEW', 'm8 新', '个', 1, '')"));
         t.restart();
         picker->catalog().refresh();
@@ -378,6 +381,11 @@ int main(int argc, char* argv[])
         s2.start();
         picker->catalog().search(QStringLiteral("m8"));
         std::printf("  (new product taken in: %.1f ms; search alone %.1f ms)\n", addedTakenIn, ms(s2));
+        // The product made for the measurement goes again: a run leaves the folder as it found it.
+        QSqlQuery drop(ADOHelper::Database());
+        drop.prepare(QStringLiteral("delete from tb_Product where ID > ?"));
+        drop.addBindValue(productsBefore);
+        drop.exec();
         std::printf("\npicker opening after a note was saved: %.1f ms; after a product changed: %.1f ms"
                     " (a key meanwhile %.1f ms, the new reading landed after %.1f ms)\n"
                     "  after a product was added: opening and first key %.1f ms\n",
