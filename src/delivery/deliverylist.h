@@ -127,6 +127,7 @@ Q_SIGNALS:
     void searchLanded();
 
 private:
+    void buildWidgets(); // deliverylistlayout.cpp
     NoteList::Filter currentFilter() const;
     void showFound(const NoteList::Filter& filter, const NoteList::Window& found, int generation, bool ok);
     void showCustomDates();
