@@ -137,14 +137,18 @@ QString FormatFen(qint64 fen)
     return negative ? QLatin1Char('-') + text : text;
 }
 
-QString FormatFenGrouped(qint64 fen)
+QString GroupThousands(QString text)
 {
-    QString text = FormatFen(fen);
     const int sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    for (int at = text.size() - 6; at > sign; at -= 3)
+    int point = int(text.indexOf(QLatin1Char('.')));
+    if (point < 0)
+        point = int(text.size());
+    for (int at = point - 3; at > sign; at -= 3)
         text.insert(at, QLatin1Char(','));
     return text;
 }
+
+QString FormatFenGrouped(qint64 fen) { return GroupThousands(FormatFen(fen)); }
 
 QString GroupedText(const QString& decimalText)
 {
@@ -158,13 +162,7 @@ QString GroupedText(const QString& decimalText)
     QString text = decimalText.trimmed();
     if (text.startsWith(QLatin1Char('+')))
         text.remove(0, 1);
-    const int sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    int point = int(text.indexOf(QLatin1Char('.')));
-    if (point < 0)
-        point = int(text.size());
-    for (int at = point - 3; at > sign; at -= 3)
-        text.insert(at, QLatin1Char(','));
-    return text;
+    return GroupThousands(text);
 }
 
 Status FenFromVariant(const QVariant& value, qint64* fen)

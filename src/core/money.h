@@ -51,6 +51,9 @@ QString FormatFenGrouped(qint64 fen);
 // Two-decimal text (or any decimal Money reads) with thousands separators; text that
 // is no number stays as it is.
 QString GroupedText(const QString& decimalText);
+// Thousands separators put into the whole part of a plain decimal text ("-1234.5" →
+// "-1,234.5"), nothing else looked at or changed.
+QString GroupThousands(QString plainDecimal);
 
 // A value read back from a numeric column (integer, real or text) as fen. Reals are
 // taken at their shortest decimal form (12.35 stays 12.35), then rounded.

@@ -98,14 +98,7 @@ QString AxisLabel(double yuan, double step, double largest)
         if (text.endsWith(QLatin1Char('.')))
             text.chop(1);
     }
-    // Thousands separators in the whole part.
-    const int sign = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    int point = int(text.indexOf(QLatin1Char('.')));
-    if (point < 0)
-        point = int(text.size());
-    for (int at = point - 3; at > sign; at -= 3)
-        text.insert(at, QLatin1Char(','));
-    return text + name;
+    return Money::GroupThousands(text) + name;
 }
 
 QChart* Build(const ChartRequest& request)

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void recalcSkipsWhatIsNotANumber();
     void lineMultipliesOutAsStored_data();
     void lineMultipliesOutAsStored();
+    void grouped_data();
+    void grouped();
 };
 
 void TestMoney::rounding_data()
@@ -350,6 +352,28 @@ void TestMoney::lineMultipliesOutAsStored()
     MyHelper::RecalcAmounts(lines, 4, NoteLinesModel::ColPrice, total);
     QCOMPARE(lines.cell(4, NoteLinesModel::ColAmount), amount);
     QCOMPARE(total, amount);
+}
+
+// Amounts on screen: separators only between groups of three in the whole part, never
+// after the sign, every decimal place kept.
+void TestMoney::grouped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("under a thousand") << "999.5" << "999.50";
+    QTest::newRow("negative hundreds") << "-100" << "-100.00";
+    QTest::newRow("negative thousand") << "-1000" << "-1,000.00";
+    QTest::newRow("millions") << "4912308.89" << "4,912,308.89";
+    QTest::newRow("more places than fen") << "123456.125" << "123,456.125";
+    QTest::newRow("plus sign dropped") << "+1234.5678" << "1,234.5678";
+    QTest::newRow("no number stays") << "abc" << "abc";
+}
+
+void TestMoney::grouped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(Money::GroupedText(text), shown);
 }
 
 QTEST_GUILESS_MAIN(TestMoney)
