@@ -4,21 +4,19 @@
 #include "core/adohelper.h"
 #include "core/clock.h"
 #include "core/globalhelper.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
 #include "core/schema.h"
 #include "benchcommon.h"
 #include "delivery/deliveryeditor.h"
 #include "delivery/deliverylist.h"
-#include "delivery/deliverypage.h"
 #include "delivery/pricememory.h"
 #include "delivery/linesgrid.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notelist.h"
 #include "delivery/notelistmodel.h"
 #include "delivery/notestore.h"
-#include "delivery/productpicker.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/clock.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/passwordhash.h"
 #include "core/schema.h"
 #include "core/lastprices.h"

@@ -7,7 +7,7 @@
 // The Data folder given is changed only by restoring it from its own backup.
 
 #include "core/adohelper.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/schema.h"
 #include "benchcommon.h"
 #include "maintenance/databasebackup.h"

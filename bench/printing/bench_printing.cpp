@@ -3,8 +3,7 @@
 // PDF (object positions by pdftotext -bbox, page size by pdfinfo).
 //   bench_printing [--png DIR]   DIR: also render every shipped template as PNG
 #include "core/adohelper.h"
-#include "core/datapaths.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/schema.h"
 #include "printing/notefixture.h"
 #include "printing/printjob.h"

@@ -6,7 +6,7 @@
 // Without --data a database is generated first (100,000 notes) in a temporary folder.
 
 #include "core/adohelper.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/listtablemodel.h"
 #include "core/schema.h"
 #include "benchcommon.h"

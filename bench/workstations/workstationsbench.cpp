@@ -6,11 +6,10 @@
 //   piaobao-bench-workstations --pg /tmp/pg.info [--notes 100000] [--runs 3]
 #include "core/adohelper.h"
 #include "core/clock.h"
-#include "core/datapaths.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/schema.h"
 #include "core/serversetup.h"
-#include "core/dbengine.h"
+#include "core/storage.h"
 #include "benchcommon.h"
 #include "delivery/noteimport.h"
 #include "delivery/notelist.h"

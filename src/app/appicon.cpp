@@ -1,6 +1,6 @@
 #include "app/appicon.h"
 
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 
 #include <QGuiApplication>
 

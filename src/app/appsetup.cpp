@@ -2,7 +2,7 @@
 
 #include "core/screenfit.h"
 
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/globalhelper.h"
 #include "core/schema.h"
 #include "masterdata/importtemplates.h"

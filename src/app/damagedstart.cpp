@@ -1,9 +1,8 @@
 #include "app/damagedstart.h"
 
 #include "core/clock.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/globalhelper.h"
-#include "core/inihelper.h"
 #include "maintenance/databaserestore.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "app/commands.h"
 #include "app/damagedstart.h"
 #include "app/tfrmmain.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/globalhelper.h"
 #include "core/schema.h"
 #include "maintenance/databasebackup.h"

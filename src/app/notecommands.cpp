@@ -2,8 +2,8 @@
 
 #include "app/commandoutput.h"
 #include "core/adohelper.h"
-#include "core/datapaths.h"
-#include "delivery/notelog.h"
+#include "core/datafolder.h"
+#include "delivery/notestore.h"
 #include "core/notesearch.h"
 #include "core/storage.h"
 #include "core/money.h"

@@ -1,8 +1,7 @@
 #include "core/adohelper.h"
 
-#include "core/connectionwatch.h"
-#include "core/datapaths.h"
-#include "core/inihelper.h"
+#include "core/storage.h"
+#include "core/datafolder.h"
 #include "core/instancelock.h"
 #include "core/networkfilesystem.h"
 

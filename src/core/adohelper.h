@@ -7,7 +7,7 @@
 #include <QVariantList>
 #include <functional>
 
-#include "core/dbengine.h"
+#include "core/storage.h"
 
 // The one way the program reaches its database. One connection stays open for the
 // life of the process (reopened after a restore). Every value travels as a bound

@@ -1,6 +1,6 @@
 #include "core/adohelper.h"
 
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 
 // The reversible scramble older builds kept secrets in, and the settings holding the
 // keys: still read, so a Config.ini an older build wrote keeps working.

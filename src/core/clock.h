@@ -3,6 +3,15 @@
 
 // The one source of "now" for the program, so tests can fix the time.
 namespace Clock {
-QDateTime Now();
-void SetFixedNow(const QDateTime& now); // an invalid value returns to the real clock
+namespace Detail {
+inline QDateTime& Fixed()
+{
+    static QDateTime fixed;
+    return fixed;
 }
+} // namespace Detail
+
+inline QDateTime Now() { return Detail::Fixed().isValid() ? Detail::Fixed() : QDateTime::currentDateTime(); }
+// An invalid value returns to the real clock.
+inline void SetFixedNow(const QDateTime& now) { Detail::Fixed() = now; }
+} // namespace Clock

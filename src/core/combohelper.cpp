@@ -2,7 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/myhelper.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/listtablemodel.h"
 #include "core/searchfilehelper.h"
 

@@ -1,6 +1,6 @@
 #include "core/money.h"
 
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 
 #include <QLocale>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "core/namefold.h"
 
-#include "core/dbengine.h"
+#include "core/storage.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,8 +1,7 @@
 #include "core/notechannel.h"
 
 #include "core/adohelper.h"
-#include "core/connectionwatch.h"
-#include "core/dbengine.h"
+#include "core/storage.h"
 
 #include <QSqlQuery>
 

@@ -1,7 +1,6 @@
 #include "core/storage.h"
 #include "core/notesearch.h"
 
-#include "core/dbengine.h"
 
 #include <QDateTime>
 #include <QHash>

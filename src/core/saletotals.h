@@ -1,5 +1,5 @@
 #pragma once
-#include "core/dbengine.h"
+#include "core/storage.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,10 +1,8 @@
 #include "core/schema.h"
 
 #include "core/adohelper.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/dbcheck.h"
-#include "core/filereplace.h"
-#include "core/inihelper.h"
 #include "core/instancelock.h"
 #include "core/lastprices.h"
 #include "core/namefold.h"

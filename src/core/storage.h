@@ -1,6 +1,161 @@
 #pragma once
+// The storage seam, in one place: which engine the program runs on and how it connects
+// (DbEngine), the state of a server connection (ConnectionWatch), and every statement
+// or setting that differs between the engines (Storage, Transaction).
+#include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
+#include <QTimer>
+
+// What differs between the two engines the program runs on: the embedded SQLite file
+// (one PC, the default) and a PostgreSQL server (several workstations). Everything the
+// windows do runs the same statements on both; connecting, locking, identity columns
+// and the counting of other workstations live here.
+namespace DbEngine {
+
+enum class Kind { SQLite, PostgreSQL };
+
+inline const QString kSqlite = QStringLiteral("sqlite");
+inline const QString kPostgresql = QStringLiteral("postgresql");
+
+// [Main] DatabaseKind of Config.ini, folded to lower case; "sqlite" when absent.
+QString ConfiguredKind();
+// The engine of the program's open connection.
+Kind Current();
+inline bool IsServer() { return Current() == Kind::PostgreSQL; }
+Kind KindOf(const QSqlDatabase& db);
+
+// The [postgresql] section: DataSource ("host" or "host:port"), Database, SSLMode and
+// SSLRootCert. Who connects is the person signing in: user and password are typed at
+// each start and live in memory only, never in Config.ini.
+struct ServerSettings {
+    QString dataSource;
+    QString database;
+    QString userId;                             // typed, not stored
+    QString password;                           // typed, not stored
+    QString sslMode = QStringLiteral("prefer"); // disable, prefer, require, verify-full
+    QString sslRootCert;                        // the CA file verify-full checks against
+    QString host() const;
+    int port() const; // 5432 when none is given
+};
+// The TLS modes offered, in the order the connection window lists them.
+QStringList SslModes();
+ServerSettings ReadServerSettings();
+// Writes the section and DatabaseKind (never a user or a password; a password an older
+// build left in the file is removed).
+bool WriteServerSettings(const QString& kind, const ServerSettings& settings, QString* error);
+// Removes a password an older build stored; false when Config.ini cannot be written.
+bool ForgetStoredPassword();
+// "host:port/database", the way messages name the server.
+QString Describe(const ServerSettings& settings);
+// The same with the kind of connection, for the windows that say where they connect.
+QString DescribeWithTls(const ServerSettings& settings);
+
+// Opens a PostgreSQL connection under the given Qt connection name. Every connection
+// carries this process's tag as its application_name, so a restore can see whether
+// other workstations are connected. On failure *error holds a Chinese message naming
+// the server and the connection is removed again.
+bool OpenServer(const ServerSettings& settings, const QString& connectionName, QString* error);
+QString ApplicationTag();
+// What every server connection of this process is opened with (timeout, application_name)
+// and runs first once open; clones and reopened connections too.
+// TLS follows the settings; channel binding is required whenever TLS is, so the
+// password exchange is tied to the encrypted channel and a server that asks for the
+// password in clear text is refused.
+QString ConnectOptions(const ServerSettings& settings);
+void PrepareSession(const QSqlDatabase& db);
+// The usual reason of a failed connection in Chinese, from the server's own text.
+QString ExplainConnectError(const QString& serverText);
+// The server refused the user name or the password (not the network, not the database).
+bool IsAuthenticationError(const QString& serverText);
+
+// Tries the settings on a connection of its own and says, in Chinese, what was found:
+// an unreachable server, a database of ours, an empty one (made ours on first start) or
+// another program's. True when the program can work on it.
+bool TestServer(const ServerSettings& settings, QString* report);
+
+// Begins a transaction that will write: on SQLite it takes the write lock at once
+// (BEGIN IMMEDIATE), so two copies never both read and then fight over the lock.
+bool BeginWrite(QSqlDatabase db);
+
+// The number of connections from other copies of the program (other processes, on
+// this or another computer) to the same database, or -1 when it cannot be told.
+int OtherWorkstations(const QSqlDatabase& db);
+
+// After rows were copied in with their own IDs, the identity counters of the server
+// continue above the highest ID.
+bool ResetIdentities(const QSqlDatabase& db, const QStringList& tables, QString* error);
+
+} // namespace DbEngine
+
+// The state of the process's server connection, for whoever shows it. A connection
+// the server dropped (restart, crash, an ended session, a network blink) is reopened
+// by the data layer on the next statement (ADOHelper); while the server cannot be
+// reached, a probe on a connection of its own looks for it every few seconds off the
+// window's thread, so no key and no focus change waits for a timeout, and no message
+// box is shown for reads that found no server. The main window shows the one notice
+// of lostChanged in its status line.
+class ConnectionWatch : public QObject
+{
+    Q_OBJECT
+public:
+    static ConnectionWatch& instance();
+
+    // The notice the status line shows while the connection is down.
+    static QString LostNotice() { return QStringLiteral("与数据库服务器的连接中断，正在重新连接…"); }
+    static QString BackNotice() { return QStringLiteral("已重新连接数据库服务器。"); }
+
+    // Does the error say the server connection is gone (rather than the statement
+    // being wrong)?
+    static bool IsConnectionLost(const QSqlError& error);
+
+    bool isLost() const { return m_lost; }
+    // A window shows the notice (the main window, once it is up): reads that find no
+    // server then report nothing. Without one (sign-in, the command line) each such
+    // read is reported as any failed statement.
+    void setNoticeShown(bool shown) { m_noticeShown = shown; }
+    bool noticeShown() const { return m_noticeShown; }
+    // A statement found the connection gone; the notice goes up and probing starts.
+    void markLost();
+    // The connection was reopened (after markLost or not): the notice comes down and
+    // reopened is signalled, so listeners renew what the old session held.
+    void markReopened();
+    // Whether a statement may try to reopen now: the first time, then only once the
+    // background probe found the server again, so a server that does not answer costs
+    // one connect timeout, not one per key.
+    bool mayTryNow() const;
+    void noteFailedAttempt();
+    // The connection was closed on purpose (a restore, another Data folder, the end):
+    // nothing is lost any more and nothing is probed.
+    void forget();
+
+    // Work in a transaction must not be carried over to a new session: the data layer
+    // does not reopen while one is open (Transaction counts itself here).
+    void enterTransaction() { ++m_transactions; }
+    void leaveTransaction()
+    {
+        if (m_transactions > 0)
+            --m_transactions;
+    }
+    bool inTransaction() const { return m_transactions > 0; }
+
+Q_SIGNALS:
+    void lostChanged(bool lost);
+    void reopened();
+
+private:
+    ConnectionWatch();
+    void probe();
+
+    bool m_lost = false;
+    bool m_serverSeen = false; // the probe reached the server since the last failed attempt
+    bool m_probing = false;
+    bool m_noticeShown = false;
+    qint64 m_lastAttempt = 0;
+    int m_transactions = 0;
+    QTimer m_probeTimer;
+};
 
 // What differs between the two engines, in one place: the embedded SQLite file and a
 // PostgreSQL server. Code elsewhere asks what it needs (a statement, where a setting
@@ -62,6 +217,10 @@ bool NoteLogWrittenByServer();
 // The database file a worker thread opens a connection of its own to; empty on a server
 // (the worker connects with the program's settings).
 QString WorkerDatabaseFile();
+// Whether this connection may delete rows of the table: always on the embedded file; on a
+// server as the account's rights say.
+bool MayDelete(const QSqlDatabase& db, const QString& table);
+
 
 } // namespace Storage
 

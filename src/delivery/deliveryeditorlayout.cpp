@@ -13,10 +13,9 @@
 #include "core/money.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notelist.h"
-#include "delivery/notenumber.h"
+#include "delivery/note.h"
 #include "delivery/notestore.h"
 #include "delivery/pricememory.h"
-#include "delivery/productpicker.h"
 #include "delivery/tfrmdeliveryno.h"
 #include "core/texttone.h"
 

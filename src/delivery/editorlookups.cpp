@@ -1,10 +1,251 @@
 #include "delivery/editorlookups.h"
 
-#include "core/storage.h"
 #include "core/adohelper.h"
-#include "core/dbengine.h"
+#include "core/money.h"
+#include "core/storage.h"
+#include "delivery/notelinesmodel.h"
+#include "delivery/pricememory.h"
 
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <algorithm>
+#include <array>
+
+namespace {
+// SQLite's like folds ASCII letters only; the picker matches the same way.
+QString fold(const QString& text)
+{
+    QString folded = text;
+    for (QChar& c : folded)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    return folded;
+}
+
+const QString kProducts = QStringLiteral(" select ID, Code, Name, Unit, Price, Remark from tb_Product ");
+} // namespace
+
+struct ProductCatalog::Snapshot {
+    struct Entry {
+        QString code, name; // folded for matching
+    };
+    QVector<QStringList> rows; // newest first
+    QVector<Entry> keys;
+    qint64 signature[3] = {-1, -1, -1};
+    qint64 maxId = 0;
+
+    // Rows of a query in the order read (ID, Code, Name, Unit, Price, Remark).
+    void append(QSqlQuery& query)
+    {
+        query.seek(QSql::BeforeFirstRow);
+        while (query.next()) {
+            maxId = std::max(maxId, query.value(0).toLongLong());
+            const QString code = query.value(1).toString();
+            const QString name = query.value(2).toString();
+            rows.append({code, name, query.value(3).toString(), Money::TwoDecimals(query.value(4)),
+                         query.value(5).toString()});
+            keys.append({fold(code), fold(name)});
+        }
+    }
+};
+
+struct ProductCatalog::Loader {
+    std::function<void()> notify; // window's thread only; cleared when the catalog goes
+    std::mutex mutex;
+    std::shared_ptr<const Snapshot> landed; // handed over, not yet adopted
+    std::thread thread;
+    bool running = false;
+};
+
+ProductCatalog::ProductCatalog() : m_loader(std::make_shared<Loader>()) {}
+
+void ProductCatalog::setOnLoaded(std::function<void()> handler) { m_loader->notify = std::move(handler); }
+
+ProductCatalog::~ProductCatalog()
+{
+    m_loader->notify = nullptr; // a landing still queued finds nobody to tell
+    if (m_loader->thread.joinable())
+        m_loader->thread.join();
+}
+
+bool ProductCatalog::readSignature(qint64 (&signature)[3]) const
+{
+    // Any write on this connection moves total_changes(); an import or a restore also
+    // moves the count or the highest key. On a server other workstations write too:
+    // every row they insert or change carries their transaction's id in xmin, so the
+    // sum of xmin moves with each such row (a row deleted moves the count).
+    const QString sql = Storage::ChangeProbe(QStringLiteral("tb_Product"), false);
+    QSqlQuery probe;
+    if (!ADOHelper::GetQuery(probe, sql) || !probe.isValid())
+        return false;
+    for (int i = 0; i < 3; ++i)
+        signature[i] = probe.value(i).toLongLong();
+    return true;
+}
+
+void ProductCatalog::startLoad(const qint64 (&signature)[3])
+{
+    std::shared_ptr<Loader> loader = m_loader;
+    {
+        std::lock_guard<std::mutex> lock(loader->mutex);
+        if (loader->running)
+            return;
+        loader->running = true;
+    }
+    if (loader->thread.joinable())
+        loader->thread.join();
+    // The signature is the main connection's, taken before the reading starts: what the
+    // reading sees is at least that new, so a later change is never taken for read.
+    std::array<qint64, 3> taken{signature[0], signature[1], signature[2]};
+    QObject* receiver = QCoreApplication::instance();
+    loader->thread = std::thread([loader, taken, receiver] {
+        static QAtomicInt counter;
+        const QString name = QStringLiteral("piaobao-catalog-%1").arg(counter.fetchAndAddRelaxed(1));
+        auto snapshot = std::make_shared<Snapshot>();
+        std::copy(taken.begin(), taken.end(), snapshot->signature);
+        bool ok = false;
+        QString error;
+        if (ADOHelper::OpenClone(name, &error)) {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            ok = query.exec(kProducts + QStringLiteral(" order by ID desc "));
+            if (ok)
+                snapshot->append(query);
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        {
+            std::lock_guard<std::mutex> lock(loader->mutex);
+            if (ok)
+                loader->landed = snapshot;
+            loader->running = false;
+        }
+        if (ok && receiver)
+            QMetaObject::invokeMethod(receiver, [loader] {
+                if (loader->notify)
+                    loader->notify();
+            }, Qt::QueuedConnection);
+    });
+}
+
+bool ProductCatalog::adoptLanded()
+{
+    std::lock_guard<std::mutex> lock(m_loader->mutex);
+    if (!m_loader->landed)
+        return false;
+    m_snapshot = std::move(m_loader->landed);
+    m_loader->landed.reset();
+    return true;
+}
+
+bool ProductCatalog::isLoading() const
+{
+    std::lock_guard<std::mutex> lock(m_loader->mutex);
+    return m_loader->running;
+}
+
+void ProductCatalog::waitForLoad()
+{
+    if (m_loader->thread.joinable())
+        m_loader->thread.join();
+    adoptLanded();
+}
+
+void ProductCatalog::preload()
+{
+    adoptLanded();
+    if (m_snapshot || isLoading())
+        return;
+    qint64 signature[3] = {-2, -2, -2};
+    readSignature(signature);
+    startLoad(signature);
+}
+
+bool ProductCatalog::readNewer(qint64 afterId, const qint64 (&signature)[3])
+{
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query, kProducts + QStringLiteral(" where ID > ? order by ID desc "), {afterId}))
+        return false;
+    auto next = std::make_shared<Snapshot>();
+    next->append(query);
+    next->maxId = std::max(next->maxId, m_snapshot->maxId);
+    next->rows += m_snapshot->rows;
+    next->keys += m_snapshot->keys;
+    std::copy(signature, signature + 3, next->signature);
+    m_snapshot = next;
+    return true;
+}
+
+void ProductCatalog::refresh()
+{
+    adoptLanded();
+    qint64 signature[3] = {-2, -2, -2};
+    readSignature(signature);
+    if (m_snapshot && std::equal(signature, signature + 3, m_snapshot->signature))
+        return;
+    if (!m_snapshot) {
+        startLoad(signature);
+        return;
+    }
+    // Products only added since (the count grew by exactly the new rows and nothing
+    // else moved on a server): read just those.
+    QSqlQuery newer;
+    if (ADOHelper::GetQuery(newer, QStringLiteral("select count(*) from tb_Product where ID > ?"), {m_snapshot->maxId})
+        && newer.isValid()) {
+        const qint64 added = newer.value(0).toLongLong();
+        const bool onlyAdded = added > 0 && signature[1] == m_snapshot->rows.size() + added
+                               && (Storage::ChangeProbeCountsOwnInserts() && signature[0] - m_snapshot->signature[0] == added);
+        if (onlyAdded && readNewer(m_snapshot->maxId, signature))
+            return;
+    }
+    startLoad(signature);
+}
+
+void ProductCatalog::beginOtherWrite()
+{
+    adoptLanded();
+    qint64 now[3];
+    m_freshBeforeWrite = m_snapshot && !isLoading() && readSignature(now) && std::equal(now, now + 3, m_snapshot->signature);
+}
+
+void ProductCatalog::endOtherWrite()
+{
+    if (m_freshBeforeWrite) {
+        auto moved = std::make_shared<Snapshot>(*m_snapshot);
+        readSignature(moved->signature);
+        m_snapshot = moved;
+    }
+    m_freshBeforeWrite = false;
+}
+
+QVector<QStringList> ProductCatalog::search(const QString& text)
+{
+    adoptLanded();
+    if (!m_snapshot) {
+        // Nothing read yet this session: the one wait there is.
+        if (!isLoading())
+            preload();
+        waitForLoad();
+        if (!m_snapshot)
+            return {};
+    }
+    const QString needle = fold(text.trimmed());
+    if (needle.isEmpty())
+        return m_snapshot->rows;
+    QVector<QStringList> found;
+    const auto& keys = m_snapshot->keys;
+    for (int i = 0; i < keys.size(); ++i) {
+        const Snapshot::Entry& e = keys.at(i);
+        if (e.code.contains(needle) || e.name.contains(needle))
+            found.append(m_snapshot->rows.at(i));
+    }
+    return found;
+}
 
 namespace MyHelper {
 
@@ -60,3 +301,96 @@ QString CustomerListSignature()
 }
 
 } // namespace MyHelper
+
+void ScanInput::key(QChar c, qint64 ms)
+{
+    if (m_last < 0 || ms - m_last > kMaxGapMs)
+        m_run.clear();
+    m_run += c;
+    m_last = ms;
+}
+
+QString ScanInput::enter(qint64 ms)
+{
+    const bool scanned = m_run.size() >= kMinLength && m_last >= 0 && ms - m_last <= kMaxGapMs;
+    const QString code = scanned ? m_run : QString();
+    reset();
+    return code;
+}
+
+void ScanInput::reset()
+{
+    m_run.clear();
+    m_last = -1;
+}
+
+namespace ScannedProducts {
+
+namespace {
+bool readOne(const QString& where, const QString& code, Product* product)
+{
+    QSqlQuery query;
+    if (!ADOHelper::GetQuery(query,
+                             QStringLiteral("select Name, Unit, Price, Remark from tb_Product where %1 order by ID desc")
+                                 .arg(where),
+                             {code})
+        || !query.isValid())
+        return false;
+    product->name = query.value(0).toString();
+    product->unit = query.value(1).toString();
+    product->price = Money::TwoDecimals(query.value(2));
+    product->remark = query.value(3).toString();
+    return true;
+}
+
+// "2" + 1 = "3", "1.50" + 1 = "2.50": exact, in the places the quantity was written with.
+QString plusOne(const QString& quantity)
+{
+    Money::Decimal d;
+    if (Money::ParseDecimal(quantity, &d) != Money::Status::Ok)
+        return QString();
+    qint64 unit = 1;
+    for (int i = 0; i < d.scale; ++i)
+        unit *= 10;
+    const qint64 digits = d.digits + unit;
+    if (d.scale == 0)
+        return QString::number(digits);
+    const QString sign = digits < 0 ? QStringLiteral("-") : QString();
+    const QString text = QString::number(qAbs(digits)).rightJustified(d.scale + 1, QLatin1Char('0'));
+    return sign + text.left(text.size() - d.scale) + QLatin1Char('.') + text.right(d.scale);
+}
+} // namespace
+
+bool FindByBarCode(const QString& barCode, Product* product)
+{
+    const QString typed = barCode.trimmed();
+    return !typed.isEmpty() && readOne(QStringLiteral("BarCode = ?"), typed, product);
+}
+
+bool Find(const QString& code, Product* product)
+{
+    const QString typed = code.trimmed();
+    if (typed.isEmpty())
+        return false;
+    return readOne(QStringLiteral("BarCode = ?"), typed, product) || readOne(QStringLiteral("Code = ?"), typed, product)
+        || readOne(QStringLiteral("lower(Code) = lower(?)"), typed, product);
+}
+
+int AddLine(NoteLinesModel& lines, const Product& product, const QString& price)
+{
+    const int last = lines.lastUsedLine();
+    if (last >= 0 && PriceMemory::Key(lines.cell(last, NoteLinesModel::ColProduct)) == PriceMemory::Key(product.name)) {
+        const QString more = plusOne(lines.cell(last, NoteLinesModel::ColQuantity));
+        if (!more.isEmpty()) {
+            lines.setCell(last, NoteLinesModel::ColQuantity, more);
+            return last;
+        }
+    }
+    const int row = last + 1;
+    if (row >= NoteLinesModel::kLineCount)
+        return -1;
+    lines.setLine(row, {product.name, product.unit, QStringLiteral("1"), price, price, product.remark});
+    return row;
+}
+
+} // namespace ScannedProducts

@@ -4,10 +4,10 @@
 #include "core/clock.h"
 #include "core/money.h"
 #include "delivery/notelinesmodel.h"
-#include "delivery/notenumber.h"
+#include "delivery/note.h"
 #include "delivery/notestore.h"
 #include "delivery/pricememory.h"
-#include "delivery/scaninput.h"
+#include "delivery/editorlookups.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

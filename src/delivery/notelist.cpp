@@ -1,11 +1,9 @@
 #include "delivery/notelist.h"
 
 #include "core/adohelper.h"
-#include "core/connectionwatch.h"
+#include "core/storage.h"
 #include "core/notesearch.h"
-#include "core/storage.h"
 #include "core/money.h"
-#include "core/storage.h"
 #include "delivery/notelistmarks.h"
 
 #include <QSqlError>

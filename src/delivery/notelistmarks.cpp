@@ -2,7 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/storage.h"
-#include "delivery/notelog.h"
+#include "delivery/notestore.h"
 
 #include <QSqlQuery>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "delivery/notelogwindow.h"
 
 #include "core/listtablemodel.h"
-#include "delivery/notelog.h"
+#include "delivery/notestore.h"
 #include "delivery/notelist.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "delivery/numbergaps.h"
 
 #include "core/adohelper.h"
-#include "delivery/notelog.h"
-#include "delivery/notenumber.h"
+#include "delivery/notestore.h"
+#include "delivery/note.h"
 
 #include <QHash>
 #include <QMap>

@@ -1,7 +1,7 @@
 #include "delivery/pricememory.h"
 
 #include "core/adohelper.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/lastprices.h"
 #include "core/money.h"
 

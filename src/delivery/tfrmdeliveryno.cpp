@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "core/hintlabel.h"
-#include "delivery/notenumber.h"
+#include "delivery/note.h"
 #include "core/texttone.h"
 
 #include <QCheckBox>

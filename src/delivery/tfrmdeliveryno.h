@@ -1,5 +1,5 @@
 #pragma once
-#include "delivery/notenumber.h"
+#include "delivery/note.h"
 #include "core/secondarywindow.h"
 
 class HintLabel;

@@ -2,10 +2,8 @@
 
 #include "core/adohelper.h"
 #include "core/dbcheck.h"
-#include "core/dbengine.h"
-#include "core/inihelper.h"
-#include "core/filereplace.h"
-#include "core/inihelper.h"
+#include "core/storage.h"
+#include "core/datafolder.h"
 #include "maintenance/databasecopy.h"
 
 #include <QDir>

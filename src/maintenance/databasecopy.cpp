@@ -1,9 +1,8 @@
 #include "maintenance/databasecopy.h"
 
 #include "core/adohelper.h"
-#include "core/datapaths.h"
-#include "core/dbengine.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
+#include "core/storage.h"
 #include "core/lastprices.h"
 #include "core/notesearch.h"
 #include "core/passwordhash.h"

@@ -1,9 +1,8 @@
 #include "maintenance/databaserestore.h"
 
 #include "core/adohelper.h"
-#include "core/datapaths.h"
-#include "core/dbengine.h"
-#include "core/filereplace.h"
+#include "core/datafolder.h"
+#include "core/storage.h"
 #include "core/instancelock.h"
 #include "core/schema.h"
 #include "maintenance/databasecopy.h"

@@ -1,7 +1,7 @@
 #include "maintenance/openbackupfolder.h"
 
-#include "core/datapaths.h"
-#include "core/dbengine.h"
+#include "core/datafolder.h"
+#include "core/storage.h"
 #include "core/globalhelper.h"
 #include "core/myhelper.h"
 

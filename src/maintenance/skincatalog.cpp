@@ -1,6 +1,6 @@
 #include "maintenance/skincatalog.h"
 
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/texttone.h"
 
 #include <QHash>

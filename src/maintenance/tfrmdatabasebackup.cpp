@@ -1,9 +1,9 @@
 #include "maintenance/tfrmdatabasebackup.h"
 
 #include "core/clock.h"
-#include "core/dbengine.h"
+#include "core/storage.h"
 #include "core/globalhelper.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/myhelper.h"
 #include "maintenance/databasebackup.h"
 

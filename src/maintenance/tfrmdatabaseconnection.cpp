@@ -1,6 +1,6 @@
 #include "maintenance/tfrmdatabaseconnection.h"
 
-#include "core/dbengine.h"
+#include "core/storage.h"
 #include "core/globalhelper.h"
 #include "core/serversetup.h"
 

@@ -3,7 +3,6 @@
 #include "core/storage.h"
 #include "core/adohelper.h"
 #include "core/clock.h"
-#include "core/dbengine.h"
 #include "core/myhelper.h"
 #include "masterdata/productstore.h"
 #include "masterdata/workbookreader.h"

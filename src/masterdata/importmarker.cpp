@@ -1,14 +1,11 @@
 #include "masterdata/importmarker.h"
 
 #include "core/adohelper.h"
-#include "core/datapaths.h"
-#include "core/dbengine.h"
+#include "core/storage.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -24,20 +21,6 @@ QString errorText(const QSqlError& error)
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
-bool isServer(const QSqlDatabase& db) { return DbEngine::KindOf(db) == DbEngine::Kind::PostgreSQL; }
-
-QString lockPath(const QString& key) { return QDir(DataPaths::DataFolder()).filePath(key + QStringLiteral(".lock")); }
-
-// The advisory lock's number: the same for every workstation that reads the marker.
-qint64 serverKey(const QString& key)
-{
-    const QByteArray h = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256);
-    qint64 k = 0;
-    for (int i = 0; i < 8; ++i)
-        k = (k << 8) | quint8(h.at(i));
-    return k;
-}
-
 bool exec(QSqlQuery& q, const QVariantList& values, QString* error)
 {
     for (int i = 0; i < values.size(); ++i)
@@ -47,32 +30,6 @@ bool exec(QSqlQuery& q, const QVariantList& values, QString* error)
     if (error)
         *error = errorText(q.lastError());
     return false;
-}
-
-// Whether the import that wrote the marker still runs somewhere.
-bool stillRunning(const QSqlDatabase& db, const QString& key)
-{
-    if (isServer(db)) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("select pg_try_advisory_lock(?)"));
-        q.bindValue(0, serverKey(key));
-        if (!q.exec() || !q.next())
-            return true; // cannot tell: leave it alone
-        if (!q.value(0).toBool())
-            return true;
-        QSqlQuery unlock(db);
-        unlock.prepare(QStringLiteral("select pg_advisory_unlock(?)"));
-        unlock.bindValue(0, serverKey(key));
-        unlock.exec();
-        return false;
-    }
-    QLockFile lock(lockPath(key));
-    lock.setStaleLockTime(0); // a lock is stale only when its process is gone
-    if (lock.tryLock(0)) {
-        lock.unlock();
-        return false;
-    }
-    return lock.error() == QLockFile::LockFailedError;
 }
 
 bool decode(const QString& key, const QString& value, ImportMarker::Unfinished* m)
@@ -93,51 +50,6 @@ bool decode(const QString& key, const QString& value, ImportMarker::Unfinished* 
 } // namespace
 
 namespace ImportMarker {
-
-RunLock::RunLock() = default;
-
-RunLock::~RunLock() { release(); }
-
-bool RunLock::take(const QSqlDatabase& db, const QString& key, QString* error)
-{
-    release();
-    if (isServer(db)) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("select pg_try_advisory_lock(?)"));
-        q.bindValue(0, serverKey(key));
-        if (!q.exec() || !q.next() || !q.value(0).toBool()) {
-            *error = errorText(q.lastError());
-            return false;
-        }
-        m_db = db;
-        m_serverKey = serverKey(key);
-        return true;
-    }
-    m_file = std::make_unique<QLockFile>(lockPath(key));
-    m_file->setStaleLockTime(0);
-    if (!m_file->tryLock(0)) {
-        *error = QStringLiteral("无法在数据文件夹中建立锁文件：%1").arg(QDir::toNativeSeparators(lockPath(key)));
-        m_file.reset();
-        return false;
-    }
-    return true;
-}
-
-void RunLock::release()
-{
-    if (m_file) {
-        m_file->unlock();
-        m_file.reset();
-    }
-    if (m_serverKey && m_db.isOpen()) {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("select pg_advisory_unlock(?)"));
-        q.bindValue(0, m_serverKey);
-        q.exec();
-    }
-    m_serverKey = 0;
-    m_db = QSqlDatabase();
-}
 
 QString NewKey() { return kPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -206,12 +118,8 @@ bool Clear(const QSqlDatabase& db, const QString& key, QString* error)
 void Tidy(const QSqlDatabase& db, const QString& key)
 {
     // A server refuses an ordinary account; the empty row then stays, unread.
-    if (isServer(db)) {
-        QSqlQuery power(db);
-        if (!power.exec(QStringLiteral("select has_table_privilege('tb_setting', 'DELETE')")) || !power.next()
-            || !power.value(0).toBool())
-            return;
-    }
+    if (!Storage::MayDelete(db, QStringLiteral("tb_Setting")))
+        return;
     QSqlQuery q(db);
     if (q.prepare(QStringLiteral("delete from tb_Setting where Name = ? and Value = ''")))
         exec(q, {key}, nullptr);
@@ -232,7 +140,7 @@ bool List(QVector<Unfinished>* list, QString* error)
     q = QSqlQuery();
     for (const auto& [key, value] : rows) {
         Unfinished m;
-        if (!key.startsWith(kPrefix) || !decode(key, value, &m) || stillRunning(db, key))
+        if (!key.startsWith(kPrefix) || !decode(key, value, &m) || Storage::HeldElsewhere(db, key))
             continue;
         list->append(m);
     }

@@ -1,12 +1,11 @@
 #pragma once
+#include "core/heldlock.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
 
-#include <memory>
-
-class QLockFile;
 
 // What an import that never ended left behind. An import stores its rows in several
 // short transactions; a kill, a power cut or a lost server between two of them leaves
@@ -32,23 +31,8 @@ struct Unfinished {
 };
 
 // The lock of one running import, taken before its first batch.
-class RunLock
-{
-public:
-    RunLock();
-    ~RunLock();
-    RunLock(const RunLock&) = delete;
-    RunLock& operator=(const RunLock&) = delete;
-    // Takes the lock for `key` on `db` (the import's connection). False with a reason when
-    // it cannot be taken; the import then does not start.
-    bool take(const QSqlDatabase& db, const QString& key, QString* error);
-    void release();
+using RunLock = Storage::HeldLock;
 
-private:
-    std::unique_ptr<QLockFile> m_file;
-    QSqlDatabase m_db;
-    qint64 m_serverKey = 0;
-};
 
 // A fresh marker name for one import.
 QString NewKey();

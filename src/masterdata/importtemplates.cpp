@@ -1,6 +1,6 @@
 #include "masterdata/importtemplates.h"
 
-#include "core/filereplace.h"
+#include "core/datafolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "masterdata/importwindow.h"
 
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/globalhelper.h"
 #include "masterdata/masterdataicons.h"
 

@@ -1,7 +1,7 @@
 #include "masterdata/masterdataexport.h"
 
 #include "core/adohelper.h"
-#include "core/filereplace.h"
+#include "core/datafolder.h"
 
 #include <QDir>
 #include <QFile>

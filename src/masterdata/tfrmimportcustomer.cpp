@@ -1,6 +1,6 @@
 #include "masterdata/tfrmimportcustomer.h"
 
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "masterdata/importtemplates.h"
 #include "masterdata/tfrmcustomer.h"
 

@@ -1,6 +1,6 @@
 #include "masterdata/tfrmimportproduct.h"
 
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "masterdata/importtemplates.h"
 #include "masterdata/tfrmproduct.h"
 

@@ -1,11 +1,10 @@
 #include "printing/printdelivery.h"
 
 #include "core/adohelper.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/globalhelper.h"
-#include "delivery/notelog.h"
+#include "delivery/notestore.h"
 #include "printing/printjob.h"
-#include "printing/printsettings.h"
 #include "printing/sendnotedialog.h"
 #include "printing/report/previewwindow.h"
 

@@ -1,6 +1,6 @@
 #include "printing/printeradjust.h"
 
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 
 #include <QtMath>
 #include <cmath>

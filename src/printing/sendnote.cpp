@@ -1,10 +1,8 @@
 #include "printing/sendnote.h"
 
 #include "core/adohelper.h"
-#include "core/datapaths.h"
-#include "core/filereplace.h"
-#include "core/inihelper.h"
-#include "delivery/notelog.h"
+#include "core/datafolder.h"
+#include "delivery/notestore.h"
 #include "printing/printjob.h"
 #include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"

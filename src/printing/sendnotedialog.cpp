@@ -1,7 +1,7 @@
 #include "printing/sendnotedialog.h"
 
 #include "core/globalhelper.h"
-#include "printing/printsettings.h"
+#include "printing/printjob.h"
 #include "printing/sendnote.h"
 
 #include <QClipboard>

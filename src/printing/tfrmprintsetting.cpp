@@ -11,12 +11,10 @@
 #include "core/hintcountdown.h"
 
 #include "core/clock.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/searchfilehelper.h"
 #include "core/globalhelper.h"
-#include "printing/printerpapers.h"
-#include "printing/printsettings.h"
-#include "printing/report/reportprinter.h"
+#include "printing/printjob.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

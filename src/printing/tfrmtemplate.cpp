@@ -1,7 +1,7 @@
 #include "printing/tfrmtemplate.h"
 
 #include "core/combohelper.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/globalhelper.h"
 #include "core/listtablemodel.h"
 #include "printing/report/designerwindow.h"

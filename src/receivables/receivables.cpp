@@ -3,7 +3,6 @@
 #include "receivables/receivablesdetail.h"
 #include "core/storage.h"
 #include "core/adohelper.h"
-#include "core/dbengine.h"
 #include "core/myhelper.h"
 #include "core/money.h"
 #include "receivables/statementprint.h"

@@ -1,8 +1,8 @@
 #include "receivables/statementprint.h"
 
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/money.h"
-#include "printing/printsettings.h"
+#include "printing/printjob.h"
 #include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"
 #include "printing/report/reportxml.h"

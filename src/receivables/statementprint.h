@@ -1,5 +1,5 @@
 #pragma once
-#include "printing/printsettings.h"
+#include "printing/printjob.h"
 #include "printing/report/expression.h"
 #include "printing/report/reportmodel.h"
 #include "receivables/receivables.h"

@@ -1,7 +1,6 @@
 #include "stats/statconnection.h"
 
 #include "core/storage.h"
-#include "core/dbengine.h"
 #include "stats/statrows.h"
 
 #include <sqlite3.h>

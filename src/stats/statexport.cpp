@@ -1,6 +1,6 @@
 #include "stats/statexport.h"
 
-#include "core/filereplace.h"
+#include "core/datafolder.h"
 #include "stats/xlsxnumbers.h"
 
 #include <QDateTime>

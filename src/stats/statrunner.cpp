@@ -2,8 +2,7 @@
 
 #include "core/storage.h"
 #include "core/adohelper.h"
-#include "core/datapaths.h"
-#include "core/dbengine.h"
+#include "core/datafolder.h"
 #include "stats/statconnection.h"
 #include "stats/statrows.h"
 

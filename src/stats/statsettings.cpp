@@ -1,6 +1,6 @@
 #include "stats/statsettings.h"
 
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 
 namespace {
 const QString kMain = QStringLiteral("Main");

@@ -2,9 +2,8 @@
 
 #include "core/storage.h"
 #include "core/combohelper.h"
-#include "core/dbengine.h"
 #include "core/globalhelper.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/myhelper.h"
 #include "users/accountstore.h"
 

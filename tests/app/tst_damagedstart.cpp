@@ -4,7 +4,7 @@
 #include "app/damagedstart.h"
 #include "common/fakeshell.h"
 #include "core/adohelper.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/schema.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "common/fakeshell.h"
 #include "common/programrun.h"
 #include "common/testdatafolder.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/myhelper.h"
 #include "users/tfrmlogin.h"
 

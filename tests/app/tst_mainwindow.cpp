@@ -1,11 +1,9 @@
 #include "app/appsetup.h"
 #include "app/tfrmmain.h"
 #include "delivery/deliveryeditor.h"
-#include "delivery/deliverypage.h"
 #include "receivables/receivableswindows.h"
 #include "common/fakeshell.h"
-#include "core/datapaths.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/myhelper.h"
 #include "core/networkfilesystem.h"
 

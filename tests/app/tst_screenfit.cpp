@@ -4,7 +4,7 @@
 #include "app/appsetup.h"
 #include "app/tfrmmain.h"
 #include "common/fakeshell.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/myhelper.h"
 #include "core/screenfit.h"
 #include "core/secondarywindow.h"

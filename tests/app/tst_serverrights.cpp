@@ -2,13 +2,12 @@
 // psql and their own password gets no further than the program would let them.
 #include "common/testdatafolder.h"
 #include "core/adohelper.h"
-#include "core/dbengine.h"
+#include "core/storage.h"
 #include "core/myhelper.h"
-#include "delivery/notelog.h"
+#include "delivery/notestore.h"
 #include "core/passwordhash.h"
 #include "core/schema.h"
 #include "core/serversetup.h"
-#include "core/storage.h"
 #include "users/accountstore.h"
 
 #include <QDirIterator>

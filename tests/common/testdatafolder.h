@@ -1,6 +1,6 @@
 #pragma once
 #include "core/adohelper.h"
-#include "core/dbengine.h"
+#include "core/storage.h"
 #include "core/schema.h"
 #include "core/passwordhash.h"
 #include "core/serversetup.h"

@@ -1,13 +1,11 @@
 #include "common/serversession.h"
 #include "common/testdatafolder.h"
 #include "core/adohelper.h"
-#include "core/connectionwatch.h"
-#include "core/datapaths.h"
-#include "core/inihelper.h"
+#include "core/storage.h"
+#include "core/datafolder.h"
 #include "core/instancelock.h"
 #include "core/networkfilesystem.h"
-#include "delivery/notelog.h"
-#include "core/storage.h"
+#include "delivery/notestore.h"
 
 #include <QFile>
 #include <QFileInfo>

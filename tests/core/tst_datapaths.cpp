@@ -1,4 +1,4 @@
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 
 #include <QDir>
 #include <QFile>

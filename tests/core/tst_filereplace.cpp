@@ -1,4 +1,4 @@
-#include "core/filereplace.h"
+#include "core/datafolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,4 @@
-#include "core/datapaths.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 
 #include <QFile>
 #include <QStringEncoder>

@@ -1,7 +1,6 @@
 #include "common/testdatafolder.h"
 #include "core/adohelper.h"
-#include "core/datapaths.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/passwordhash.h"
 #include "core/schema.h"
 #include "core/namefold.h"

@@ -6,19 +6,16 @@
 #include "common/savenote.h"
 #include "common/testdatafolder.h"
 #include "core/clock.h"
-#include "core/datapaths.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
 #include "delivery/deliveryeditor.h"
 #include "delivery/deliverylist.h"
 #include "delivery/notelistmodel.h"
-#include "delivery/deliverypage.h"
 #include "delivery/linesgrid.h"
 #include "delivery/notelinesmodel.h"
-#include "delivery/notenumber.h"
+#include "delivery/note.h"
 #include "delivery/notestore.h"
-#include "delivery/productpicker.h"
 #include "delivery/templatecombobox.h"
 #include "delivery/tfrmdeliveryno.h"
 
@@ -195,6 +192,8 @@ protected:
         writeLine(0, QStringLiteral("螺栓"), "2", "1.5");
         QTest::mouseClick(e->btnAdd, Qt::LeftButton);
         QCOMPARE(scalar("select count(*) from tb_DeliveryMain where DeliveryNO='A0001'").toInt(), 1);
+        // The list is read again once the save has returned.
+        QTRY_COMPARE(l->model()->rowCount(), 1);
         listedNumbers(l);
         l->sgList->setCurrentIndex(l->model()->index(0, 1));
         l->sgList->setFocus();

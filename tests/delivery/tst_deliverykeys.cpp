@@ -76,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(!e->isChanging());
         QVERIFY(!e->btnEdit->isEnabled());
         QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0003"));
-        QCOMPARE(l->title(), QStringLiteral("送货单总数: 2"));
+        QTRY_COMPARE(l->title(), QStringLiteral("送货单总数: 2"));
     }
 
     // A key typed into a cell holding text replaces the text, in every column; F2 and
@@ -287,7 +287,7 @@ private Q_SLOTS:
         auto count = [&](int notes, int listed) {
             QCOMPARE(storedNotes(), notes);
             QTRY_VERIFY(!l->isSearching());
-            QCOMPARE(listedNumbers(l).size(), listed);
+            QTRY_COMPARE(listedNumbers(l).size(), listed);
             QCOMPARE(l->title(), QStringLiteral("送货单总数: %1").arg(listed));
         };
 

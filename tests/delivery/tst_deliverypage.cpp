@@ -265,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(e->edtDeliveryNO->text(), QStringLiteral("A0002"));
         QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("0.00"));
         QCOMPARE(e->lines()->cell(0, 1), QString());
-        QCOMPARE(l->title(), QStringLiteral("送货单总数: 1"));
+        QTRY_COMPARE(l->title(), QStringLiteral("送货单总数: 1"));
         QStringList first;
         for (int c = 1; c < l->model()->columnCount(); ++c)
             first << l->model()->cell(0, c);
@@ -297,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(e->edtTotalMoney->text(), QStringLiteral("6.13"));
         QTest::mouseClick(e->btnEdit, Qt::LeftButton);
         QVERIFY2(m_shell->infos.isEmpty(), qPrintable(m_shell->infos.join('|')));
-        QCOMPARE(listedNumbers(l), (QStringList{"A0001", "A0009"}));
+        QTRY_COMPARE(listedNumbers(l), (QStringList{"A0001", "A0009"}));
         QCOMPARE(l->model()->cell(0, 3), QStringLiteral("6.13"));
         QCOMPARE(scalar("select count(*) from tb_DeliveryMain where DeliveryNO='A0001'").toInt(), 1);
         QCOMPARE(scalar("select count(*) from tb_DeliveryDetail where DeliveryNO='A0001'").toInt(), 2);

@@ -3,7 +3,7 @@
 #include "common/fakeshell.h"
 #include "common/testdatafolder.h"
 #include "core/adohelper.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/clock.h"
 #include "core/hintlabel.h"
 #include "core/listtablemodel.h"
@@ -11,10 +11,8 @@
 #include "delivery/deliveryeditor.h"
 #include "delivery/deliverylist.h"
 #include "delivery/notelistmodel.h"
-#include "delivery/deliverypage.h"
 #include "delivery/linesgrid.h"
 #include "delivery/notelinesmodel.h"
-#include "delivery/productpicker.h"
 #include "masterdata/tfrmcustomer.h"
 #include "masterdata/tfrmproduct.h"
 #include "printing/printjob.h"
@@ -198,7 +196,7 @@ private Q_SLOTS:
         const QString number = editor->edtDeliveryNO->text();
         QTest::mouseClick(editor->btnAdd, Qt::LeftButton);
         QVERIFY2(shell.infos.isEmpty(), qPrintable(shell.infos.join('|')));
-        QCOMPARE(list->model()->cell(0, 1), number);
+        QTRY_COMPARE(list->model()->cell(0, 1), number);
         QCOMPARE(list->model()->cell(0, 3), QStringLiteral("350.00"));
         QCOMPARE(list->title(), QStringLiteral("送货单总数: 1"));
         QVERIFY(editor->edtDeliveryNO->text() != number);
@@ -218,7 +216,7 @@ private Q_SLOTS:
 
         QCOMPARE(list->model()->rowCount(), 1);
         QCOMPARE(list->model()->cell(0, 1), number);
-        QCOMPARE(list->model()->cell(0, 3), QStringLiteral("420.00"));
+        QTRY_COMPARE(list->model()->cell(0, 3), QStringLiteral("420.00"));
         QCOMPARE(list->model()->cell(0, 4), QStringLiteral("华兴五金有限公司"));
         QCOMPARE(list->model()->cell(0, 9), QStringLiteral("系统管理员"));
         QSqlQuery q;

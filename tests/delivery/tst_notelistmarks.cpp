@@ -4,7 +4,7 @@
 #include "delivery/notelist.h"
 #include "delivery/notelistmarks.h"
 #include "delivery/notelistmodel.h"
-#include "delivery/notelog.h"
+#include "delivery/notestore.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 #include "common/testdatafolder.h"
 #include "core/clock.h"
 #include "core/hintlabel.h"
-#include "core/inihelper.h"
-#include "delivery/notenumber.h"
+#include "core/datafolder.h"
+#include "delivery/note.h"
 #include "delivery/tfrmdeliveryno.h"
 
 #include <QApplication>

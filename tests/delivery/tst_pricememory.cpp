@@ -7,12 +7,10 @@
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
 #include "delivery/deliveryeditor.h"
-#include "delivery/deliverypage.h"
 #include "delivery/linesgrid.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notestore.h"
 #include "delivery/pricememory.h"
-#include "delivery/productpicker.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

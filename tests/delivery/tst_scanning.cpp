@@ -6,7 +6,7 @@
 #include "core/money.h"
 #include "core/schema.h"
 #include "delivery/noteimport.h"
-#include "delivery/scaninput.h"
+#include "delivery/editorlookups.h"
 #include "masterdata/productstore.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Backups and restores of the database, without windows.
 #include "common/testdatafolder.h"
 #include "core/adohelper.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/networkfilesystem.h"
 #include "core/storage.h"
 #include "maintenance/databasebackup.h"

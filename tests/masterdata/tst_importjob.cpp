@@ -10,7 +10,6 @@
 #include "masterdata/importtemplates.h"
 #include "masterdata/namelists.h"
 #include "masterdata/productstore.h"
-#include "masterdata/workbookreader.h"
 #include "workbookfixtures.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The two import windows, driven through their buttons, with workbooks the test writes.
 #include "common/fakeshell.h"
 #include "common/testdatafolder.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/hintlabel.h"
 #include "core/listtablemodel.h"
 #include "delivery/notestore.h"

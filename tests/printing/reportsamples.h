@@ -2,7 +2,6 @@
 // Sample data, layouts and small readers shared by the report engine tests.
 #include "printing/printjob.h"
 #include "common/machinefonts.h"
-#include "printing/report/displayformat.h"
 #include "printing/report/expression.h"
 #include "printing/report/layout.h"
 #include "printing/report/reportpainter.h"

@@ -4,9 +4,9 @@
 #include "printing/printjobfixture.h"
 #include "common/programrun.h"
 #include "delivery/deliverylist.h"
-#include "delivery/deliverypage.h"
+#include "delivery/deliveryeditor.h"
 #include "delivery/notelistmodel.h"
-#include "delivery/notelog.h"
+#include "delivery/notestore.h"
 
 #include <QTableView>
 

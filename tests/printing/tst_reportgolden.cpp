@@ -4,8 +4,7 @@
 // the files anew from the current program (look at the difference before committing).
 #include "common/testdatafolder.h"
 #include "common/machinefonts.h"
-#include "core/datapaths.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "printing/notefixture.h"
 #include "printing/printjob.h"
 #include "printing/report/textfit.h"

@@ -3,7 +3,7 @@
 #include "common/fakeshell.h"
 #include "common/testdatafolder.h"
 #include "core/combohelper.h"
-#include "core/datapaths.h"
+#include "core/datafolder.h"
 #include "core/listtablemodel.h"
 #include "printing/notefixture.h"
 #include "printing/printjob.h"

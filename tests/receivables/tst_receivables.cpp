@@ -3,7 +3,7 @@
 // command line.
 #include "common/programrun.h"
 #include "common/testdatafolder.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/myhelper.h"
 #include "core/schema.h"
 #include "core/money.h"

@@ -9,7 +9,6 @@
 #include "core/myhelper.h"
 #include "delivery/deliveryeditor.h"
 #include "delivery/deliverylist.h"
-#include "delivery/deliverypage.h"
 #include "delivery/notelistmodel.h"
 #include "printing/report/designerwindow.h"
 #include "printing/report/layout.h"

@@ -1,7 +1,6 @@
 #include "common/filesizelimit.h"
 #include "common/testdatafolder.h"
-#include "core/filereplace.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/storage.h"
 #include "statsfixture.h"
 #include "stats/statdecimal.h"

@@ -1,7 +1,7 @@
 #include "common/fakeshell.h"
 #include "common/testdatafolder.h"
 #include "core/clock.h"
-#include "core/inihelper.h"
+#include "core/datafolder.h"
 #include "core/listtablemodel.h"
 #include "statsfixture.h"
 #include "stats/statdecimal.h"

@@ -2,7 +2,7 @@
 
 #include "printing/report/qrcode.h"
 #include "printing/report/textfit.h"
-#include "core/filereplace.h"
+#include "core/datafolder.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

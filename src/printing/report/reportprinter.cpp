@@ -1,6 +1,6 @@
 #include "printing/report/reportprinter.h"
 
-#include "core/filereplace.h"
+#include "core/datafolder.h"
 #include "core/globalhelper.h"
 #include "printing/report/printjobwatch.h"
 #include "printing/report/printqueue.h"

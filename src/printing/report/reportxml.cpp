@@ -1,6 +1,6 @@
 #include "printing/report/reportxml.h"
 
-#include "core/filereplace.h"
+#include "core/datafolder.h"
 
 #include <QFile>
 #include <QFileInfo>
