@@ -1,7 +1,8 @@
 // A fresh start to the sign-in window, against the floor of any Qt program: a bare
-// window. Each is a process of its own, started and timed from outside until it says
-// its window is exposed; the program's run makes a new Data folder every time, and with
-// --data opens that (large) folder too, interleaved with the others.
+// window, a small program of its own (barewindow.cpp). Each is a process, started and
+// timed from outside until it says its window is exposed; the program's run makes a new
+// Data folder every time, and with --data opens that (large) folder too, interleaved
+// with the others.
 //   piaobao-bench-startup [--runs N] [--data DIR]
 #include "app/appsetup.h"
 #include "benchcommon.h"
@@ -14,7 +15,6 @@
 #include <QEvent>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <QWindow>
 #include <cstdio>
 
@@ -38,18 +38,10 @@ public:
     }
 };
 
-int child(int argc, char* argv[], bool program, const QString& folder)
+int child(int argc, char* argv[], const QString& folder)
 {
     QApplication app(argc, argv);
     ExposeWatch watch;
-    if (!program) {
-        QWidget window;
-        window.resize(400, 300);
-        window.winId();
-        window.windowHandle()->installEventFilter(&watch);
-        window.show();
-        return app.exec();
-    }
     // What main() does before the sign-in window.
     QApplication::setApplicationName(QStringLiteral("piaobao"));
     AppSetup::InstallLanguageAndFonts(app);
@@ -65,12 +57,12 @@ int child(int argc, char* argv[], bool program, const QString& folder)
     return app.exec();
 }
 
-double timeChild(const QString& self, const QStringList& arguments)
+double timeChild(const QString& executable, const QStringList& arguments)
 {
     QProcess process;
     QElapsedTimer t;
     t.start();
-    process.start(self, arguments);
+    process.start(executable, arguments);
     if (!process.waitForReadyRead(30000))
         return -1;
     const double ms = t.nsecsElapsed() / 1e6;
@@ -82,10 +74,8 @@ double timeChild(const QString& self, const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
-    if (argc >= 2 && qstrcmp(argv[1], "--child-bare") == 0)
-        return child(argc, argv, false, QString());
     if (argc >= 3 && qstrcmp(argv[1], "--child-program") == 0)
-        return child(argc, argv, true, QString::fromLocal8Bit(argv[2]));
+        return child(argc, argv, QString::fromLocal8Bit(argv[2]));
 
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
@@ -101,7 +91,7 @@ int main(int argc, char* argv[])
     const QString self = QCoreApplication::applicationFilePath();
     QVector<double> bare, program, large;
     for (int i = 0; i < n; ++i) {
-        bare << timeChild(self, {QStringLiteral("--child-bare")});
+        bare << timeChild(QStringLiteral(PIAOBAO_BARE_WINDOW), {});
         QTemporaryDir dir;
         program << timeChild(self, {QStringLiteral("--child-program"), dir.filePath(QStringLiteral("Data"))});
         if (parser.isSet(data))
