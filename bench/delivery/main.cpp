@@ -339,7 +339,8 @@ int main(int argc, char* argv[])
 
         fill();
         t.restart();
-        editor->btnAdd->click(); // collect, number check, store, list reload, advance, reset
+        editor->btnAdd->click(); // collect, number check, store, advance, reset
+        QApplication::processEvents(); // the list's reload, queued after the save
         saves << ms(t);
 
         list->sgList->setCurrentIndex(list->model()->index(0, 1));
