@@ -54,6 +54,27 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
+// A fresh server database set up by its administrator, named in the Data folder's
+// Config.ini beside its own file (the folder keeps its kind), and the folder "Server"
+// of `dir` that uses it. Empty when that fails.
+QString serverFor(const QTemporaryDir& dir, const QString& folder)
+{
+    const QString database = TestEngine::CreateDatabase();
+    QString error;
+    if (!TestEngine::WriteServerConfig(dir.filePath("Server"), database)
+        || !Schema::PrepareDataFolder(dir.filePath("Server"), &error) || !TestEngine::SetUpServer(&error)) {
+        qWarning("%s", qPrintable(error));
+        return QString();
+    }
+    qputenv("PGPASSWORD", TestEngine::kAdminPassword.toUtf8());
+    for (const char* key : {"DataSource", "Database"})
+        if (!IniHelper::WriteString("postgresql", key,
+                                    IniHelper::ReadString("postgresql", key, QString(), dir.filePath("Server/Config.ini")),
+                                    folder + "/Config.ini"))
+            return QString();
+    return database;
+}
+
 } // namespace
 
 class TestWorkstations : public QObject
@@ -509,6 +530,66 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(folder + "/Data.db"));
     }
 
+    void uploadKeepsEveryTextExactly()
+    {
+        if (!TestEngine::IsServer())
+            QSKIP("needs a server");
+        // Texts that a stream of rows must escape, or mistake for its own marks.
+        const QStringList texts{QStringLiteral(""),
+                                QStringLiteral("甲\t乙"),
+                                QStringLiteral("一行\n两行\r\n三行"),
+                                QStringLiteral("C:\\单据\\2016"),
+                                QStringLiteral("\\N"),
+                                QStringLiteral("NULL"),
+                                QStringLiteral("\\."),
+                                QStringLiteral("\\.\n末行"),
+                                QStringLiteral("单引号' 双引号\" 逗号,"),
+                                QStringLiteral("  前后空格  "),
+                                QStringLiteral("华兴五金（上海）有限公司 ¥12.50 〇 𠀀")};
+        // Prices as an exact decimal goes in and as text the server keeps it.
+        const QStringList prices{QStringLiteral("0.35"), QStringLiteral("12345678.91"), QStringLiteral("-0.1"),
+                                 QStringLiteral("0"), QStringLiteral("3")};
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("Data");
+        QString error;
+        const QByteArray server = qgetenv("PIAOBAO_TEST_PG");
+        qunsetenv("PIAOBAO_TEST_PG");
+        QVERIFY(Schema::PrepareDataFolder(folder, &error));
+        qputenv("PIAOBAO_TEST_PG", server);
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY(ADOHelper::ExecInsert("insert into tb_Customer(ID, CustomerName, CustomerAddress) values(?, ?, ?)",
+                                          {i + 1, QStringLiteral("客户%1").arg(i), texts.at(i)}));
+        for (int i = 0; i < prices.size(); ++i)
+            QVERIFY(ADOHelper::ExecInsert("insert into tb_Product(ID, Name, Price) values(?, ?, ?)",
+                                          {i + 1, QStringLiteral("产品%1").arg(i), prices.at(i)}));
+        // A file of an older build kept remarks without the rule against NULL: a NULL
+        // arrives as the empty text the server's column holds, beside a real empty text.
+        QVERIFY(ADOHelper::ExecStatement("drop table tb_Remark"));
+        QVERIFY(ADOHelper::ExecStatement("create table tb_Remark (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT)"));
+        QVERIFY(ADOHelper::ExecStatement("insert into tb_Remark(ID, Name) values(1, NULL), (2, ''), (3, '\\N')"));
+        ADOHelper::Close();
+
+        const QString database = serverFor(dir, folder);
+        QVERIFY(!database.isEmpty());
+        const ProgramRun run = RunProgram({QStringLiteral("--data"), folder, QStringLiteral("--upload-to-server")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
+        QVERIFY(TestEngine::SignInToServer());
+        for (int i = 0; i < texts.size(); ++i) {
+            const QString arrived = scalar(QStringLiteral("select CustomerAddress from tb_Customer where ID = %1").arg(i + 1)).toString();
+            QVERIFY2(arrived.toUtf8() == texts.at(i).toUtf8(), qPrintable(QStringLiteral("%1 → %2").arg(texts.at(i), arrived)));
+        }
+        for (int i = 0; i < prices.size(); ++i)
+            QCOMPARE(scalar(QStringLiteral("select Price::text from tb_Product where ID = %1").arg(i + 1)).toString(), prices.at(i));
+        QCOMPARE(scalar("select string_agg(ID || '=' || Name, ',' order by ID) from tb_Remark").toString(),
+                 QStringLiteral("1=,2=,3=\\N"));
+        // New rows carry on after the copied IDs.
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Remark(Name) values(?)", {QStringLiteral("新")}));
+        QCOMPARE(scalar("select max(ID) from tb_Remark").toInt(), 4);
+        ADOHelper::Close();
+        TestEngine::DropDatabase(database);
+    }
+
     void uploadToServer()
     {
         if (!TestEngine::IsServer())
@@ -534,17 +615,8 @@ private Q_SLOTS:
                                       {"0000041", "5"}));
         ADOHelper::Close();
 
-        // The server is set up first, by its administrator.
-        const QString database = TestEngine::CreateDatabase();
-        QVERIFY(TestEngine::WriteServerConfig(dir.filePath("Server"), database));
-        QVERIFY(Schema::PrepareDataFolder(dir.filePath("Server"), &error));
-        QVERIFY2(TestEngine::SetUpServer(&error), qPrintable(error));
-        qputenv("PGPASSWORD", TestEngine::kAdminPassword.toUtf8());
-        // The folder keeps its kind; only the server section is added.
-        for (const char* key : {"DataSource", "Database"})
-            IniHelper::WriteString("postgresql", key,
-                                   IniHelper::ReadString("postgresql", key, QString(), dir.filePath("Server/Config.ini")),
-                                   folder + "/Config.ini");
+        const QString database = serverFor(dir, folder);
+        QVERIFY(!database.isEmpty());
 
         // A server that holds master data but no notes is no empty server: refused, and
         // what it holds is named and kept.
