@@ -248,8 +248,9 @@ void TestMaintenanceWindows::restoreReplacesDataAndEnds()
     QCOMPARE(s.shell.quits, 1);
     QVERIFY(MyHelper::SkipExitBackup);
     QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
+    // Opened again as the next start opens it.
     ADOHelper::Close();
-    QVERIFY(ADOHelper::Open(DataPaths::DatabaseFile()));
+    QVERIFY(TestEngine::IsServer() ? TestEngine::SignInToServer() : ADOHelper::Open(DataPaths::DatabaseFile()));
     QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
 }
 
