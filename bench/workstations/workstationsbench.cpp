@@ -11,6 +11,7 @@
 #include "core/serversetup.h"
 #include "core/storage.h"
 #include "benchcommon.h"
+#include "benchserver.h"
 #include "delivery/noteimport.h"
 #include "delivery/notelist.h"
 #include "maintenance/databasecopy.h"
@@ -30,90 +31,8 @@
 
 namespace {
 
-struct Server {
-    QString host;
-    int port = 0;
-    QString user;
-    QString password;
-};
-
-// Every server database of the benchmark is set up as an office's would be, and its
-// writers sign in as the account admin with this password.
-const QString kAdminPassword = QStringLiteral("bench-admin-Pw1");
-
-Server readServer(const QString& infoFile)
-{
-    Server s;
-    QFile info(infoFile);
-    if (info.open(QIODevice::ReadOnly)) {
-        const QStringList parts = QString::fromUtf8(info.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (parts.size() >= 3) {
-            s.host = parts.at(0);
-            s.port = parts.at(1).toInt();
-            s.user = parts.at(2);
-        }
-        if (parts.size() >= 5)
-            s.password = parts.at(4);
-    }
-    return s;
-}
-
-// Opens a Data folder as the program does: the file directly, a server as admin.
-bool openFolder(const QString& folder, QString* error)
-{
-    if (!Schema::PrepareDataFolder(folder, error))
-        return false;
-    return DbEngine::ConfiguredKind() != DbEngine::kPostgresql || Schema::ConnectServer(QStringLiteral("admin"), kAdminPassword, error);
-}
-
-// The one-off set-up of a server database, as the cluster's superuser.
-bool setUpServer(const Server& s, const QString& folder, QString* error)
-{
-    if (!Schema::PrepareDataFolder(folder, error))
-        return false;
-    DbEngine::ServerSettings settings = DbEngine::ReadServerSettings();
-    settings.userId = s.user;
-    settings.password = s.password;
-    QStringList report;
-    return ServerSetup::RunAs(settings, &kAdminPassword, &report, error);
-}
-
-bool admin(const Server& s, const QString& sql)
-{
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-admin"));
-        db.setHostName(s.host);
-        db.setPort(s.port);
-        db.setUserName(s.user);
-        db.setPassword(s.password);
-        db.setDatabaseName(QStringLiteral("postgres"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            ok = query.exec(sql);
-            if (!ok)
-                std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-admin"));
-    return ok;
-}
-
-void writeConfig(const QString& folder, const Server* server, const QString& database, bool useServer)
-{
-    QDir().mkpath(folder);
-    QString text = QStringLiteral("[Main]\nDeliveryNOPreDate=0\nDeliveryNOBeginNum=0000001\nDatabaseKind=%1\n")
-                       .arg(useServer ? QStringLiteral("postgresql") : QStringLiteral("sqlite"));
-    if (server)
-        text += QStringLiteral("[postgresql]\nDataSource=%1:%2\nDatabase=%3\n")
-                    .arg(server->host)
-                    .arg(server->port)
-                    .arg(database);
-    QFile file(QDir(folder).filePath(QStringLiteral("Config.ini")));
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(text.toUtf8());
-}
+using BenchServer::Server;
+using BenchServer::OpenFolder;
 
 QByteArray noteJson()
 {
@@ -135,7 +54,7 @@ QVariant scalar(const QString& sql)
 void concurrent(const QString& name, const QString& folder, int copies, int each)
 {
     QString error;
-    if (!openFolder(folder, &error)) {
+    if (!OpenFolder(folder, &error)) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(error));
         return;
     }
@@ -156,7 +75,7 @@ void concurrent(const QString& name, const QString& folder, int copies, int each
         delete p;
     }
     const double seconds = wall.nsecsElapsed() / 1e9;
-    openFolder(folder, &error);
+    OpenFolder(folder, &error);
     const int notes = scalar(QStringLiteral("select count(*) from tb_DeliveryMain")).toInt();
     const int distinct = scalar(QStringLiteral("select count(distinct lower(DeliveryNO)) from tb_DeliveryMain")).toInt();
     const int lines = scalar(QStringLiteral("select count(*) from tb_DeliveryDetail")).toInt();
@@ -223,7 +142,7 @@ int main(int argc, char* argv[])
         // One copy of the program, storing notes one after another as --new-note does.
         ADOHelper::SetErrorReporter([](const QString& r) { std::fprintf(stderr, "%s\n", qPrintable(r)); });
         QString error;
-        if (!openFolder(parser.value(writerOption), &error))
+        if (!OpenFolder(parser.value(writerOption), &error))
             return 1;
         const QByteArray json = noteJson();
         for (int i = parser.value(countOption).toInt(); i > 0; --i) {
@@ -238,7 +157,7 @@ int main(int argc, char* argv[])
 
     ADOHelper::SetErrorReporter([](const QString& r) { std::fprintf(stderr, "%s\n", qPrintable(r)); });
     const bool withServer = parser.isSet(pgOption);
-    const Server server = readServer(parser.value(pgOption));
+    const Server server = BenchServer::Read(parser.value(pgOption));
     if (withServer && server.port == 0) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(parser.value(pgOption)));
         return 1;
@@ -248,16 +167,16 @@ int main(int argc, char* argv[])
     const QString tag = QString::number(QCoreApplication::applicationPid());
 
     std::printf("== notes stored by 4 copies at once\n");
-    writeConfig(temp.filePath(QStringLiteral("Concurrent")), nullptr, QString(), false);
+    BenchServer::WriteConfig(temp.filePath(QStringLiteral("Concurrent")), nullptr, QString(), false);
     concurrent(QStringLiteral("sqlite"), temp.filePath(QStringLiteral("Concurrent")), 4, 250);
     const QString concurrentDb = QStringLiteral("bench_concurrent_") + tag;
-    if (withServer && admin(server, QStringLiteral("CREATE DATABASE ") + concurrentDb)) {
-        writeConfig(temp.filePath(QStringLiteral("ConcurrentServer")), &server, concurrentDb, true);
+    if (withServer && BenchServer::Admin(server, QStringLiteral("CREATE DATABASE ") + concurrentDb)) {
+        BenchServer::WriteConfig(temp.filePath(QStringLiteral("ConcurrentServer")), &server, concurrentDb, true);
         QString setupError;
-        if (!setUpServer(server, temp.filePath(QStringLiteral("ConcurrentServer")), &setupError))
+        if (!BenchServer::SetUp(server, temp.filePath(QStringLiteral("ConcurrentServer")), &setupError))
             std::fprintf(stderr, "set-up: %s\n", qPrintable(setupError));
         concurrent(QStringLiteral("postgresql"), temp.filePath(QStringLiteral("ConcurrentServer")), 4, 250);
-        admin(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(concurrentDb));
+        BenchServer::Admin(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(concurrentDb));
     }
 
     std::printf("== whole note list and sales statistic (median of %d)\n", runs);
@@ -274,19 +193,19 @@ int main(int argc, char* argv[])
         return 0;
 
     const QString bigDb = QStringLiteral("bench_big_") + tag;
-    if (!admin(server, QStringLiteral("CREATE DATABASE ") + bigDb))
+    if (!BenchServer::Admin(server, QStringLiteral("CREATE DATABASE ") + bigDb))
         return 1;
-    writeConfig(big, &server, bigDb, false);
+    BenchServer::WriteConfig(big, &server, bigDb, false);
     DataPaths::SetDataFolder(big);
     // The big folder stays on its file; its server section names where it goes.
     const QString setupFolder = temp.filePath(QStringLiteral("BigServer"));
-    writeConfig(setupFolder, &server, bigDb, true);
-    if (!setUpServer(server, setupFolder, &error)) {
+    BenchServer::WriteConfig(setupFolder, &server, bigDb, true);
+    if (!BenchServer::SetUp(server, setupFolder, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
     DataPaths::SetDataFolder(big);
-    if (!Schema::ConnectServer(QStringLiteral("admin"), kAdminPassword, &error)) {
+    if (!Schema::ConnectServer(QStringLiteral("admin"), BenchServer::kAdminPassword, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
@@ -303,6 +222,6 @@ int main(int argc, char* argv[])
     std::printf("postgresql  list %d notes %.0f ms (%.2f× sqlite); sales statistic over %lld lines %.0f ms (%.2f× sqlite)\n",
                 pg.rows, pg.list, pg.list / file.list, static_cast<long long>(pg.lines), pg.sales, pg.sales / file.sales);
     ADOHelper::Close();
-    admin(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(bigDb));
+    BenchServer::Admin(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(bigDb));
     return 0;
 }

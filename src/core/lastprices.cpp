@@ -1,4 +1,6 @@
 #include "core/lastprices.h"
+#include "core/copyin.h"
+#include "core/storage.h"
 
 #include "core/money.h"
 
@@ -206,13 +208,37 @@ bool Rebuild(QSqlDatabase db, QString* error, qint64* rows)
             *found = line;
     }
     query.finish();
-    QSqlQuery write(db);
-    if (!write.prepare(kUpsert))
-        return fail(write, error);
-    for (auto it = best.begin(); it != best.end(); ++it)
-        if (!upsert(write, it.key().first, it.key().second,
-                    {Money::TwoDecimals(it->price), it->date, it->noteId}, error))
+    if (DbEngine::KindOf(db) == DbEngine::Kind::PostgreSQL) {
+        // The table is empty and every pair comes once: a server takes them all as one
+        // stream rather than a round trip per pair.
+        CopyIn copy;
+        QString reason;
+        bool ok = copy.Begin(db, kTable,
+                             {QStringLiteral("CustomerName"), QStringLiteral("ProductKey"), QStringLiteral("Price"),
+                              QStringLiteral("DeliveryDate"), QStringLiteral("NoteID")},
+                             &reason);
+        for (auto it = best.begin(); ok && it != best.end(); ++it) {
+            copy.Add(it.key().first);
+            copy.Add(it.key().second);
+            copy.Add(Money::TwoDecimals(it->price));
+            copy.Add(it->date);
+            copy.Add(it->noteId);
+            ok = copy.EndRow(&reason);
+        }
+        if (!ok || !copy.Finish(&reason)) {
+            if (error)
+                *error = reason;
             return false;
+        }
+    } else {
+        QSqlQuery write(db);
+        if (!write.prepare(kUpsert))
+            return fail(write, error);
+        for (auto it = best.begin(); it != best.end(); ++it)
+            if (!upsert(write, it.key().first, it.key().second,
+                        {Money::TwoDecimals(it->price), it->date, it->noteId}, error))
+                return false;
+    }
     if (rows)
         *rows = best.size();
     QSqlQuery mark(db);

@@ -1,6 +1,7 @@
-#include "core/storage.h"
 #include "core/notesearch.h"
 
+#include "core/copyin.h"
+#include "core/storage.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -21,6 +22,13 @@ bool fail(const QSqlQuery& query, QString* error)
 {
     if (error)
         *error = query.lastError().text();
+    return false;
+}
+
+bool failWith(const QString& reason, QString* error)
+{
+    if (error)
+        *error = reason;
     return false;
 }
 
@@ -277,14 +285,41 @@ bool fillMissing(QSqlDatabase db, QString* error, qint64* written)
     }
     lines.finish();
 
-    QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("insert into tb_NoteSearch(NoteID, SearchText, Sig0, Sig1, Sig2, Sig3, Sig4, Sig5,"
-                                       " Sig6, Sig7) values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
-        return fail(insert, error);
     for (Missing& m : missing) {
         const auto found = products.value(m.texts.deliveryNo);
         m.texts.products = found.first;
         m.texts.lineRemarks = found.second;
+    }
+    // A server takes the texts (of an upload's or a restore's many notes) as one stream
+    // rather than a round trip per note.
+    if (DbEngine::KindOf(db) == DbEngine::Kind::PostgreSQL) {
+        QStringList columns{QStringLiteral("NoteID"), QStringLiteral("SearchText")};
+        for (int i = 0; i < kSignatureWords; ++i)
+            columns << QStringLiteral("Sig%1").arg(i);
+        CopyIn copy;
+        QString reason;
+        if (!copy.Begin(db, kTable, columns, &reason))
+            return failWith(reason, error);
+        for (const Missing& m : missing) {
+            const QString text = Compose(m.texts);
+            const auto signature = Signature(text);
+            copy.Add(m.id);
+            copy.Add(text);
+            for (int i = 0; i < kSignatureWords; ++i)
+                copy.Add(signature[i]);
+            if (!copy.EndRow(&reason))
+                return failWith(reason, error);
+        }
+        if (!copy.Finish(&reason))
+            return failWith(reason, error);
+        *written += missing.size();
+        return true;
+    }
+    QSqlQuery insert(db);
+    if (!insert.prepare(QStringLiteral("insert into tb_NoteSearch(NoteID, SearchText, Sig0, Sig1, Sig2, Sig3, Sig4, Sig5,"
+                                       " Sig6, Sig7) values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        return fail(insert, error);
+    for (const Missing& m : missing) {
         const QString text = Compose(m.texts);
         const auto signature = Signature(text);
         insert.bindValue(0, m.id);

@@ -2,8 +2,8 @@
 
 #include "core/adohelper.h"
 #include "core/dbcheck.h"
-#include "core/storage.h"
 #include "core/datafolder.h"
+#include "core/storage.h"
 #include "maintenance/databasecopy.h"
 
 #include <QDir>
@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -37,6 +39,95 @@ QString reserveTempFile(const QDir& dir, const QString& baseName)
 
 const QString kSection = QStringLiteral("Backup");
 const QString kFailureKey = QStringLiteral("LastFailure");
+// The state of the file at the last backup that succeeded, and that backup.
+const QString kCopiedStateKey = QStringLiteral("CopiedState");
+
+struct FileStamp {
+    qint64 size = -1;
+    timespec modified{};
+};
+
+bool stampOf(const QString& file, FileStamp* stamp)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+        return false;
+    stamp->size = qint64(info.st_size);
+    stamp->modified = info.st_mtim;
+    return true;
+}
+
+QByteArray head(const QString& file, int bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.read(bytes) : QByteArray();
+}
+
+// The state of the embedded file, once everything in its write-ahead log went into it:
+// its size, its modification time and SQLite's change counter (bytes 24–27 of the
+// header, raised by every commit in rollback-journal mode). Whoever writes, this program
+// or another, moves at least one of them. Empty when it cannot be told: the log could
+// not be emptied (another copy still reads it), or the file cannot be read.
+QString fileState()
+{
+    QSqlDatabase db = ADOHelper::Database();
+    if (!db.isOpen() || DbEngine::KindOf(db) != DbEngine::Kind::SQLite)
+        return QString();
+    {
+        QSqlQuery checkpoint(db);
+        // Answers (busy, pages in the log, pages copied into the file); -1 without a log.
+        if (!checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(FULL)")) || !checkpoint.next()
+            || checkpoint.value(0).toInt() != 0 || checkpoint.value(1).toLongLong() != checkpoint.value(2).toLongLong())
+            return QString();
+    }
+    const QString file = db.databaseName();
+    FileStamp stamp;
+    const QByteArray header = head(file, 28);
+    if (!stampOf(file, &stamp) || header.size() < 28)
+        return QString();
+    return QStringLiteral("%1 %2.%3 %4")
+        .arg(stamp.size)
+        .arg(qint64(stamp.modified.tv_sec))
+        .arg(qint64(stamp.modified.tv_nsec), 9, 10, QLatin1Char('0'))
+        .arg(QString::fromLatin1(header.mid(24, 4).toHex()));
+}
+
+// The state to keep with a backup. A modification time is as fine as the system's
+// clock tick: a write in the same tick as the last one leaves it as it was. So the
+// state counts only once the clock has moved past the file's time with nothing written
+// meanwhile, neither into the file nor into its log (whose header or length any commit
+// changes); every later write then leaves a later time.
+QString settledFileState()
+{
+    const QString state = fileState();
+    if (state.isEmpty())
+        return QString();
+    const QString file = ADOHelper::Database().databaseName();
+    const QString log = file + QStringLiteral("-wal");
+    // What any write moves: the file's stamp and header, the log's length and header.
+    auto traces = [&](FileStamp* stamp) {
+        FileStamp logStamp;
+        stampOf(log, &logStamp);
+        if (!stampOf(file, stamp))
+            return QByteArray();
+        return QByteArray::number(stamp->size) + ' ' + QByteArray::number(qint64(stamp->modified.tv_sec)) + '.'
+               + QByteArray::number(qint64(stamp->modified.tv_nsec)) + ' ' + head(file, 28).toHex() + ' '
+               + QByteArray::number(logStamp.size) + ' ' + head(log, 32).toHex();
+    };
+    FileStamp stamp;
+    const QByteArray before = traces(&stamp);
+    for (int waited = 0; waited < 200; ++waited) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (now.tv_sec > stamp.modified.tv_sec
+            || (now.tv_sec == stamp.modified.tv_sec && now.tv_nsec > stamp.modified.tv_nsec))
+            break;
+        const timespec pause{0, 1000000};
+        nanosleep(&pause, nullptr);
+    }
+    FileStamp later;
+    return !before.isEmpty() && traces(&later) == before ? state : QString();
+}
 
 DatabaseBackup::Outcome makeBackup(const QString& folder, const QDateTime& when);
 
@@ -67,6 +158,8 @@ QString ResultLine(bool ok, const QDateTime& when)
 
 QString ResultLine(const Outcome& outcome, const QDateTime& when)
 {
+    if (outcome.unchanged)
+        return QStringLiteral("提示：数据没有变化，不用再备份 ") + TimeOfDay(when);
     if (outcome.alreadyExists)
         return QStringLiteral("提示：这一秒的备份已经存在 ") + TimeOfDay(when);
     return ResultLine(outcome.ok, when);
@@ -74,7 +167,12 @@ QString ResultLine(const Outcome& outcome, const QDateTime& when)
 
 Outcome MakeBackup(const QString& folder, const QDateTime& when)
 {
+    // Taken before the snapshot: a write in between makes the next exit copy again,
+    // never the other way round.
+    const QString state = settledFileState();
     const Outcome out = makeBackup(folder, when);
+    if (out.ok && !DbEngine::IsServer())
+        IniHelper::WriteString(kSection, kCopiedStateKey, state.isEmpty() ? QString() : state + QLatin1Char('\t') + out.file);
     // The last backup's failure is kept until a backup succeeds: an exit backup that
     // failed is told at the next start, when someone is there to read it.
     if (!out.ok && !out.alreadyExists)
@@ -187,8 +285,34 @@ namespace DatabaseBackup {
 
 QString ExitLedgerName() { return QStringLiteral("退出时自动备份清单.txt"); }
 
+bool UnchangedSinceLastBackup(QString* lastBackup)
+{
+    if (DbEngine::IsServer())
+        return false;
+    const QString stored = IniHelper::ReadString(kSection, kCopiedStateKey, QString());
+    const int tab = stored.indexOf(QLatin1Char('\t'));
+    if (tab <= 0)
+        return false;
+    // A backup deleted since is no backup to rely on.
+    const QString file = stored.mid(tab + 1);
+    if (!QFileInfo(file).isFile())
+        return false;
+    const QString now = fileState();
+    if (now.isEmpty() || now != stored.left(tab))
+        return false;
+    if (lastBackup)
+        *lastBackup = file;
+    return true;
+}
+
 Outcome MakeExitBackup(const QString& folder, const QDateTime& when, int keep, QString* pruneProblem)
 {
+    Outcome unchanged;
+    if (UnchangedSinceLastBackup(&unchanged.file)) {
+        unchanged.ok = true;
+        unchanged.unchanged = true;
+        return unchanged;
+    }
     const Outcome made = MakeBackup(folder, when);
     if (!made.ok)
         return made;

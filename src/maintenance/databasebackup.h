@@ -17,6 +17,8 @@ struct Outcome {
     // Not ok because this second's backup is there already (a second press of 备份
     // within the second): nothing went wrong, only nothing new was written.
     bool alreadyExists = false;
+    // Ok without a new file: an exit found the database as the last backup left it.
+    bool unchanged = false;
     QString file;   // the backup written, when ok; the one already there, when alreadyExists
     QString reason; // why not, in Chinese, when not ok
 };
@@ -30,13 +32,20 @@ Outcome MakeBackup(const QString& folder, const QDateTime& when);
 // forgotten; empty when the last backup succeeded.
 QString TakeLastFailure();
 
-// The backup the program makes every time it closes, and the keeping of those: only the
+// The backup the program makes when it closes, and the keeping of those: only the
 // last `keep` exit backups stay (0 keeps all); older ones are deleted. A backup made by
 // hand is never deleted: exit backups are told apart by the list ExitLedgerName()
 // beside them, which names each exit backup the program wrote, oldest first. A list
-// lost or damaged costs no backup: what it does not name is kept.
+// lost or damaged costs no backup: what it does not name is kept. An embedded database
+// nobody changed since the last backup (UnchangedSinceLastBackup) is not copied again.
 Outcome MakeExitBackup(const QString& folder, const QDateTime& when, int keep, QString* pruneProblem = nullptr);
 QString ExitLedgerName();
+// Whether the embedded database is as it was when the last successful backup (by hand or
+// at an exit) was taken, and that backup is still there (*lastBackup). Every backup
+// records the file's state (size, modification time and SQLite's change counter, after
+// its log was emptied into it); any write since, by this program or another, changes
+// it. False on a server, and whenever it cannot be told.
+bool UnchangedSinceLastBackup(QString* lastBackup = nullptr);
 
 // How many exit backups to keep: [Main] ExitBackupKeep of Config.ini, 10 when unset.
 int ExitBackupsKept();
@@ -53,7 +62,8 @@ QString SpaceLine(const Space& space);
 
 // "提示：备份数据成功 13:45:09" or "提示：备份数据失败 13:45:09".
 QString ResultLine(bool ok, const QDateTime& when);
-// As above, and "提示：这一秒的备份已经存在 13:45:09" when this second's backup was there.
+// As above, "提示：这一秒的备份已经存在 13:45:09" when this second's backup was there,
+// and "提示：数据没有变化，不用再备份 13:45:09" when an exit found nothing changed.
 QString ResultLine(const Outcome& outcome, const QDateTime& when);
 
 } // namespace DatabaseBackup

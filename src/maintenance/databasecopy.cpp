@@ -1,6 +1,7 @@
 #include "maintenance/databasecopy.h"
 
 #include "core/adohelper.h"
+#include "core/copyin.h"
 #include "core/datafolder.h"
 #include "core/storage.h"
 #include "core/lastprices.h"
@@ -116,6 +117,52 @@ bool flush(const QSqlDatabase& to, const QString& table, const QStringList& colu
     return true;
 }
 
+// Into a server the rows stream through one COPY per table, read in key order in one
+// pass: the client library sends them in large blocks, with no statement per batch.
+bool streamTable(const QSqlDatabase& from, const QSqlDatabase& to, const Schema::Table& table,
+                 const QStringList& columns, const QString& key, int* copied, QString* error)
+{
+    // A text column the file left NULL (an older file allowed that) arrives empty, as the
+    // server's columns hold no NULL text.
+    QVector<bool> emptyForNull;
+    for (const QString& name : columns)
+        for (const Schema::Column& c : table.columns)
+            if (c.name == name)
+                emptyForNull << (c.type == Schema::Column::Text);
+    QSqlQuery rows(from);
+    rows.setForwardOnly(true);
+    if (!rows.exec(QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table.name
+                   + QStringLiteral(" order by ") + key)) {
+        *error = QStringLiteral("%1：%2").arg(table.name, errorText(rows));
+        return false;
+    }
+    CopyIn copy;
+    if (!copy.Begin(to, table.name, columns, error)) {
+        *error = QStringLiteral("%1：%2").arg(table.name, *error);
+        return false;
+    }
+    const int width = int(columns.size());
+    while (rows.next()) {
+        for (int i = 0; i < width; ++i)
+            copy.Add(rows.value(i), emptyForNull.at(i));
+        if (!copy.EndRow(error)) {
+            *error = QStringLiteral("%1：%2").arg(table.name, *error);
+            return false;
+        }
+    }
+    if (rows.lastError().isValid()) {
+        *error = QStringLiteral("%1：%2").arg(table.name, errorText(rows));
+        return false;
+    }
+    qint64 sent = 0;
+    if (!copy.Finish(error, &sent)) {
+        *error = QStringLiteral("%1：%2").arg(table.name, *error);
+        return false;
+    }
+    *copied = int(sent);
+    return true;
+}
+
 bool copyTable(const QSqlDatabase& from, const QSqlDatabase& to, const Schema::Table& table, int* copied,
                QString* error)
 {
@@ -142,6 +189,8 @@ bool copyTable(const QSqlDatabase& from, const QSqlDatabase& to, const Schema::T
         *error = QStringLiteral("%1 缺少关键列 %2").arg(table.name, key);
         return false;
     }
+    if (DbEngine::KindOf(to) == DbEngine::Kind::PostgreSQL)
+        return streamTable(from, to, table, columns, key, copied, error);
     QSqlQuery batch(to);
     if (!batch.prepare(insertText(table.name, columns, kRowsPerInsert))) {
         *error = errorText(batch);

@@ -16,9 +16,10 @@ struct TableCount {
 };
 using Counts = QVector<TableCount>;
 
-// Copies every row of the tables from one connection to the other, reading in ID order
-// a page at a time and writing many rows per statement. The columns copied are those
-// both sides have (an older file may lack some). The caller holds the transactions.
+// Copies every row of the tables from one connection to the other, reading in ID order:
+// into a server through one COPY per table, into a file a page at a time with many rows
+// per statement. The columns copied are those both sides have (an older file may lack
+// some). The caller holds the transactions.
 bool CopyRows(const QSqlDatabase& from, const QSqlDatabase& to, const QStringList& tables, Counts* counts,
               QString* error);
 

@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -76,6 +79,8 @@ private Q_SLOTS:
     void quittingEndsTheProgramWithWindowsOpen();
     void helpClosesOnClickAndEsc();
     void exitBackupsKeepTheLastFew();
+    void exitBackupOnlyAfterAChange_data();
+    void exitBackupOnlyAfterAChange();
 };
 
 void TestMaintenanceWindows::backupButtonTwiceInOneSecond()
@@ -242,8 +247,9 @@ void TestMaintenanceWindows::restoreReplacesDataAndEnds()
     QCOMPARE(s.shell.quits, 1);
     QVERIFY(MyHelper::SkipExitBackup);
     QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
+    // Opened again as the next start opens it.
     ADOHelper::Close();
-    QVERIFY(ADOHelper::Open(DataPaths::DatabaseFile()));
+    QVERIFY(TestEngine::IsServer() ? TestEngine::SignInToServer() : ADOHelper::Open(DataPaths::DatabaseFile()));
     QCOMPARE(customers(), QStringList{QStringLiteral("甲")});
 }
 
@@ -321,6 +327,8 @@ void TestMaintenanceWindows::exitBackupsKeepTheLastFew()
     QCOMPARE(IniHelper::ReadInteger("Main", "ExitBackupKeep", -1), 2);
 
     auto backupAt = [&](int minute, bool atExit) {
+        // Something changed since the last backup, or an exit would not copy again.
+        QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Remark(Name) values(?)"), {QString::number(minute)}));
         Clock::SetFixedNow(at(2016, 3, 1, 9, minute, 0));
         QVERIFY(atExit ? w.Backup(true) : (QTest::mouseClick(w.btnBackup, Qt::LeftButton), true));
     };
@@ -347,6 +355,64 @@ void TestMaintenanceWindows::exitBackupsKeepTheLastFew()
     w.sbExitKeep->setValue(1);
     backupAt(8, true);
     QCOMPARE(QDir(s.backupFolder).entryList({QStringLiteral("*.bak")}, QDir::Files).size(), 5);
+}
+
+void TestMaintenanceWindows::exitBackupOnlyAfterAChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("nothing") << QString() << false;
+    QTest::newRow("a row added here") << QStringLiteral("insert into tb_Remark(Name) values('加急')") << true;
+    // Same length, same pages: only the file's time and contents move.
+    QTest::newRow("a text changed in place") << QStringLiteral("update tb_Remark set Name = '慢发' where Name = '快发'") << true;
+    QTest::newRow("another program wrote") << QStringLiteral("other:update tb_Remark set Name = '慢发' where Name = '快发'")
+                                           << true;
+    QTest::newRow("the last backup deleted") << QStringLiteral("delete-backup") << true;
+}
+
+void TestMaintenanceWindows::exitBackupOnlyAfterAChange()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, copied);
+    Session s;
+    QVERIFY(s.data.ok());
+    QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Remark(Name) values('快发')")));
+    TfrmDatabaseBackup w;
+    QVERIFY(w.Backup(true));
+    const QString first = s.backupFolder + QStringLiteral("/Data_2016_03_01_09：05：03.bak");
+    QVERIFY(QFile::exists(first));
+
+    if (change == QLatin1String("delete-backup")) {
+        QVERIFY(QFile::remove(first));
+    } else if (change.startsWith(QLatin1String("other:"))) {
+        // Another program with the file open at the same time.
+        if (TestEngine::IsServer())
+            QSKIP("a server's data is changed only through the server");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(DataPaths::DatabaseFile());
+            QVERIFY(other.open());
+            QSqlQuery write(other);
+            QVERIFY2(write.exec(change.mid(6)), qPrintable(write.lastError().text()));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    } else if (!change.isEmpty()) {
+        QVERIFY(ADOHelper::ExecStatement(change));
+    }
+    Clock::SetFixedNow(at(2016, 3, 1, 9, 6, 0));
+    QVERIFY(w.Backup(true));
+    // A server's data is copied at every exit that makes one at all.
+    const bool expected = copied || TestEngine::IsServer();
+    QCOMPARE(QFile::exists(s.backupFolder + QStringLiteral("/Data_2016_03_01_09：06：00.bak")), expected);
+    if (!expected)
+        QCOMPARE(w.lblMsg->text(), QStringLiteral("提示：数据没有变化，不用再备份 09:06:00"));
+    // The copy made after a change becomes the one later exits compare with.
+    if (expected) {
+        Clock::SetFixedNow(at(2016, 3, 1, 9, 7, 0));
+        QVERIFY(w.Backup(true));
+        QCOMPARE(QFile::exists(s.backupFolder + QStringLiteral("/Data_2016_03_01_09：07：00.bak")), TestEngine::IsServer());
+    }
 }
 
 QTEST_MAIN(TestMaintenanceWindows)

@@ -186,7 +186,7 @@ private Q_SLOTS:
     void skinChosenWhileOffShowsWhenOn();
     void unknownSkinTicksNothing();
     void windowStateIsRemembered();
-    void everyCloseLeavesOneBackup();
+    void everyCloseAfterAChangeLeavesOneBackup();
     void chosenBackupFolderSurvivesARestart();
     void everySkinIsApplied();
     void readOnlyFieldsStayReadable();
@@ -337,7 +337,7 @@ void TestMainWindowSkins::windowStateIsRemembered()
     QVERIFY(!again.isMaximized());
 }
 
-void TestMainWindowSkins::everyCloseLeavesOneBackup()
+void TestMainWindowSkins::everyCloseAfterAChangeLeavesOneBackup()
 {
     const QString folder = m_data->root() + QStringLiteral("/备份");
     {
@@ -347,13 +347,29 @@ void TestMainWindowSkins::everyCloseLeavesOneBackup()
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.close());
     }
+    // A server database is backed up on the server, never at a workstation's close.
+    if (TestEngine::IsServer()) {
+        QVERIFY(backupsIn(folder).isEmpty());
+        return;
+    }
     QCOMPARE(backupsIn(folder), QStringList{QStringLiteral("Data_2016_05_24_13：45：09.bak")});
+    // A session that only looked leaves nothing new: the last copy holds it all.
+    Clock::SetFixedNow(QDateTime(QDate(2016, 5, 24), QTime(13, 47, 0)));
+    {
+        TfrmMain w;
+        w.CreateWindows();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.close());
+    }
+    QCOMPARE(backupsIn(folder).size(), 1);
     Clock::SetFixedNow(QDateTime(QDate(2016, 5, 24), QTime(13, 50, 0)));
     {
         TfrmMain w;
         w.CreateWindows();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Remark(Name) values('加急')")));
         QVERIFY(w.close());
     }
     QCOMPARE(backupsIn(folder).size(), 2);
@@ -364,6 +380,7 @@ void TestMainWindowSkins::everyCloseLeavesOneBackup()
         w.CreateWindows();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Remark(Name) values('慢发')")));
         MyHelper::SkipExitBackup = true;
         QVERIFY(w.close());
     }
