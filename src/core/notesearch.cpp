@@ -102,6 +102,10 @@ QStringList Needles(const QString& typed)
     return needles;
 }
 
+bool MayMeetMark(const QString& needle) { return (kTextMark + kFieldBreak).contains(needle); }
+
+int SearchableFrom() { return int(kTextMark.size()) + 2; }
+
 QString ContainsPattern(const QString& needle)
 {
     QString pattern;

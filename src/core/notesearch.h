@@ -40,6 +40,13 @@ QStringList Needles(const QString& typed);
 // (escape character '\').
 QString ContainsPattern(const QString& needle);
 
+// A stored text starts with a mark of its build and a field break. A needle that could
+// match inside that lead (a "3") is tested on the text from SearchableFrom() on (the
+// 1-based position for substr), so the mark never finds a note; any other needle cannot
+// meet it and is tested on the whole text, which costs no copy.
+bool MayMeetMark(const QString& needle);
+int SearchableFrom();
+
 // Which characters a text holds, as 256 bits in eight 32-bit words (Sig0 … Sig7 of
 // tb_NoteSearch). A note can contain a needle only where the needle's bits are all set
 // in the note's: a test of a few integers that spares most notes the substring test.

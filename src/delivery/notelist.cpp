@@ -193,7 +193,9 @@ QString whereRange(const Window& w, QVariantList* params)
                 tests << QStringLiteral("(Sig%1 & ?) = ?").arg(word);
                 *params << signature.at(word) << signature.at(word);
             }
-            tests << QStringLiteral("SearchText like ? escape '\\'");
+            tests << (w.afterMark.value(i) ? QStringLiteral("substr(SearchText, %1) like ? escape '\\'")
+                                                  .arg(NoteSearch::SearchableFrom())
+                                            : QStringLiteral("SearchText like ? escape '\\'"));
             *params << w.patterns.at(i);
             alternatives << QStringLiteral("(%1)").arg(tests.join(QStringLiteral(" and ")));
         }
@@ -245,6 +247,7 @@ Window MakeWindow(const Filter& filter, int sortColumn, bool descending)
     w.ranged = FilterBounds(filter, &w.lower, &w.upper);
     for (const QString& needle : NoteSearch::Needles(filter.search)) {
         w.patterns << NoteSearch::ContainsPattern(needle);
+        w.afterMark << NoteSearch::MayMeetMark(needle);
         const auto signature = NoteSearch::Signature(needle);
         w.signatures << QVector<int>(signature.begin(), signature.end());
     }

@@ -41,6 +41,9 @@ struct Window {
     // The characters of each pattern's needle (NoteSearch::Signature), to pass over
     // notes that lack one of them before the substring test.
     QVector<QVector<int>> signatures;
+    // Per pattern: its needle could match inside the mark leading every stored text, so it
+    // is tested on the text after it (NoteSearch::MayMeetMark).
+    QVector<bool> afterMark;
     // With a search, the notes found, in the window's order: read once per search (one
     // pass over the search texts), so the count and every page after it are reads by
     // key instead of further passes.

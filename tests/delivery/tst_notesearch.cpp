@@ -146,6 +146,16 @@ private Q_SLOTS:
         QCOMPARE(listed, found);
     }
 
+    // What leads every stored text is not part of the note: a "3" finds no note without one.
+    void markIsNotSearched()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(store({"2407010000001", "2024-07-01", "新客户", "", "", {{"螺母", "个", "1", "2", "2.00"}}}));
+        QCOMPARE(NoteList::FindNotes(search("3")), QStringList{});
+        QCOMPARE(NoteList::FindNotes(search("1")), QStringList{"2407010000001"});
+    }
+
     // A search text follows its note: written with it, changed with it, gone with it;
     // notes stored without one (an older database) get theirs when it is opened.
     void followsTheNote()
