@@ -268,17 +268,30 @@ bool ReadFound(Window* window)
     return false;
 }
 
+namespace {
+// A whole number of fen as the engine returns it (an integer, or a numeric on a server).
+qint64 fenValue(const QVariant& value)
+{
+    bool whole = false;
+    const qint64 fen = value.toString().toLongLong(&whole);
+    return whole ? fen : qRound64(value.toDouble());
+}
+} // namespace
+
 bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error)
 {
     window->found = false;
     window->ids.clear();
+    window->foundSumFen = 0;
     if (window->patterns.isEmpty())
         return true;
     QVariantList params;
     const QString where = whereRange(*window, &params);
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    bool ok = query.prepare(QStringLiteral("select ID from tb_DeliveryMain where ") + where + orderBy(*window));
+    bool ok = query.prepare(QStringLiteral("select ID, Voided, %1 from tb_DeliveryMain where ")
+                                .arg(Storage::FenOf(QStringLiteral("TotalMoney"), false))
+                            + where + orderBy(*window));
     for (int i = 0; ok && i < params.size(); ++i)
         query.bindValue(i, params.at(i));
     if (!ok || !query.exec()) {
@@ -287,9 +300,14 @@ bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error)
         return false;
     }
     QVector<qint64> ids;
-    while (query.next())
+    qint64 sum = 0;
+    while (query.next()) {
         ids.append(query.value(0).toLongLong());
+        if (query.value(1).toInt() == 0)
+            sum += fenValue(query.value(2));
+    }
     window->ids = ids;
+    window->foundSumFen = sum;
     window->found = true;
     return true;
 }
@@ -546,6 +564,10 @@ bool Page(const Window& window, int offset, int limit, QVector<QStringList>* row
 
 bool SumOfTotals(const Window& window, qint64* fen)
 {
+    if (window.found) {
+        *fen = window.foundSumFen;
+        return true;
+    }
     *fen = 0;
     QVariantList params;
     const QString range = whereRange(window, &params);
@@ -556,12 +578,8 @@ bool SumOfTotals(const Window& window, qint64* fen)
                                       range.isEmpty() ? QString() : QStringLiteral(" and ") + range),
                              params))
         return false;
-    if (query.isValid()) {
-        bool whole = false;
-        *fen = query.value(0).toString().toLongLong(&whole);
-        if (!whole)
-            *fen = qRound64(query.value(0).toDouble());
-    }
+    if (query.isValid())
+        *fen = fenValue(query.value(0));
     return true;
 }
 

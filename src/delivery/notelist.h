@@ -49,6 +49,9 @@ struct Window {
     // key instead of further passes.
     bool found = false;
     QVector<qint64> ids;
+    // The sum of the found notes' totals in fen, voided notes left out: read in the same
+    // pass, so the list's 金额合计 costs no second pass on the window's thread.
+    qint64 foundSumFen = 0;
     int sortColumn = 0;
     bool descending = true;
 };

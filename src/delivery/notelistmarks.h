@@ -29,7 +29,8 @@ Paid PaidFor(qint64 receivedFen, qint64 upToFen, qint64 ownFen);
 // (reported).
 bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Paid>* paid);
 
-// The totals of every note of the window (all pages), voided notes left out, in fen.
+// The totals of every note of the window (all pages), voided notes left out, in fen; with
+// a search, those read with the found notes (Window::foundSumFen), not a second pass.
 bool SumOfTotals(const Window& window, qint64* fen);
 
 } // namespace NoteList

@@ -1,6 +1,8 @@
 // The note list's 已打印 and 已收款 columns and the sum under it, read by the database
 // for a page or for the whole filter, on both engines.
 #include "common/testdatafolder.h"
+#include "core/adohelper.h"
+#include "core/notesearch.h"
 #include "delivery/notelist.h"
 #include "delivery/notelistmarks.h"
 #include "delivery/notelistmodel.h"
@@ -117,6 +119,21 @@ private Q_SLOTS:
         model.load(march);
         QCOMPARE(model.rowCount(), 2); // OUT and VOID
         QCOMPARE(model.sumOfTotals(), qint64(9900));
+
+        // With a search the sum comes with the notes found, in the same pass.
+        QString error;
+        QVERIFY2(NoteSearch::Repair(ADOHelper::Database(), &error), qPrintable(error));
+        const QVector<std::tuple<QString, int, qint64>> searches{
+            {QStringLiteral("S1"), 50, qint64(50) * 123456}, // S100 … S149
+            {QStringLiteral("O"), 2, qint64(9900)},           // OUT, and VOID left out of the sum
+            {QStringLiteral("zz"), 0, qint64(0)}};
+        for (const auto& [text, rows, sum] : searches) {
+            NoteList::Filter found;
+            found.search = text;
+            model.load(found);
+            QCOMPARE(model.rowCount(), rows);
+            QCOMPARE(model.sumOfTotals(), sum);
+        }
     }
 };
 
