@@ -81,17 +81,12 @@ int main(int argc, char* argv[])
     count.exec(QStringLiteral("select (select count(*) from tb_DeliveryMain), (select count(*) from tb_DeliveryDetail),"
                               " (select count(*) from tb_Product)"));
     count.next();
-    // What the benchmark stores is taken away at the end: the notes above the highest
-    // key there is now. (The number of notes is no such bound: keys of deleted notes
-    // are not used again, and a bound by count took notes a user had stored.)
-    QSqlQuery highest(ADOHelper::Database());
-    highest.exec(QStringLiteral("select coalesce(max(ID), 0) from tb_DeliveryMain"));
-    highest.next();
-    const qint64 highestIdBefore = highest.value(0).toLongLong();
+    // What the benchmark stores is taken away at the end (RemoveNotesAbove).
+    const qint64 highestIdBefore = HighestNoteId();
     std::printf("database: %lld notes, %lld lines, %lld products\n\n", count.value(0).toLongLong(),
                 count.value(1).toLongLong(), count.value(2).toLongLong());
     const long rssStart = statusKb("VmRSS:");
-    const QString runningNumber = IniHelper::ReadString(QStringLiteral("Main"), QStringLiteral("DeliveryNOBeginNum"), QString());
+    const QString runningNumber = MyHelper::ReadNumberSetting(QStringLiteral("DeliveryNOBeginNum"));
 
     DeliveryPage page;
     page.resize(1280, 800);
@@ -437,14 +432,7 @@ int main(int argc, char* argv[])
     std::printf("  reopened from the list:                             %6.1f ms   (target <= 20 ms)\n", opens.at(2));
 
     // Leave the database as it was.
-    QStringList added;
-    QSqlQuery q(ADOHelper::Database());
-    q.exec(QStringLiteral("select DeliveryNO from tb_DeliveryMain where ID > ") + QString::number(highestIdBefore));
-    while (q.next())
-        added << q.value(0).toString();
-    QString error;
-    NoteStore::DeleteNotes(added, MyHelper::kRoleAdmin, &error);
-    IniHelper::WriteString(QStringLiteral("Main"), QStringLiteral("DeliveryNOBeginNum"), runningNumber);
+    RemoveNotesAbove(highestIdBefore, runningNumber);
     std::printf("\npeak memory (VmHWM): %.1f MB\n", statusKb("VmHWM:") / 1024.0);
     GlobalHelper::SetShell(nullptr);
     return 0;

@@ -124,12 +124,13 @@ int main(int argc, char* argv[])
     GlobalHelper::SetShell(&shell);
     MyHelper::CurrentRealName = QStringLiteral("系统管理员");
     MyHelper::CurrentPower = MyHelper::kRoleAdmin;
-    const qint64 highestIdBefore = scalar(QStringLiteral("select coalesce(max(ID), 0) from tb_DeliveryMain")).toLongLong();
+    const qint64 highestIdBefore = HighestNoteId();
     const QString runningNumber = MyHelper::ReadNumberSetting(QStringLiteral("DeliveryNOBeginNum"));
     const QString customer = scalar(QStringLiteral("select CustomerName from tb_DeliveryMain group by CustomerName"
                                                    " order by count(*) desc limit 1")).toString();
     const QString product = scalar(QStringLiteral("select Name from tb_Product order by ID limit 1")).toString();
-    std::printf("database: %lld notes; busiest customer %s; product %s\n", highestIdBefore, qPrintable(customer),
+    std::printf("database: %lld notes; busiest customer %s; product %s\n",
+                scalar(QStringLiteral("select count(*) from tb_DeliveryMain")).toLongLong(), qPrintable(customer),
                 qPrintable(product));
 
     StallProbe probe;
@@ -184,17 +185,7 @@ int main(int argc, char* argv[])
     std::printf("window thread, ticks every %d ms:\n", StallProbe::kTickMs);
     probe.report();
 
-    // Leave the database as it was: only the notes this run stored go.
-    QStringList added;
-    QSqlQuery q(ADOHelper::Database());
-    q.exec(QStringLiteral("select DeliveryNO from tb_DeliveryMain where ID > ") + QString::number(highestIdBefore));
-    while (q.next())
-        added << q.value(0).toString();
-    q.finish();
-    QString error;
-    if (!added.isEmpty() && !NoteStore::DeleteNotes(added, MyHelper::kRoleAdmin, &error))
-        std::fprintf(stderr, "notes of this run not removed: %s\n", qPrintable(error));
-    MyHelper::WriteNumberSetting(QStringLiteral("DeliveryNOBeginNum"), runningNumber);
+    RemoveNotesAbove(highestIdBefore, runningNumber);
     GlobalHelper::SetShell(nullptr);
     return 0;
 }
