@@ -71,6 +71,10 @@ void DeliveryEditor::buildHeader()
     cbCustomerName->setInsertPolicy(QComboBox::NoInsert);
     cbCustomerName->setToolTip(QStringLiteral("可输入【助记码】或【客户名称】快速查询"));
     cbCustomerName->setMinimumWidth(240);
+    // Sized by its box, not by its items: a size measured over every customer's name
+    // (thousands) cost more than reading them.
+    cbCustomerName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbCustomerName->setMinimumContentsLength(16);
     // Suggestions pop up under the box; the text changes only when one is chosen.
     auto* completer = new QCompleter(cbCustomerName->model(), cbCustomerName);
     completer->setCompletionMode(QCompleter::PopupCompletion);
