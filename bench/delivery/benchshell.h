@@ -4,6 +4,8 @@
 #include "core/myhelper.h"
 #include "delivery/notestore.h"
 
+#include <QCommandLineOption>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QString>
@@ -47,4 +49,18 @@ inline void RemoveNotesAbove(qint64 highestIdBefore, const QString& runningNumbe
     if (!added.isEmpty() && !NoteStore::DeleteNotes(added, MyHelper::kRoleAdmin, &error))
         std::fprintf(stderr, "notes of this run not removed: %s\n", qPrintable(error));
     MyHelper::WriteNumberSetting(QStringLiteral("DeliveryNOBeginNum"), runningNumber);
+}
+
+// The benchmarks draw off screen unless told otherwise; call before the QApplication.
+inline void DrawOffScreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// --data DIR: the Data folder the benchmark opens (made with 100,000 notes when missing).
+inline QCommandLineOption DataFolderOption()
+{
+    return QCommandLineOption(QStringLiteral("data"), QStringLiteral("Data folder (made with 100000 notes when missing)."),
+                              QStringLiteral("DIR"), QDir::temp().filePath(QStringLiteral("piaobao-bench/Data")));
 }

@@ -31,13 +31,11 @@
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DrawOffScreen();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Data folder (made with 100000 notes when missing)."),
-                                  QStringLiteral("DIR"), QDir::temp().filePath(QStringLiteral("piaobao-bench/Data")));
+    const QCommandLineOption data = DataFolderOption();
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Runs of each key (default 5)."),
                                   QStringLiteral("N"), QStringLiteral("5"));
     parser.addOption(data);

@@ -109,13 +109,11 @@ QVariant scalar(const QString& sql)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DrawOffScreen();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Data folder (made with 100000 notes when missing)."),
-                                  QStringLiteral("DIR"), QDir::temp().filePath(QStringLiteral("piaobao-bench/Data")));
+    const QCommandLineOption data = DataFolderOption();
     parser.addOption(data);
     parser.process(app);
     if (!BenchCommon::OpenOrGenerate(parser.value(data)))
