@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "core/myhelper.h"
 #include "core/notesearch.h"
+#include "delivery/notelistmarks.h"
 #include "delivery/notestore.h"
 #include "delivery/notelogwindow.h"
 #include "delivery/numbergapswindow.h"
@@ -157,7 +158,59 @@ void DeliveryList::setCountCaption(int count)
 {
     setTitle(QStringLiteral("送货单总数: ") + QString::number(count));
     const qint64 sum = m_model->sumOfTotals();
+    if (sum == NoteListModel::kSumPending) {
+        lblListSum->setText(QStringLiteral("金额合计：正在计算…"));
+        startSum();
+        return;
+    }
     lblListSum->setText(sum < 0 ? QString() : QStringLiteral("金额合计：") + Money::FormatFenGrouped(sum));
+    Q_EMIT sumLanded();
+}
+
+void DeliveryList::startSum()
+{
+    if (m_sumRunning)
+        return; // showSum starts again for the list as it is then
+    m_sumRunning = true;
+    const int serial = m_model->loadSerial();
+    const NoteList::Window window = m_model->window();
+    QPointer<DeliveryList> self(this);
+    m_sumThread = std::thread([self, window, serial]() {
+        static QAtomicInt counter;
+        const QString name = QStringLiteral("piaobao-sum-%1").arg(counter.fetchAndAddRelaxed(1));
+        QString error;
+        qint64 fen = 0;
+        bool ok = false;
+        if (ADOHelper::OpenClone(name, &error)) {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            ok = NoteList::SumOfTotalsOn(db, window, &fen, &error);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, serial, fen, ok] {
+                if (self)
+                    self->showSum(serial, fen, ok);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DeliveryList::showSum(int loadSerial, qint64 fen, bool ok)
+{
+    if (m_sumThread.joinable())
+        m_sumThread.join();
+    m_sumRunning = false;
+    // A failed read leaves the sum blank: the list's own reads say what is wrong.
+    m_model->setSum(loadSerial, ok ? fen : -1);
+    if (m_model->sumOfTotals() == NoteListModel::kSumPending) {
+        startSum(); // the list was loaded again meanwhile
+        return;
+    }
+    const qint64 sum = m_model->sumOfTotals();
+    lblListSum->setText(sum < 0 ? QString() : QStringLiteral("金额合计：") + Money::FormatFenGrouped(sum));
+    Q_EMIT sumLanded();
 }
 
 void DeliveryList::showCustomDates()
@@ -173,6 +226,8 @@ DeliveryList::~DeliveryList()
     // A search under way ends within one pass; what it finds then goes nowhere.
     if (m_searchThread.joinable())
         m_searchThread.join();
+    if (m_sumThread.joinable())
+        m_sumThread.join();
 }
 
 NoteList::Filter DeliveryList::currentFilter() const

@@ -125,6 +125,8 @@ protected:
 Q_SIGNALS:
     // A search run by startSearch has been shown (or found stale and dropped).
     void searchLanded();
+    // The 金额合计 of the list as loaded now is shown.
+    void sumLanded();
 
 private:
     void buildWidgets(); // deliverylistlayout.cpp
@@ -132,6 +134,10 @@ private:
     void showFound(const NoteList::Filter& filter, const NoteList::Window& found, int generation, bool ok);
     void showCustomDates();
     void setCountCaption(int count);
+    // The list's 金额合计 without a search reads every note of the range: on a connection
+    // of its own, so showing the page or changing the range never waits for it.
+    void startSum();
+    void showSum(int loadSerial, qint64 fen, bool ok);
     bool currentIsVoided() const;
     // After a void or restore: the list read again, on the same row.
     void reloadKeepingRow();
@@ -144,4 +150,6 @@ private:
     bool m_searchRunning = false;
     bool m_searchPending = false; // typed on while a search ran
     int m_searchGeneration = 0;   // moves with every load: a search landing late is dropped
+    std::thread m_sumThread;
+    bool m_sumRunning = false;
 };

@@ -70,6 +70,7 @@ void DeliveryList::buildWidgets()
     sgList->setObjectName(QStringLiteral("sgList"));
     sgList->setToolTip(QStringLiteral("双击修改送货单"));
     m_model = new NoteListModel(this);
+    m_model->setSumReadElsewhere(true);
     SetupGrid();
 
     pmList = new QMenu(this);

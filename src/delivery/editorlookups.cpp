@@ -73,7 +73,7 @@ ProductCatalog::~ProductCatalog()
 
 bool ProductCatalog::readSignature(qint64 (&signature)[3]) const
 {
-    // Any write on this connection moves total_changes(); an import or a restore also
+    // Any write to the table on this connection moves column 0; an import or a restore also
     // moves the count or the highest key. On a server other workstations write too:
     // every row they insert or change carries their transaction's id in xmin, so the
     // sum of xmin moves with each such row (a row deleted moves the count).
@@ -290,7 +290,8 @@ QString CustomerListSignature()
 {
     // On a server every row written carries its transaction in xmin; the sum moves with
     // each insert or change, the count with each delete. SQLite: data_version moves when
-    // another connection commits, total_changes with this connection's own writes.
+    // another connection commits, a counter of this connection's writes to the customers
+    // with its own (a note saved is not one).
     const QString sql = Storage::ChangeProbe(QStringLiteral("tb_Customer"), true);
     QSqlQuery probe;
     if (!ADOHelper::GetQuery(probe, sql) || !probe.isValid())

@@ -562,6 +562,16 @@ bool Page(const Window& window, int offset, int limit, QVector<QStringList>* row
     return ok;
 }
 
+namespace {
+QString sumStatement(const Window& window, QVariantList* params)
+{
+    const QString range = whereRange(window, params);
+    return QStringLiteral("select coalesce(sum(%1), 0) from tb_DeliveryMain where Voided = 0%2")
+        .arg(Storage::FenOf(QStringLiteral("TotalMoney"), false),
+             range.isEmpty() ? QString() : QStringLiteral(" and ") + range);
+}
+} // namespace
+
 bool SumOfTotals(const Window& window, qint64* fen)
 {
     if (window.found) {
@@ -570,15 +580,33 @@ bool SumOfTotals(const Window& window, qint64* fen)
     }
     *fen = 0;
     QVariantList params;
-    const QString range = whereRange(window, &params);
     QSqlQuery query;
-    if (!ADOHelper::GetQuery(query,
-                             QStringLiteral("select coalesce(sum(%1), 0) from tb_DeliveryMain where Voided = 0%2")
-                                 .arg(Storage::FenOf(QStringLiteral("TotalMoney"), false),
-                                      range.isEmpty() ? QString() : QStringLiteral(" and ") + range),
-                             params))
+    if (!ADOHelper::GetQuery(query, sumStatement(window, &params), params))
         return false;
     if (query.isValid())
+        *fen = fenValue(query.value(0));
+    return true;
+}
+
+bool SumOfTotalsOn(QSqlDatabase db, const Window& window, qint64* fen, QString* error)
+{
+    if (window.found) {
+        *fen = window.foundSumFen;
+        return true;
+    }
+    *fen = 0;
+    QVariantList params;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sumStatement(window, &params));
+    for (int i = 0; ok && i < params.size(); ++i)
+        query.bindValue(i, params.at(i));
+    if (!ok || !query.exec()) {
+        if (error)
+            *error = query.lastError().text();
+        return false;
+    }
+    if (query.next())
         *fen = fenValue(query.value(0));
     return true;
 }

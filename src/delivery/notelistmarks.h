@@ -32,5 +32,8 @@ bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Pai
 // The totals of every note of the window (all pages), voided notes left out, in fen; with
 // a search, those read with the found notes (Window::foundSumFen), not a second pass.
 bool SumOfTotals(const Window& window, qint64* fen);
+// The same on a connection of its own (the list's sum off the window's thread); *error
+// holds the database's message when it fails.
+bool SumOfTotalsOn(QSqlDatabase db, const Window& window, qint64* fen, QString* error);
 
 } // namespace NoteList

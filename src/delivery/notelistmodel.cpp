@@ -47,8 +47,19 @@ void NoteListModel::loadFound(const NoteList::Filter& filter, const NoteList::Wi
 
 void NoteListModel::readSum()
 {
-    if (m_failed || !NoteList::SumOfTotals(m_window, &m_sumFen))
+    ++m_loadSerial;
+    if (m_failed)
         m_sumFen = -1;
+    else if (m_sumElsewhere && !m_window.found)
+        m_sumFen = kSumPending;
+    else if (!NoteList::SumOfTotals(m_window, &m_sumFen))
+        m_sumFen = -1;
+}
+
+void NoteListModel::setSum(int loadSerial, qint64 fen)
+{
+    if (loadSerial == m_loadSerial && m_sumFen == kSumPending)
+        m_sumFen = fen;
 }
 
 int NoteListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_total; }

@@ -30,8 +30,15 @@ public:
     void loadFound(const NoteList::Filter& filter, const NoteList::Window& found);
     const NoteList::Window& window() const { return m_window; }
     // The totals of every listed note (all pages, voided ones left out), in fen; -1
-    // when they could not be read.
+    // when they could not be read, kSumPending while they are read elsewhere.
     qint64 sumOfTotals() const { return m_sumFen; }
+    static constexpr qint64 kSumPending = -2;
+    // Without a search the sum is a read of every note of the range: a list on screen
+    // has it read off the window's thread (DeliveryList) and handed in with setSum.
+    void setSumReadElsewhere(bool elsewhere) { m_sumElsewhere = elsewhere; }
+    // Moves with every load, so a sum read for an earlier load is recognised.
+    int loadSerial() const { return m_loadSerial; }
+    void setSum(int loadSerial, qint64 fen);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QString cell(int row, int column) const override;
@@ -59,6 +66,8 @@ private:
     NoteList::Window m_window;
     int m_total = 0;
     qint64 m_sumFen = 0;
+    bool m_sumElsewhere = false;
+    int m_loadSerial = 0;
     mutable QHash<int, NoteList::PageRows> m_pages;
     mutable QList<int> m_recent; // most recently used last
     mutable bool m_failed = false;

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -292,6 +293,8 @@ private Q_SLOTS:
         DeliveryList list;
         list.FormShow();
         QCOMPARE(list.model()->rowCount(), 3);
+        // The sum without a search is read off the window's thread and lands after.
+        QTRY_COMPARE_WITH_TIMEOUT(list.lblListSum->text(), QStringLiteral("金额合计：13,605.17"), 10000);
         QSignalSpy landed(&list, &DeliveryList::searchLanded);
         list.edtSearch->setText(QStringLiteral("2406"));
         list.edtSearch->setText(QStringLiteral("24060"));
@@ -328,8 +331,13 @@ private Q_SLOTS:
         list.edtSearch->clear();
         list.startSearch();
         QCOMPARE(list.model()->rowCount(), 1); // the range alone
+        QCOMPARE(list.lblListSum->text(), QStringLiteral("金额合计：正在计算…"));
         list.cbListFilter->setCurrentIndex(NoteList::AllNotes);
         QCOMPARE(list.model()->rowCount(), 3);
+        // The May sum still being read when the range changed is not shown for the
+        // whole list: the first sum shown is the whole list's.
+        QTRY_VERIFY_WITH_TIMEOUT(list.lblListSum->text() != QStringLiteral("金额合计：正在计算…"), 10000);
+        QCOMPARE(list.lblListSum->text(), QStringLiteral("金额合计：13,605.17"));
     }
 
     // piaobao --find-notes: the same search, for scripts.
