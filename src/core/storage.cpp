@@ -449,16 +449,45 @@ bool OnServer() { return DbEngine::IsServer(); }
 
 bool ConfiguredForServer() { return DbEngine::ConfiguredKind() == DbEngine::kPostgresql; }
 
+namespace {
+// SQLite's total_changes() counts every write of this connection, so a probe of one
+// table built on it moved with every note saved, and each new note refilled the
+// customer box and the product catalogue for nothing. Temporary triggers (this
+// connection's alone, never written into the file) count the writes to the table
+// itself, row by row; a write that is rolled back takes its count back with it. They
+// are made again whenever missing (a table made anew drops its triggers).
+bool countOwnWrites(const QString& table)
+{
+    QSqlQuery query(ADOHelper::Database());
+    if (!query.exec(QStringLiteral("create temp table if not exists pb_own_writes"
+                                   " (tbl text primary key, n integer not null)"))
+        || !query.exec(QStringLiteral("insert or ignore into temp.pb_own_writes values ('%1', 0)").arg(table)))
+        return false;
+    for (const char* what : {"insert", "update", "delete"}) {
+        if (!query.exec(QStringLiteral("create temp trigger if not exists pb_own_%1_%2 after %1 on main.%2"
+                                       " begin update pb_own_writes set n = n + 1 where tbl = '%2'; end")
+                            .arg(QLatin1String(what), table)))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 QString ChangeProbe(const QString& table, bool otherCommits)
 {
     // On a server every row written carries its transaction in xmin; the sum moves with
-    // each insert or change, the count with each delete. SQLite: total_changes moves with
-    // this connection's own writes, data_version when another connection commits.
+    // each insert or change, the count with each delete. SQLite: the table's own write
+    // counter (above; total_changes() where it cannot be made) moves with this
+    // connection's writes, data_version when another connection commits.
     if (OnServer())
         return QStringLiteral("select coalesce(sum(xmin::text::bigint), 0)::text, count(*), max(ID)%1 from %2")
             .arg(otherCommits ? QStringLiteral(", 0") : QString(), table);
-    return QStringLiteral("select total_changes(), count(*), max(ID)%1 from %2")
-        .arg(otherCommits ? QStringLiteral(", (select data_version from pragma_data_version())") : QString(), table);
+    const QString own = countOwnWrites(table)
+                            ? QStringLiteral("(select n from temp.pb_own_writes where tbl = '%1')").arg(table)
+                            : QStringLiteral("total_changes()");
+    return QStringLiteral("select %1, count(*), max(ID)%2 from %3")
+        .arg(own, otherCommits ? QStringLiteral(", (select data_version from pragma_data_version())") : QString(),
+             table);
 }
 
 bool ChangeProbeCountsOwnInserts() { return !OnServer(); }

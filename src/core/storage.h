@@ -178,8 +178,9 @@ bool ConfiguredForServer();
 // key) and, with `otherCommits`, 3 (a counter of other connections' commits; 0 on a
 // server, where column 0 covers them).
 QString ChangeProbe(const QString& table, bool otherCommits);
-// Column 0 of ChangeProbe counts this connection's own inserts one by one (so rows added
-// since can be read alone); on a server it moves with everyone's.
+// Column 0 of ChangeProbe counts this connection's own inserts into the table one by one
+// (so rows added since can be read alone; writes to other tables leave it); on a server it
+// moves with everyone's.
 bool ChangeProbeCountsOwnInserts();
 // An amount column as whole fen, rounded half away from zero. `textColumn`: the column
 // may hold text (receipts keep what was typed).

@@ -319,6 +319,17 @@ private Q_SLOTS:
         box->addItem(QStringLiteral("临时"));
         enter();
         QCOMPARE(box->count(), 4);
+        // A note saved writes no customer: still not read again.
+        storeNote(QStringLiteral("N1"), QStringLiteral("华兴五金"), QStringLiteral("2024-05-24"), {{kBolt, "1.50"}});
+        enter();
+        QCOMPARE(box->count(), 4);
+        // A name changed in place by this program moves neither the count nor the
+        // highest key, but is seen.
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("update tb_Customer set CustomerName = ? where CustomerName = ?"),
+                                         {QStringLiteral("华兴五金厂"), QStringLiteral("华兴五金")}));
+        enter();
+        QCOMPARE(box->count(), 3);
+        QVERIFY(box->findText(QStringLiteral("华兴五金厂")) >= 0);
     }
 
 private:
