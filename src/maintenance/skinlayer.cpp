@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -34,8 +35,15 @@ void apply()
     if (s.styled && wanted == s.applied)
         return;
     // Every skin and the plain look draw on Fusion, so only colours and shapes change.
-    if (!s.styled || QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Set once: with a style sheet in effect the application's style is the sheet's
+    // wrapper (whose name is not Fusion's), and setting Fusion again would re-polish
+    // every widget a second time on each switch. Qt deletes the style when another
+    // replaces it, which the guarded pointer notices.
+    static QPointer<QStyle> fusion;
+    if (!fusion) {
+        fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+        QApplication::setStyle(fusion);
+    }
     s.styled = true;
     if (skinned) {
         QApplication::setPalette(SkinCatalog::Palette(look.colours));
