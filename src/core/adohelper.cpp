@@ -315,7 +315,7 @@ bool Open(const QString& databaseFile)
     // NORMAL is safe with the write-ahead log only; ChooseJournalMode settles it.
     pragma.exec(openedFile().onNetwork ? QStringLiteral("PRAGMA synchronous = FULL")
                                        : QStringLiteral("PRAGMA synchronous = NORMAL"));
-    pragma.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    pragma.exec(QStringLiteral("PRAGMA cache_size = -8192"));
     return true;
 }
 

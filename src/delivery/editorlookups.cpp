@@ -18,6 +18,11 @@ namespace {
 // SQLite's like folds ASCII letters only; the picker matches the same way.
 QString fold(const QString& text)
 {
+    // Most names have no capital letter: the text itself is shared, not copied (tens of
+    // thousands of products are kept in memory).
+    if (std::none_of(text.cbegin(), text.cend(),
+                     [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }))
+        return text;
     QString folded = text;
     for (QChar& c : folded)
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
