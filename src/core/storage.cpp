@@ -485,7 +485,9 @@ QString ChangeProbe(const QString& table, bool otherCommits)
     const QString own = countOwnWrites(table)
                             ? QStringLiteral("(select n from temp.pb_own_writes where tbl = '%1')").arg(table)
                             : QStringLiteral("total_changes()");
-    return QStringLiteral("select %1, count(*), max(ID)%2 from %3")
+    // Each aggregate a query of its own: together in one select they walk every row,
+    // alone SQLite counts the index's pages and reads the highest key directly.
+    return QStringLiteral("select %1, (select count(*) from %3), (select max(ID) from %3)%2")
         .arg(own, otherCommits ? QStringLiteral(", (select data_version from pragma_data_version())") : QString(),
              table);
 }
