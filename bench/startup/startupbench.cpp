@@ -89,9 +89,10 @@ int main(int argc, char* argv[])
     parser.process(app);
     const int n = qMax(5, parser.value(runs).toInt());
     const QString self = QCoreApplication::applicationFilePath();
-    QVector<double> bare, program, large;
+    QVector<double> bare, text, program, large;
     for (int i = 0; i < n; ++i) {
         bare << timeChild(QStringLiteral(PIAOBAO_BARE_WINDOW), {});
+        text << timeChild(QStringLiteral(PIAOBAO_BARE_WINDOW), {QStringLiteral("--text")});
         QTemporaryDir dir;
         program << timeChild(self, {QStringLiteral("--child-program"), dir.filePath(QStringLiteral("Data"))});
         if (parser.isSet(data))
@@ -100,14 +101,19 @@ int main(int argc, char* argv[])
     std::printf("start to first window exposed, %d runs each (QT_QPA_PLATFORM=%s)\n", n,
                 qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "default" : qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM")));
     BenchCommon::PrintTimes("  bare Qt window", bare);
+    BenchCommon::PrintTimes("  bare window, one line of Chinese", text);
     BenchCommon::PrintTimes("  sign-in window, fresh Data folder", program);
     std::printf("  = %.2f x the bare window (medians; target <= 4)\n",
                 BenchCommon::Median(program) / std::max(0.001, BenchCommon::Median(bare)));
+    std::printf("  = %.2f x the bare window with text (medians)\n",
+                BenchCommon::Median(program) / std::max(0.001, BenchCommon::Median(text)));
     if (!large.isEmpty()) {
         BenchCommon::PrintTimes("  sign-in window, the given Data folder", large);
         std::printf("  = %.2f x the bare window, %.2f x the fresh folder (medians; target <= 2 x the bare window)\n",
                     BenchCommon::Median(large) / std::max(0.001, BenchCommon::Median(bare)),
                     BenchCommon::Median(large) / std::max(0.001, BenchCommon::Median(program)));
+        std::printf("  = %.2f x the bare window with text (medians)\n",
+                    BenchCommon::Median(large) / std::max(0.001, BenchCommon::Median(text)));
     }
     return 0;
 }
