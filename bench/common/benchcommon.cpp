@@ -1,4 +1,5 @@
 #include "benchcommon.h"
+#include "benchserver.h"
 
 #include "core/adohelper.h"
 #include "core/schema.h"
@@ -13,7 +14,10 @@ namespace BenchCommon {
 
 bool OpenOrGenerate(const QString& folder, int notes)
 {
-    if (!QFile::exists(QDir(folder).filePath(QStringLiteral("Data.db")))) {
+    // A folder whose Config.ini names a server (piaobao-bench-upload --keep) is opened
+    // there, signed in as the benchmarks' administrator; only an empty folder is filled.
+    if (!QFile::exists(QDir(folder).filePath(QStringLiteral("Data.db")))
+        && !QFile::exists(QDir(folder).filePath(QStringLiteral("Config.ini")))) {
         std::printf("generating %d notes in %s …\n", notes, qPrintable(folder));
         std::fflush(stdout);
         DataGenerator::Options options;
@@ -30,7 +34,7 @@ bool OpenOrGenerate(const QString& folder, int notes)
         ADOHelper::Close();
     }
     QString error;
-    if (!Schema::PrepareDataFolder(folder, &error)) {
+    if (!BenchServer::OpenFolder(folder, &error)) {
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(folder), qPrintable(error));
         return false;
     }

@@ -83,7 +83,11 @@ int main(int argc, char* argv[])
                                          QStringLiteral("N"), QStringLiteral("100000"));
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Data folder with a generated database."),
                                         QStringLiteral("DIR"));
-    parser.addOptions({pgOption, notesOption, dataOption});
+    const QCommandLineOption keepOption(QStringLiteral("keep"),
+                                        QStringLiteral("Keep the uploaded database and write a Data folder naming it"
+                                                       " here, for the other benchmarks on a server."),
+                                        QStringLiteral("DIR"));
+    parser.addOptions({pgOption, notesOption, dataOption, keepOption});
     parser.process(app);
     ADOHelper::SetErrorReporter([](const QString& r) { std::fprintf(stderr, "%s\n", qPrintable(r)); });
     const BenchServer::Server server = BenchServer::Read(parser.value(pgOption));
@@ -201,7 +205,15 @@ int main(int argc, char* argv[])
     QFile::remove(config);
     if (hadConfig)
         QFile::copy(configBackup, config);
+    const bool keep = status == 0 && parser.isSet(keepOption);
+    if (keep) {
+        QDir().mkpath(parser.value(keepOption));
+        BenchServer::WriteConfig(parser.value(keepOption), &server, uploaded, true);
+        std::printf("kept: %s names the server database %s\n", qPrintable(parser.value(keepOption)),
+                    qPrintable(uploaded));
+    }
     for (const QString& database : {uploaded, copied, copiedAll})
-        BenchServer::Admin(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+        if (!keep || database != uploaded)
+            BenchServer::Admin(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
     return status;
 }
