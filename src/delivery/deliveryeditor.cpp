@@ -420,9 +420,7 @@ bool DeliveryEditor::saveNew()
     // next free one of the scheme; that is decided inside the saving transaction.
     QString error, warning;
     const QString shown = note.deliveryNo;
-    sgSelectProduct->catalog().beginOtherWrite();
     const bool saved = NoteStore::SaveNewNote(&note, &error, &warning);
-    sgSelectProduct->catalog().endOtherWrite();
     if (!saved) {
         GlobalHelper::ShowInfo(error);
         return false;
@@ -466,9 +464,7 @@ bool DeliveryEditor::saveOpened()
         GlobalHelper::ShowInfo(error);
         return false;
     }
-    sgSelectProduct->catalog().beginOtherWrite();
     const bool saved = NoteStore::SaveOpenedNote(m_openedNo, note, MyHelper::CurrentPower, &error);
-    sgSelectProduct->catalog().endOtherWrite();
     if (!saved) {
         GlobalHelper::ShowInfo(error);
         return false;

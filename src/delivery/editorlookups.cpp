@@ -211,23 +211,6 @@ void ProductCatalog::refresh()
     startLoad(signature);
 }
 
-void ProductCatalog::beginOtherWrite()
-{
-    adoptLanded();
-    qint64 now[3];
-    m_freshBeforeWrite = m_snapshot && !isLoading() && readSignature(now) && std::equal(now, now + 3, m_snapshot->signature);
-}
-
-void ProductCatalog::endOtherWrite()
-{
-    if (m_freshBeforeWrite) {
-        auto moved = std::make_shared<Snapshot>(*m_snapshot);
-        readSignature(moved->signature);
-        m_snapshot = moved;
-    }
-    m_freshBeforeWrite = false;
-}
-
 QVector<QStringList> ProductCatalog::search(const QString& text)
 {
     adoptLanded();

@@ -36,11 +36,6 @@ public:
     void waitForLoad();
     bool isLoading() const;
 
-    // Around writes that leave the products alone (a note stored): what was read stays
-    // good, so the next opening does not read fifty thousand products again.
-    void beginOtherWrite();
-    void endOtherWrite();
-
     // Runs on the window's thread when a background reading has landed.
     void setOnLoaded(std::function<void()> handler);
 
@@ -53,7 +48,6 @@ private:
     bool readNewer(qint64 afterId, const qint64 (&signature)[3]);
 
     std::shared_ptr<const Snapshot> m_snapshot;
-    bool m_freshBeforeWrite = false;
 
     // The background reading and what it hands over.
     struct Loader;

@@ -7,6 +7,7 @@
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
 #include "delivery/deliveryeditor.h"
+#include "delivery/editorlookups.h"
 #include "delivery/linesgrid.h"
 #include "delivery/notelinesmodel.h"
 #include "delivery/notestore.h"
@@ -282,6 +283,25 @@ private Q_SLOTS:
 
     // Customers added elsewhere appear in the editor's box when it is entered or
     // opened, without 刷新, and what was typed stays.
+    // The products read for the picker stay when notes are saved (no product written),
+    // and are read again when this program writes a product in place.
+    void productsReadOnceAcrossNotes()
+    {
+        QVERIFY(ADOHelper::ExecInsert("insert into tb_Product(Code, Name, Unit, Price, Remark) values('LS01', ?, '个', 1.5, '')",
+                                      {kBolt}));
+        ProductCatalog catalog;
+        catalog.preload();
+        catalog.waitForLoad();
+        QCOMPARE(catalog.search(QString()).size(), 1);
+        storeNote(QStringLiteral("N1"), QStringLiteral("华兴五金"), QStringLiteral("2024-05-24"), {{kBolt, "1.50"}});
+        catalog.refresh();
+        QVERIFY(!catalog.isLoading());
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("update tb_Product set Price = 1.75 where Code = 'LS01'"), {}));
+        catalog.refresh();
+        catalog.waitForLoad();
+        QCOMPARE(catalog.search(QStringLiteral("LS01")).value(0).value(3), QStringLiteral("1.75"));
+    }
+
     void customerBoxPicksUpNewCustomers()
     {
         addCustomer(QStringLiteral("华兴五金"));
