@@ -56,6 +56,11 @@ DeliveryEditor::DeliveryEditor(QWidget* pickerHost, QWidget* parent)
     layout->addWidget(sgAdd, 1);
     layout->addWidget(pnlAddBotton);
 
+    m_pricesReader = std::make_unique<PriceMemory::Reader>([this](const PriceMemory::Prices& prices) {
+        sgSelectProduct->setLastPrices(prices);
+        m_lines->setLastPrices(prices, PriceMemory::WarnPercent());
+    });
+    sgSelectProduct->setBeforeFill([this] { settleLastPrices(); });
     connect(sgAdd, &LinesGrid::recalcNeeded, this, &DeliveryEditor::recalc);
     connect(sgAdd, &LinesGrid::scanned, this, &DeliveryEditor::addScannedProduct);
     connect(sgAdd, &LinesGrid::leaveRequested, this,
@@ -131,6 +136,9 @@ void DeliveryEditor::FormShow()
     markSaved();
 }
 
+// The reader waits for a reading under way; the window's parts it fills go after it.
+DeliveryEditor::~DeliveryEditor() { m_pricesReader.reset(); }
+
 void DeliveryEditor::fetchNextNumber()
 {
     QString number, error;
@@ -174,10 +182,13 @@ void DeliveryEditor::updateLastPrices()
     if (known == m_lastPricesFor)
         return;
     m_lastPricesFor = known;
-    const PriceMemory::Prices prices = PriceMemory::LastPrices(known);
-    sgSelectProduct->setLastPrices(prices);
-    m_lines->setLastPrices(prices, PriceMemory::WarnPercent());
+    // Nothing of the customer before stays shown while the new one's are read.
+    sgSelectProduct->setLastPrices({});
+    m_lines->setLastPrices({}, PriceMemory::WarnPercent());
+    m_pricesReader->request(known);
 }
+
+void DeliveryEditor::settleLastPrices() { m_pricesReader->settle(); }
 
 void DeliveryEditor::imgRefreshCustomerClick() { LoadCustomerNames(); }
 
@@ -254,6 +265,7 @@ void DeliveryEditor::addScannedProduct(const QString& code)
         Q_EMIT notice(QStringLiteral("没有条码或编号为“%1”的产品").arg(code));
         return;
     }
+    settleLastPrices();
     const auto last = m_lines->lastPrices().constFind(PriceMemory::Key(product.name));
     const bool remembered = last != m_lines->lastPrices().constEnd() && PriceMemory::RememberPrices();
     const int row = ScannedProducts::AddLine(*m_lines, product, remembered ? last->price : product.price);

@@ -2,6 +2,7 @@
 #include <QGroupBox>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class LinesGrid;
 class NoteLinesModel;
@@ -17,6 +18,9 @@ class QTimeEdit;
 class QToolButton;
 class TfrmDeliveryNO;
 struct NoteDraft;
+namespace PriceMemory {
+class Reader;
+}
 
 // The note editor of the main window ("送货单编辑"): the header, the fifty lines with
 // the product picker, the totals in figures and capitals, and the three actions: save
@@ -27,6 +31,7 @@ class DeliveryEditor : public QGroupBox
 public:
     // The picker floats over pickerHost (the whole working area), not only this box.
     DeliveryEditor(QWidget* pickerHost, QWidget* parent = nullptr);
+    ~DeliveryEditor() override;
 
     QWidget* pnlAddTop = nullptr;
     QComboBox* cbCustomerName = nullptr;
@@ -75,8 +80,11 @@ public:
     // window, an import, another workstation), keeping what is typed. Run as the box
     // gets the focus or opens, so no timer asks the database.
     void refreshCustomerNames();
-    // Reads the note's customer's last prices when the customer changed to a known one.
+    // Reads the note's customer's last prices when the customer changed to a known one
+    // (off the window's thread; the picker and a scan wait for the reading if it has not
+    // landed yet, settleLastPrices).
     void updateLastPrices();
+    void settleLastPrices();
     void ResetEditor();
     // Whether the editor's current number is stored already (letter case ignored).
     bool DeliveryNOExists() const;
@@ -156,6 +164,7 @@ private:
     CreditCheck m_creditCheck;
     QString m_customerSignature; // of the customer list as loaded
     QString m_lastPricesFor;     // the customer whose last prices are shown
+    std::unique_ptr<PriceMemory::Reader> m_pricesReader; // reads them off the window's thread
     QString m_savedSignature;    // the content as loaded, emptied or stored
     QString m_lastSavedNo;       // set by the save routines for saveByState
 };

@@ -584,6 +584,8 @@ void ProductPicker::setupColumns()
 
 void ProductPicker::FillProductPicker(const QString& text)
 {
+    if (m_beforeFill)
+        m_beforeFill();
     m_text = text;
     QVector<QStringList> rows = m_catalog.search(text);
     if (!m_lastPrices.isEmpty()) {

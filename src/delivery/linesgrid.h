@@ -171,6 +171,8 @@ public:
     QString currentCell(int column) const;
     // The note's customer's last prices, shown in columns 6 and 7 from the next search.
     void setLastPrices(const PriceMemory::Prices& prices);
+    // Run before every filling, so prices still being read land first.
+    void setBeforeFill(std::function<void()> before) { m_beforeFill = std::move(before); }
     // The price a pick of the current row writes: the customer's last price when there
     // is one and prices are remembered (PriceMemory::RememberPrices), else the list price.
     QString pickPrice() const;
@@ -181,4 +183,5 @@ private:
     ProductCatalog m_catalog;
     QString m_text; // what was last searched
     PriceMemory::Prices m_lastPrices;
+    std::function<void()> m_beforeFill;
 };

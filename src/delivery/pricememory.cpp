@@ -5,6 +5,11 @@
 #include "core/lastprices.h"
 #include "core/money.h"
 
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 namespace {
@@ -23,6 +28,88 @@ Prices LastPrices(const QString& customer)
     LastPrices::Read(ADOHelper::Database(), customer, &prices);
     return prices;
 }
+
+struct Reader::Read {
+    QString customer;
+    Prices prices;
+    // Cleared when the reader goes, so a landing still queued finds nobody to tell.
+    std::shared_ptr<Reader*> owner;
+};
+
+Reader::Reader(std::function<void(const Prices&)> onLanded) : m_onLanded(std::move(onLanded)) {}
+
+Reader::~Reader()
+{
+    if (m_read)
+        *m_read->owner = nullptr;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void Reader::request(const QString& customer)
+{
+    m_wanted = customer.trimmed();
+    if (m_thread.joinable()) {
+        m_again = true; // read when the one under way lands
+        return;
+    }
+    start();
+}
+
+void Reader::start()
+{
+    m_again = false;
+    if (m_wanted.isEmpty()) {
+        m_onLanded(Prices());
+        return;
+    }
+    if (m_read)
+        *m_read->owner = nullptr;
+    auto read = std::make_shared<Read>();
+    read->customer = m_wanted;
+    read->owner = std::make_shared<Reader*>(this);
+    m_read = read;
+    m_thread = std::thread([read] {
+        static QAtomicInt counter;
+        const QString name = QStringLiteral("piaobao-prices-%1").arg(counter.fetchAndAddRelaxed(1));
+        QString error;
+        if (ADOHelper::OpenClone(name, &error)) {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            // A failed read shows no last prices; picking and saving go on as before.
+            if (!LastPrices::Read(db, read->customer, &read->prices))
+                read->prices.clear();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        const std::shared_ptr<Reader*> owner = read->owner;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [owner] {
+                if (*owner)
+                    (*owner)->landed(false);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Reader::landed(bool wait)
+{
+    while (m_thread.joinable()) {
+        m_thread.join();
+        const std::shared_ptr<Read> read = m_read;
+        if (!m_again && read && read->customer == m_wanted) {
+            m_onLanded(read->prices);
+            return;
+        }
+        start(); // the customer changed meanwhile
+        if (!wait)
+            return;
+    }
+    if (m_again)
+        start();
+}
+
+void Reader::settle() { landed(true); }
 
 bool RememberPrices() { return IniHelper::ReadInteger(kMain, QStringLiteral("RememberPrices"), 1) != 0; }
 

@@ -3,6 +3,9 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
+#include <memory>
+#include <thread>
 
 // What a customer paid last for each product: shown in the product picker beside the
 // list price, used instead of it when a product is picked, and a quiet mark on a line
@@ -19,6 +22,36 @@ QString Key(const QString& product);
 // the line of the latest note by delivery date, the last such line when a note holds
 // the product twice. Empty for an empty name.
 Prices LastPrices(const QString& customer);
+
+// The same read off the window's thread, on a connection of its own: a busy customer
+// has bought tens of thousands of products, and their reading would stop the window
+// when the customer is picked. The latest request wins; what lands for an earlier one is
+// dropped. onLanded runs on the window's thread with the customer's prices.
+class Reader
+{
+public:
+    explicit Reader(std::function<void(const Prices&)> onLanded);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    // Reads the customer's prices; an empty name lands nothing to read at once.
+    void request(const QString& customer);
+    // Where the prices are needed now (a product picked, a code scanned): waits for the
+    // reading of the latest request and lands it. Nothing to wait for: returns at once.
+    void settle();
+    bool pending() const { return m_thread.joinable() || m_again; }
+
+private:
+    struct Read;
+    void start();
+    void landed(bool wait);
+
+    std::function<void(const Prices&)> m_onLanded;
+    QString m_wanted;
+    std::shared_ptr<Read> m_read;
+    std::thread m_thread;
+    bool m_again = false; // asked for another customer while a reading ran
+};
 
 // Config.ini [Main]: RememberPrices (1: a pick fills the customer's last price; 0: the
 // list price) and PriceWarnPercent (a typed price further than this from the last one

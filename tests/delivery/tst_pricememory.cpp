@@ -268,21 +268,46 @@ private Q_SLOTS:
         QVERIFY(lines->setData(price, QStringLiteral("1.25")));
         QVERIFY(!lines->data(price, NoteLinesModel::PriceWarningRole).toBool());
         QVERIFY(lines->data(price, Qt::ToolTipRole).isNull());
-        // Switching to 华兴 (last 1.50) judges the same line against its price.
+        // Switching to 华兴 (last 1.50) judges the same line against its price, once its
+        // prices, read off the window's thread, have landed.
         QVERIFY(lines->setData(price, QStringLiteral("2.00")));
         e->cbCustomerName->setEditText(QStringLiteral("华兴五金"));
-        QVERIFY(lines->data(price, NoteLinesModel::PriceWarningRole).toBool());
+        QTRY_VERIFY(lines->data(price, NoteLinesModel::PriceWarningRole).toBool());
         QVERIFY(lines->data(price, Qt::ToolTipRole).toString().contains(QStringLiteral("1.50")));
         // A customer not on file: nothing to compare with.
         e->cbCustomerName->setEditText(QStringLiteral("路过的客户"));
         QVERIFY(!lines->data(price, NoteLinesModel::PriceWarningRole).toBool());
         PriceMemory::SetWarnPercent(0);
         e->cbCustomerName->setEditText(QStringLiteral("华兴五金"));
+        e->settleLastPrices();
         QVERIFY(!lines->data(price, NoteLinesModel::PriceWarningRole).toBool());
     }
 
     // Customers added elsewhere appear in the editor's box when it is entered or
     // opened, without 刷新, and what was typed stays.
+    // Read off the window's thread: a reading overtaken by another customer never lands,
+    // a reading lands by itself through the event loop, an empty name at once.
+    void readerLandsTheLatestCustomer()
+    {
+        storeHistory();
+        QStringList landed; // the bolt's last price at each landing
+        PriceMemory::Reader reader([&](const PriceMemory::Prices& prices) {
+            landed << prices.value(PriceMemory::Key(kBolt)).price;
+        });
+        reader.request(QStringLiteral("华兴五金"));
+        reader.request(QStringLiteral("佳美贸易"));
+        reader.settle();
+        QCOMPARE(landed, QStringList{QStringLiteral("1.10")});
+        QVERIFY(!reader.pending());
+        reader.request(QStringLiteral("华兴五金"));
+        QVERIFY(reader.pending());
+        QTRY_COMPARE(landed.size(), 2);
+        QCOMPARE(landed.last(), QStringLiteral("1.50"));
+        reader.request(QString());
+        QCOMPARE(landed.size(), 3);
+        QCOMPARE(landed.last(), QString());
+    }
+
     // The products read for the picker stay when notes are saved (no product written),
     // and are read again when this program writes a product in place.
     void productsReadOnceAcrossNotes()
