@@ -87,7 +87,10 @@ int main(int argc, char* argv[])
                                         QStringLiteral("Keep the uploaded database and write a Data folder naming it"
                                                        " here, for the other benchmarks on a server."),
                                         QStringLiteral("DIR"));
-    parser.addOptions({pgOption, notesOption, dataOption, keepOption});
+    const QCommandLineOption uploadOnlyOption(QStringLiteral("upload-only"),
+                                              QStringLiteral("Only the upload, no psql floor (with --keep: a server"
+                                                             " copy of a large folder for the other benchmarks)."));
+    parser.addOptions({pgOption, notesOption, dataOption, keepOption, uploadOnlyOption});
     parser.process(app);
     ADOHelper::SetErrorReporter([](const QString& r) { std::fprintf(stderr, "%s\n", qPrintable(r)); });
     const BenchServer::Server server = BenchServer::Read(parser.value(pgOption));
@@ -112,7 +115,10 @@ int main(int argc, char* argv[])
     QString error;
     // Both databases are set up before anything is timed; the folder keeps its file and
     // only names the first one.
+    const bool uploadOnly = parser.isSet(uploadOnlyOption);
     for (const QString& database : {uploaded, copied, copiedAll}) {
+        if (uploadOnly && database != uploaded)
+            continue;
         const QString setup = temp.filePath(database);
         if (!BenchServer::Admin(server, QStringLiteral("CREATE DATABASE ") + database)) {
             return 1;
@@ -147,7 +153,9 @@ int main(int argc, char* argv[])
             ADOHelper::Close();
         }
     }
-    if (status == 0) {
+    if (status == 0 && uploadOnly)
+        std::printf("upload (--upload-to-server)                         %7.2f s\n", uploadSeconds);
+    if (status == 0 && !uploadOnly) {
         // The rows the upload sent, read back from the server in text format, go into
         // another database by psql in one transaction as the same account: once the
         // folder's own tables, once with the search texts and last prices the upload
