@@ -107,37 +107,62 @@ bool Release(QSqlDatabase db, const QString& deliveryNo, Held* held, QString* er
 
 bool Refill(QSqlDatabase db, const Held& held, QString* error)
 {
-    // Not forward only: the notes stay read while their lines are (a server runs one
-    // statement at a time on a connection, and a forward-only read holds it).
-    QSqlQuery notes(db), lines(db), write(db);
-    if (!notes.prepare(QStringLiteral("select DeliveryNO, ID, DeliveryDate from tb_DeliveryMain"
-                                      " where CustomerName = ? and Voided = 0 order by DeliveryDate desc, ID desc"))
+    // Newest note first, a few at a time: usually the next note or two hold every product
+    // wanted, and the busiest customer has tens of thousands of notes that must not all
+    // come over (the reading is not forward only, so each batch is read whole: a server
+    // runs one statement at a time on a connection, and the lines are read in between).
+    constexpr int kBatch = 16;
+    const QString select = QStringLiteral("select DeliveryNO, ID, DeliveryDate from tb_DeliveryMain"
+                                          " where CustomerName = ? and Voided = 0%1"
+                                          " order by DeliveryDate desc, ID desc limit %2");
+    QSqlQuery newest(db), older(db), lines(db), write(db);
+    if (!newest.prepare(select.arg(QString()).arg(kBatch))
+        || !older.prepare(select.arg(QStringLiteral(" and (DeliveryDate < ? or (DeliveryDate = ? and ID < ?))")).arg(kBatch))
         || !lines.prepare(kLinesOfNote) || !write.prepare(kUpsert))
-        return fail(notes.lastError().isValid() ? notes : lines.lastError().isValid() ? lines : write, error);
+        return fail(newest.lastError().isValid()  ? newest
+                    : older.lastError().isValid() ? older
+                    : lines.lastError().isValid() ? lines
+                                                  : write,
+                    error);
     for (auto it = held.begin(); it != held.end(); ++it) {
-        // Newest note first, until every product has found its line: usually the next
-        // note or two.
         QSet<QString> wanted = it.value();
         QVector<std::pair<QString, QVariant>> read;
-        notes.bindValue(0, it.key());
-        if (!notes.exec())
-            return fail(notes, error);
-        while (!wanted.isEmpty() && notes.next()) {
-            const QString number = notes.value(0).toString();
-            const Row base{QString(), notes.value(2).toString(), notes.value(1).toLongLong()};
-            if (!noteLines(lines, number, &read, error))
-                return false;
-            for (const auto& [product, price] : read) {
-                const QString key = Key(product);
-                if (!wanted.remove(key))
-                    continue;
-                Row row = base;
-                row.price = Money::TwoDecimals(price);
-                if (!upsert(write, it.key(), key, row, error))
-                    return false;
+        QString beforeDate;
+        qint64 beforeId = 0;
+        bool first = true, more = true;
+        while (!wanted.isEmpty() && more) {
+            QSqlQuery& notes = first ? newest : older;
+            notes.bindValue(0, it.key());
+            if (!first) {
+                notes.bindValue(1, beforeDate);
+                notes.bindValue(2, beforeDate);
+                notes.bindValue(3, beforeId);
             }
+            first = false;
+            if (!notes.exec())
+                return fail(notes, error);
+            int rows = 0;
+            while (!wanted.isEmpty() && notes.next()) {
+                ++rows;
+                const QString number = notes.value(0).toString();
+                const Row base{QString(), notes.value(2).toString(), notes.value(1).toLongLong()};
+                beforeDate = base.date;
+                beforeId = base.noteId;
+                if (!noteLines(lines, number, &read, error))
+                    return false;
+                for (const auto& [product, price] : read) {
+                    const QString key = Key(product);
+                    if (!wanted.remove(key))
+                        continue;
+                    Row row = base;
+                    row.price = Money::TwoDecimals(price);
+                    if (!upsert(write, it.key(), key, row, error))
+                        return false;
+                }
+            }
+            more = rows == kBatch;
+            notes.finish();
         }
-        notes.finish();
     }
     return true;
 }

@@ -161,7 +161,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("step");
         for (const char* step : {"new note", "void the latest", "void and restore", "delete the latest",
                                  "delete all of one customer", "change a price", "move to another customer",
-                                 "date moved back", "product renamed"})
+                                 "date moved back", "product renamed", "void the latest, the one before far back"})
             QTest::newRow(step) << QString::fromLatin1(step);
     }
     void keptWithEveryWriter()
@@ -189,6 +189,14 @@ private Q_SLOTS:
             changeNote("N2", [](Note& n) { n.deliveryDate = n.deliveryDate.addMonths(-3); });
         else if (step == "product renamed")
             changeNote("N2", [](Note& n) { n.lines[1].product = QStringLiteral("弹簧垫片"); });
+        else if (step == "void the latest, the one before far back") {
+            // More notes without the bolt than are read at a time stand between.
+            for (int i = 0; i < 40; ++i)
+                storeNote(QStringLiteral("W%1").arg(i), QStringLiteral("华兴五金"),
+                          QDate(2024, 6, 1).addDays(i).toString(Qt::ISODate), {{kWasher, "0.09"}});
+            storeNote("B1", QStringLiteral("华兴五金"), "2024-08-01", {{kBolt, "9.99"}});
+            QVERIFY2(NoteStore::VoidNote("B1", admin, &error), qPrintable(error));
+        }
         if (QTest::currentTestFailed())
             return;
         const QStringList customers{QStringLiteral("华兴五金"), QStringLiteral("佳美贸易")};
