@@ -199,8 +199,16 @@ QString whereRange(const Window& w, QVariantList* params)
             *params << w.patterns.at(i);
             alternatives << QStringLiteral("(%1)").arg(tests.join(QStringLiteral(" and ")));
         }
-        conditions << QStringLiteral("ID in (select NoteID from tb_NoteSearch where %1)")
-                          .arg(alternatives.join(QStringLiteral(" or ")));
+        // Within a range of dates the range's notes come first (the date index) and each
+        // one's text is looked up by its key: a few months of a million notes are a few
+        // thousand texts. Without a range, one pass over all the texts.
+        if (w.ranged)
+            conditions << QStringLiteral("exists (select 1 from tb_NoteSearch s where s.NoteID = tb_DeliveryMain.ID"
+                                         " and (%1))")
+                              .arg(alternatives.join(QStringLiteral(" or ")));
+        else
+            conditions << QStringLiteral("ID in (select NoteID from tb_NoteSearch where %1)")
+                              .arg(alternatives.join(QStringLiteral(" or ")));
     }
     return conditions.join(QStringLiteral(" and "));
 }
