@@ -5,6 +5,7 @@
 #       Windows prefix that later runs reuse (each library once, marked by a stamp),
 #   (c) the program itself into build-win/ of the source tree.
 # Usage: scripts/windows/build.sh [deps|libs|app|all]   (default: all)
+#        scripts/windows/build.sh wine                   (runs the program under Wine)
 #        scripts/windows/build.sh lib NAME...            (only those libraries)
 # Environment: PIAOBAO_WIN_PREFIX (default /var/cache/piaobao-win),
 #              PIAOBAO_WIN_WORK (sources and build trees, default $PREFIX-work),
@@ -82,7 +83,11 @@ unpack() {
 
 # A library is rebuilt when its recipe (the function's text), the toolchain file or
 # SCRIPT_VERSION changed since the stamp was written.
-recipe_id() { { echo "$SCRIPT_VERSION"; declare -f "build_$1"; cat "$TOOLCHAIN"; [ "$1" != iconv ] || cat "$HERE"/iconv/*; } | sha1sum | cut -c1-16; }
+recipe_id() {
+    { echo "$SCRIPT_VERSION"; declare -f "build_$1"; cat "$TOOLCHAIN"
+      ! declare -f "build_$1" | grep -q flatten_pc || declare -f flatten_pc
+      [ "$1" != iconv ] || cat "$HERE"/iconv/*
+      [ "$1" != simpleini ] || cat "$HERE/simpleini-instances.cpp"; } | sha1sum | cut -c1-16; }
 
 stage() {
     local lib=$1 stamp=$PREFIX/stamps/$1.done id t0
@@ -107,10 +112,12 @@ stage() {
 
 # Static libraries only: every .pc file lists what its library itself needs in Libs,
 # so that a plain `pkg-config --libs` links the whole chain.
+# The thread library goes too: CMake would resolve -lpthread to winpthread's import
+# library, clashing with the static one the compiler links for -static.
 flatten_pc() {
     local pc=$1 priv
     priv=$(sed -n 's/^Libs.private://p' "$pc" | tr '\n' ' ')
-    sed -i -e '/^Libs.private:/d' -e "s|^Libs:\(.*\)|Libs:\1 $priv|" "$pc"
+    sed -i -e '/^Libs.private:/d' -e "s|^Libs:\(.*\)|Libs:\1 $priv|" -e '/^Libs:/s/ -l\?pthread\b//g' "$pc"
 }
 
 # Some Debian sources carry no generated configure script.
@@ -226,6 +233,11 @@ build_libxlsxwriter() {
     s=$(unpack libxlsxwriter)
     b=$WORK/build/libxlsxwriter
     rm -rf "$b"
+    # Its Windows file opening (UTF-8 names through the wide-character calls) is left out
+    # for MinGW, where plain fopen() reads names in the ANSI code page: Chinese file
+    # names fail. Taken in, with minizip's Windows file functions it needs.
+    perl -0pi -e 's/#ifdef __MINGW32__\n#undef _WIN32\n#endif\n//' "$s/src/utility.c" "$s/src/packager.c"
+    perl -0pi -e 's/if\(MSVC\)(\s+list\(APPEND LXW_SOURCES third_party\/minizip\/iowin32.c\))/if(WIN32)$1/' "$s/CMakeLists.txt"
     $NICE cmake -S "$s" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DZLIB_ROOT="$PREFIX" -DUSE_STATIC_MSVC_RUNTIME=OFF
     $NICE ninja -C "$b" -j"$JOBS"
@@ -280,11 +292,18 @@ build_simpleini() {
         (cd "$d" && apt-get download -qq libsimpleini-dev && dpkg-deb -x libsimpleini-dev_*.deb x)
         install -m644 "$d/x/usr/include/SimpleIni.h" "$PREFIX/include/"
     fi
+    # Debian's header keeps the implementation apart: compiled once into a library.
+    local b=$WORK/build/simpleini
+    rm -rf "$b" && mkdir -p "$b"
+    $NICE $HOST-g++-posix -O2 -std=gnu++17 -I"$PREFIX/include" -c "$HERE/simpleini-instances.cpp" -o "$b/simpleini.o"
+    $HOST-ar rcs "$b/libsimpleini.a" "$b/simpleini.o"
+    install -m644 "$b/libsimpleini.a" "$PREFIX/lib/"
     cat >"$PREFIX/lib/pkgconfig/simpleini.pc" <<EOF
 prefix=$PREFIX
 Name: simpleini
 Description: Cross-platform C++ library providing a simple API to read and write INI-style configuration files
 Version: 4.19
+Libs: -L\${prefix}/lib -lsimpleini
 Cflags: -I\${prefix}/include
 EOF
 }
@@ -336,8 +355,10 @@ libs() {
     stage freexl
     stage simpleini
     stage qtbase
-    stage qtsvg
-    stage qtcharts
+    # The archive may not serve these two sources: the program then goes without SVG
+    # icons and without charts (see app below), so their failure stops nothing.
+    stage qtsvg || say "qtsvg: left out"
+    stage qtcharts || say "qtcharts: left out"
 }
 
 # --- (c) the program ------------------------------------------------------------------
@@ -360,11 +381,28 @@ app() {
     say "program: done in $(($(date +%s) - t0)) s"
 }
 
+# --- (d) the program under Wine: its version, a new note, that note as a PDF ------------
+# Wine has no Chinese fonts: the program takes Debian's AR PL fonts from PIAOBAO_FONT_DIR.
+wine_check() {
+    local exe=$APPBUILD/src/app/piaobao.exe run=$WORK/wine-check w
+    rm -rf "$run" && mkdir -p "$run/data"
+    export WINEPREFIX=${WINEPREFIX:-$WORK/wineprefix} WINEDEBUG=${WINEDEBUG:--all}
+    [ -d "$WINEPREFIX/drive_c" ] || xvfb-run -a wine wineboot -i >>"$LOG" 2>&1
+    printf '%s\n' '{"customer":"上海甲乙贸易有限公司","lines":[{"product":"不锈钢螺丝","quantity":"20","price":"1.50"},{"product":"铜垫片","quantity":"100","price":"0.35"}]}' >"$run/note.json"
+    w="Z:${run//\//\\}"
+    wine "$exe" --version
+    wine "$exe" --data "$w\\data" --new-note "$w\\note.json"
+    PIAOBAO_FONT_DIR='Z:\usr\share\fonts\truetype\arphic' \
+        wine "$exe" --data "$w\\data" --export-pdf 0000001 --template '二等分（固定行数）' --out "$w\\note.pdf"
+    pdftotext -layout "$run/note.pdf" -
+}
+
 case ${1:-all} in
     deps) deps ;;
     libs) libs ;;
     lib) shift; for l in "$@"; do stage "$l"; done ;;
     app) app ;;
+    wine) wine_check ;;
     all) deps && libs && app ;;
-    *) echo "usage: $0 [deps|libs|app|all]" >&2; exit 2 ;;
+    *) echo "usage: $0 [deps|libs|app|all|wine|lib NAME...]" >&2; exit 2 ;;
 esac
