@@ -345,16 +345,16 @@ build_qtsvg() { qt_module qt6-svg; }
 build_qtcharts() { qt_module qt6-charts; }
 
 libs() {
-    stage zlib
-    stage sqlite3
-    stage libpq
-    stage libsodium
-    stage qrencode
-    stage libxlsxwriter
-    stage iconv
-    stage freexl
-    stage simpleini
-    stage qtbase
+    stage zlib || return 1
+    stage sqlite3 || return 1
+    stage libpq || return 1
+    stage libsodium || return 1
+    stage qrencode || return 1
+    stage libxlsxwriter || return 1
+    stage iconv || return 1
+    stage freexl || return 1
+    stage simpleini || return 1
+    stage qtbase || return 1
     # The archive may not serve these two sources: the program then goes without SVG
     # icons and without charts (see app below), so their failure stops nothing.
     stage qtsvg || say "qtsvg: left out"
@@ -403,6 +403,6 @@ case ${1:-all} in
     lib) shift; for l in "$@"; do stage "$l"; done ;;
     app) app ;;
     wine) wine_check ;;
-    all) deps && libs && app ;;
+    all) deps; libs; app ;;
     *) echo "usage: $0 [deps|libs|app|all|wine|lib NAME...]" >&2; exit 2 ;;
 esac
