@@ -13,6 +13,7 @@
 #include "receivables/statementprint.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QDir>
@@ -22,6 +23,29 @@
 #include <QTranslator>
 
 namespace {
+#ifdef Q_OS_WIN
+// Windows brings its own Chinese fonts (宋体, 微软雅黑). Font files in a "fonts" folder
+// beside the program, or in the folder PIAOBAO_FONT_DIR names, are added on top: a
+// machine without Chinese fonts prints with those, and the substitutions find them.
+void addFontFolders()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QStringList folders{QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fonts"))};
+    const QString named = qEnvironmentVariable("PIAOBAO_FONT_DIR");
+    if (!named.isEmpty())
+        folders.append(named);
+    const QStringList patterns{QStringLiteral("*.ttf"), QStringLiteral("*.ttc"), QStringLiteral("*.otf")};
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        for (const QString& file : dir.entryList(patterns, QDir::Files, QDir::Name))
+            QFontDatabase::addApplicationFont(dir.filePath(file));
+    }
+}
+#endif
+
 QString firstInstalled(const QStringList& families)
 {
     const QStringList installed = QFontDatabase::families();
@@ -44,6 +68,9 @@ void InstallLanguage(QApplication& app)
 
 void InstallPrintFonts()
 {
+#ifdef Q_OS_WIN
+    addFontFolders();
+#endif
     // Template fonts print with installed stand-ins.
     Report::InstallFontSubstitutions();
     // Paper goes through each printer's stored offsets.

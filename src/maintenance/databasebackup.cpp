@@ -14,8 +14,12 @@
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <sys/stat.h>
 #include <time.h>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -47,6 +51,23 @@ struct FileStamp {
     timespec modified{};
 };
 
+#ifdef Q_OS_WIN
+// Windows keeps a file's time in 100-nanosecond steps since 1601 (stat() has whole
+// seconds only); told here from 1970, as the coarse clock below counts.
+bool stampOf(const QString& file, FileStamp* stamp)
+{
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(file).utf16()),
+                              GetFileExInfoStandard, &info))
+        return false;
+    stamp->size = (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    const quint64 since1601 = (quint64(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    const quint64 since1970 = since1601 - 116444736000000000ULL;
+    stamp->modified.tv_sec = time_t(since1970 / 10000000);
+    stamp->modified.tv_nsec = long(since1970 % 10000000) * 100;
+    return true;
+}
+#else
 bool stampOf(const QString& file, FileStamp* stamp)
 {
     struct stat info {};
@@ -56,6 +77,7 @@ bool stampOf(const QString& file, FileStamp* stamp)
     stamp->modified = info.st_mtim;
     return true;
 }
+#endif
 
 QByteArray head(const QString& file, int bytes)
 {

@@ -1,6 +1,7 @@
 #include "masterdata/importtemplates.h"
 
 #include "core/datafolder.h"
+#include "core/workbookname.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ bool writeTemplate(const QString& path, const QStringList& titles, const QList<d
     FileReplace::Staged staged(path);
     if (!staged.Reserve())
         return false;
-    const QByteArray name = QFile::encodeName(staged.TempPath());
+    const QByteArray name = WorkbookFileName(staged.TempPath());
     lxw_workbook* workbook = workbook_new(name.constData());
     if (!workbook)
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/datafolder.h"
+#include "core/workbookname.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,7 @@ bool Export(Kind kind, const QString& file, int* rows, QString* error)
     QString why;
     if (!staged.Reserve(&why))
         return fail(why);
-    lxw_workbook* workbook = workbook_new(QFile::encodeName(staged.TempPath()).constData());
+    lxw_workbook* workbook = workbook_new(WorkbookFileName(staged.TempPath()).constData());
     if (!workbook)
         return fail(QStringLiteral("无法创建工作簿"));
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, layout.sheet.toUtf8().constData());

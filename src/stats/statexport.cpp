@@ -1,6 +1,7 @@
 #include "stats/statexport.h"
 
 #include "core/datafolder.h"
+#include "core/workbookname.h"
 #include "stats/xlsxnumbers.h"
 
 #include <QDateTime>
@@ -14,17 +15,6 @@
 namespace {
 
 QByteArray utf8(const QString& text) { return text.toUtf8(); }
-
-// The name libxlsxwriter opens: it takes UTF-8 on Windows (and turns it into the wide
-// name there), the file system's encoding elsewhere.
-QByteArray workbookName(const QString& path)
-{
-#ifdef Q_OS_WIN
-    return path.toUtf8();
-#else
-    return QFile::encodeName(path);
-#endif
-}
 
 // The exact decimal of a money text, rounded half away from zero to the fen, as the
 // nearest double: "93.09999999999999" and "93.1" both give 93.1. False for no decimal.
@@ -221,7 +211,7 @@ bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error
     const QString tempPath = temp.fileName();
     temp.close();
 
-    lxw_workbook* workbook = workbook_new(workbookName(tempPath).constData());
+    lxw_workbook* workbook = workbook_new(WorkbookFileName(tempPath).constData());
     if (!workbook)
         return fail(QStringLiteral("无法创建工作簿。"));
     const QByteArray sheetName = utf8(table.sheetName.isEmpty() ? QStringLiteral("Sheet1") : table.sheetName.left(31));

@@ -9,7 +9,9 @@
 #include "stats/statexportprompt.h"
 #include "stats/statsettings.h"
 
+#ifndef PIAOBAO_NO_CHARTS
 #include <QChartView>
+#endif
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,9 +50,15 @@ StatWindowBase::StatWindowBase(const QString& objectName, const QString& title, 
     gbResult = new QGroupBox(QStringLiteral("统计结果"), this);
     gbResult->setObjectName(QStringLiteral("gbResult"));
     stkResult = new QStackedWidget(gbResult);
+#ifdef PIAOBAO_NO_CHARTS
+    dbcht1 = new QLabel(QStringLiteral("此版本不能画图表，请选择“数值显示”。"));
+    dbcht1->setAlignment(Qt::AlignCenter);
+    dbcht1->setObjectName(QStringLiteral("dbcht1"));
+#else
     dbcht1 = new QChartView;
     dbcht1->setObjectName(QStringLiteral("dbcht1"));
     dbcht1->setRenderHint(QPainter::Antialiasing);
+#endif
     stkResult->addWidget(dbcht1);
     lblSummary = new QLabel(gbResult);
     lblSummary->setObjectName(QStringLiteral("lblSummary"));
@@ -144,10 +152,12 @@ void StatWindowBase::showStyle(int style)
 
 void StatWindowBase::drawChart()
 {
+#ifndef PIAOBAO_NO_CHARTS
     StatChartBuilder::ChartRequest request;
     request.style = gbCondition->showStyle();
     fillChart(&request);
     StatChartBuilder::Show(dbcht1, request);
+#endif
 }
 
 void StatWindowBase::btnExportExcelClick()

@@ -23,6 +23,12 @@ class QToolButton;
 class QVBoxLayout;
 class StatConnection;
 class StatCriteriaPanel;
+#ifdef PIAOBAO_NO_CHARTS
+// Built without Qt Charts: the chart page only says that there is no chart.
+using StatChartView = QLabel;
+#else
+using StatChartView = QChartView;
+#endif
 namespace StatChartBuilder {
 struct ChartRequest;
 }
@@ -57,7 +63,7 @@ public:
     QSplitter* splitter = nullptr;
     QGroupBox* gbResult = nullptr;
     QStackedWidget* stkResult = nullptr;
-    QChartView* dbcht1 = nullptr;
+    StatChartView* dbcht1 = nullptr;
     QLabel* lblSummary = nullptr;
 
 public Q_SLOTS:

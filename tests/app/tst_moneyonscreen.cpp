@@ -9,8 +9,10 @@
 #include "receivables/receivableswindows.h"
 #include "stats/statchartbuilder.h"
 
+#ifndef PIAOBAO_NO_CHARTS
 #include <QCategoryAxis>
 #include <QChart>
+#endif
 #include <QTest>
 
 class TestMoneyOnScreen : public QObject
@@ -37,12 +39,19 @@ private Q_SLOTS:
         QFETCH(double, step);
         QFETCH(double, largest);
         QFETCH(QString, label);
+#ifdef PIAOBAO_NO_CHARTS
+        QSKIP("built without Qt Charts");
+#else
         QCOMPARE(StatChartBuilder::AxisLabel(yuan, step, largest), label);
+#endif
     }
 
     // A chart of three thousand million yuan labels its amount axis in 亿.
     void chartAxisInYi()
     {
+#ifdef PIAOBAO_NO_CHARTS
+        QSKIP("built without Qt Charts");
+#else
         StatChartBuilder::ChartRequest request;
         request.style = 1;
         request.title = QStringLiteral("送货统计");
@@ -54,6 +63,7 @@ private Q_SLOTS:
         QVERIFY2(labels.contains(QStringLiteral("30亿")), qPrintable(labels.join(QLatin1Char(' '))));
         for (const QString& l : labels)
             QVERIFY2(!l.contains(QStringLiteral("000")), qPrintable(l));
+#endif
     }
 
     // 产品信息 and 客户余额 show money as money; the product's price still goes into the
