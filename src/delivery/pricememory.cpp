@@ -8,7 +8,6 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
