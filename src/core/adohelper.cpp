@@ -1,5 +1,7 @@
 #include "core/adohelper.h"
 
+#include <QAtomicInt>
+
 #include "core/storage.h"
 #include "core/datafolder.h"
 #include "core/instancelock.h"
@@ -342,6 +344,21 @@ bool OpenClone(const QString& name, QString* error)
     if (error)
         *error = sqlErrorMessage(db.lastError());
     return false;
+}
+
+bool ReadAside(const char* purpose, const std::function<bool(QSqlDatabase db, QString* error)>& work, QString* error)
+{
+    static QAtomicInt counter;
+    const QString name =
+        QStringLiteral("piaobao-%1-%2").arg(QLatin1String(purpose)).arg(counter.fetchAndAddRelaxed(1));
+    bool ok = false;
+    if (OpenClone(name, error)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        ok = work(db, error);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
 }
 
 bool DatabaseFileIsOurs()

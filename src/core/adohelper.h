@@ -41,6 +41,10 @@ QString ConnectionName();
 // window's connection (QSqlDatabase::cloneDatabase, then opened). Remove it with
 // QSqlDatabase::removeDatabase once every handle is gone.
 bool OpenClone(const QString& name, QString* error);
+// Runs work on a clone of its own, opened, closed and removed here, for a reading on
+// another thread ("purpose" names the connection). False when the clone could not be
+// opened (*error says why) or when work gave false.
+bool ReadAside(const char* purpose, const std::function<bool(QSqlDatabase db, QString* error)>& work, QString* error);
 // The embedded database file is the one this process opened: another copy's restore,
 // or anyone else, may have replaced it. Writing on would go into a file nobody reads
 // any more, so every write refuses then. Always true on a server.

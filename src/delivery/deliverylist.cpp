@@ -176,17 +176,11 @@ void DeliveryList::startSum()
     const NoteList::Window window = m_model->window();
     QPointer<DeliveryList> self(this);
     m_sumThread = std::thread([self, window, serial]() {
-        static QAtomicInt counter;
-        const QString name = QStringLiteral("piaobao-sum-%1").arg(counter.fetchAndAddRelaxed(1));
         QString error;
         qint64 fen = 0;
-        bool ok = false;
-        if (ADOHelper::OpenClone(name, &error)) {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            ok = NoteList::SumOfTotalsOn(db, window, &fen, &error);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        const bool ok = ADOHelper::ReadAside(
+            "sum", [&](QSqlDatabase db, QString* why) { return NoteList::SumOfTotalsOn(db, window, &fen, why); },
+            &error);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, serial, fen, ok] {
@@ -259,16 +253,9 @@ void DeliveryList::startSearch()
     NoteList::Window window = NoteList::MakeWindow(filter, m_model->window().sortColumn, m_model->window().descending);
     QPointer<DeliveryList> self(this);
     m_searchThread = std::thread([self, window, filter, generation]() mutable {
-        static QAtomicInt counter;
-        const QString name = QStringLiteral("piaobao-search-%1").arg(counter.fetchAndAddRelaxed(1));
         QString error;
-        bool ok = false;
-        if (ADOHelper::OpenClone(name, &error)) {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            ok = NoteList::ReadFoundOn(db, &window, &error);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        const bool ok = ADOHelper::ReadAside(
+            "search", [&](QSqlDatabase db, QString* why) { return NoteList::ReadFoundOn(db, &window, why); }, &error);
         // self is only looked at on the window's thread.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -6,7 +6,6 @@
 #include "delivery/notelinesmodel.h"
 #include "delivery/pricememory.h"
 
-#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QSqlDatabase>
@@ -107,23 +106,20 @@ void ProductCatalog::startLoad(const qint64 (&signature)[3])
     std::array<qint64, 3> taken{signature[0], signature[1], signature[2]};
     QObject* receiver = QCoreApplication::instance();
     loader->thread = std::thread([loader, taken, receiver] {
-        static QAtomicInt counter;
-        const QString name = QStringLiteral("piaobao-catalog-%1").arg(counter.fetchAndAddRelaxed(1));
         auto snapshot = std::make_shared<Snapshot>();
         std::copy(taken.begin(), taken.end(), snapshot->signature);
-        bool ok = false;
         QString error;
-        if (ADOHelper::OpenClone(name, &error)) {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            ok = query.exec(kProducts + QStringLiteral(" order by ID desc "));
-            if (ok)
+        const bool ok = ADOHelper::ReadAside(
+            "catalog",
+            [&](QSqlDatabase db, QString*) {
+                QSqlQuery query(db);
+                query.setForwardOnly(true);
+                if (!query.exec(kProducts + QStringLiteral(" order by ID desc ")))
+                    return false;
                 snapshot->append(query);
-            query.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+                return true;
+            },
+            &error);
         {
             std::lock_guard<std::mutex> lock(loader->mutex);
             if (ok)

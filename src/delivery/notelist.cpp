@@ -276,16 +276,6 @@ bool ReadFound(Window* window)
     return false;
 }
 
-namespace {
-// A whole number of fen as the engine returns it (an integer, or a numeric on a server).
-qint64 fenValue(const QVariant& value)
-{
-    bool whole = false;
-    const qint64 fen = value.toString().toLongLong(&whole);
-    return whole ? fen : qRound64(value.toDouble());
-}
-} // namespace
-
 bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error)
 {
     window->found = false;
@@ -312,7 +302,7 @@ bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error)
     while (query.next()) {
         ids.append(query.value(0).toLongLong());
         if (query.value(1).toInt() == 0)
-            sum += fenValue(query.value(2));
+            sum += FenOf(query.value(2));
     }
     window->ids = ids;
     window->foundSumFen = sum;
@@ -592,7 +582,7 @@ bool SumOfTotals(const Window& window, qint64* fen)
     if (!ADOHelper::GetQuery(query, sumStatement(window, &params), params))
         return false;
     if (query.isValid())
-        *fen = fenValue(query.value(0));
+        *fen = FenOf(query.value(0));
     return true;
 }
 
@@ -615,7 +605,7 @@ bool SumOfTotalsOn(QSqlDatabase db, const Window& window, qint64* fen, QString* 
         return false;
     }
     if (query.next())
-        *fen = fenValue(query.value(0));
+        *fen = FenOf(query.value(0));
     return true;
 }
 

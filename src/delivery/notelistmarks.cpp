@@ -9,18 +9,12 @@
 
 namespace NoteList {
 
-namespace {
-
-// A sum of fen as the engine gives it back: a whole real on SQLite, a numeric on a
-// server.
-qint64 fenOf(const QVariant& value)
+qint64 FenOf(const QVariant& value)
 {
     bool ok = false;
     const qint64 whole = value.toString().toLongLong(&ok);
     return ok ? whole : qRound64(value.toDouble());
 }
-
-} // namespace
 
 QString PaidText(Paid paid)
 {
@@ -83,7 +77,7 @@ bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Pai
             continue;
         (*printed)[i] = query.value(5).toInt() != 0;
         if (query.value(3).toInt() == 0)
-            (*paid)[i] = PaidFor(fenOf(query.value(4)), fenOf(query.value(1)), fenOf(query.value(2)));
+            (*paid)[i] = PaidFor(FenOf(query.value(4)), FenOf(query.value(1)), FenOf(query.value(2)));
     }
     return true;
 }

@@ -25,6 +25,10 @@ QString PaidText(Paid paid);
 // and whose own total is `own`.
 Paid PaidFor(qint64 receivedFen, qint64 upToFen, qint64 ownFen);
 
+// A whole number of fen as the engine gives it back: a whole real on SQLite, a numeric
+// on a server.
+qint64 FenOf(const QVariant& value);
+
 // The marks of the notes with these IDs, in their order. False when the read failed
 // (reported).
 bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Paid>* paid);

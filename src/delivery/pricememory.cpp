@@ -5,7 +5,6 @@
 #include "core/lastprices.h"
 #include "core/money.h"
 
-#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QSqlDatabase>
@@ -69,17 +68,12 @@ void Reader::start()
     read->owner = std::make_shared<Reader*>(this);
     m_read = read;
     m_thread = std::thread([read] {
-        static QAtomicInt counter;
-        const QString name = QStringLiteral("piaobao-prices-%1").arg(counter.fetchAndAddRelaxed(1));
         QString error;
-        if (ADOHelper::OpenClone(name, &error)) {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            // A failed read shows no last prices; picking and saving go on as before.
-            if (!LastPrices::Read(db, read->customer, &read->prices))
-                read->prices.clear();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        // A failed read shows no last prices; picking and saving go on as before.
+        if (!ADOHelper::ReadAside(
+                "prices", [&](QSqlDatabase db, QString*) { return LastPrices::Read(db, read->customer, &read->prices); },
+                &error))
+            read->prices.clear();
         const std::shared_ptr<Reader*> owner = read->owner;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
