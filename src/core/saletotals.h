@@ -27,3 +27,23 @@ bool Rebuild(QSqlDatabase db, QString* error);
 bool FillOnce(QSqlDatabase db, QStringList* notes, QString* error);
 
 } // namespace SaleTotals
+
+// What each customer was delivered per month: the summed totals (in fen) and number of
+// the counted (not voided) notes, in tb_CustomerTotal, kept by triggers on the notes as
+// the sales totals are. 已收款 sums a customer's notes up to a listed note: from these
+// the months before it, and the notes of its own month one by one, instead of every
+// note of ten years.
+namespace CustomerTotals {
+
+inline const QString kTable = QStringLiteral("tb_CustomerTotal");
+inline const QString kFilledMark = QStringLiteral("CustomerTotalsFilled");
+
+QStringList Statements(DbEngine::Kind kind);
+bool Rebuild(QSqlDatabase db, QString* error);
+bool FillOnce(QSqlDatabase db, QStringList* notes, QString* error);
+
+// An expression for the sum, in fen, of the counted notes of the customer of the note
+// aliased `note` up to it (delivery date, then ID), its own total included.
+QString RunningSum(DbEngine::Kind kind, const QString& note);
+
+} // namespace CustomerTotals

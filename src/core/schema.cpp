@@ -84,6 +84,8 @@ const char* const kIndexes[] = {
     // rows were written.
     "CREATE INDEX IF NOT EXISTS ix_LastPrice_Read ON tb_LastPrice (CustomerName, ProductKey, Price, DeliveryDate)",
     "CREATE UNIQUE INDEX IF NOT EXISTS ux_SaleTotal ON tb_SaleTotal (Month, CustomerName, Product, ProUnit)",
+    // A customer's months side by side, read up to a month.
+    "CREATE UNIQUE INDEX IF NOT EXISTS ux_CustomerTotal ON tb_CustomerTotal (CustomerName, Month)",
 };
 
 bool run(QSqlDatabase db, const QString& sql, const QVariantList& params, QString* error)
@@ -205,6 +207,10 @@ QVector<Table> Tables()
         {SaleTotals::kTable,
          {text("Month"), text("CustomerName"), text("Product"), text("ProUnit"), Column{QStringLiteral("Quantity"), Column::BigInteger},
           Column{QStringLiteral("Amount"), Column::BigInteger}, Column{QStringLiteral("Lines"), Column::BigInteger}}},
+        // What each customer was delivered per month (CustomerTotals).
+        {CustomerTotals::kTable,
+         {text("CustomerName"), text("Month"), Column{QStringLiteral("Amount"), Column::BigInteger},
+          Column{QStringLiteral("Notes"), Column::BigInteger}}},
     };
     return tables;
 }
@@ -229,7 +235,7 @@ QStringList CreateStatements(DbEngine::Kind kind)
     // The totals follow the notes by the database's own triggers (after their index); a
     // server's are made with its other functions (ServerSetup).
     if (kind == DbEngine::Kind::SQLite)
-        statements << SaleTotals::Statements(kind);
+        statements << SaleTotals::Statements(kind) << CustomerTotals::Statements(kind);
     // The list's order by a column is (column, ID): SQLite's indexes end in the row's
     // key already; a server's need the ID in them, or a jump sorts every note.
     if (kind == DbEngine::Kind::PostgreSQL)
@@ -333,7 +339,7 @@ bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows, QStringList*
     // The last prices are filled after the names are trimmed, so they go by the names
     // the notes keep.
     return NameFold::RunOnce(db, notes, error) && LastPrices::FillOnce(db, notes, error)
-           && SaleTotals::FillOnce(db, notes, error);
+           && SaleTotals::FillOnce(db, notes, error) && CustomerTotals::FillOnce(db, notes, error);
 }
 
 bool CreateTables(QString* error, QStringList* notes)

@@ -11,7 +11,7 @@ QStringList Statements(const QString& definer)
     const QString emptyData = QStringLiteral(
         "  delete from pb_copying where xid < pg_current_xact_id(); "
         "  truncate tb_Customer, tb_Product, tb_ProductUnit, tb_Remark, tb_DeliveryMain, tb_DeliveryDetail, "
-        "    tb_Receipt, tb_NoteLog, tb_NoteSearch, tb_LastPrice, tb_SaleTotal, tb_PrintSetting, pb_fresh, pb_gone; "
+        "    tb_Receipt, tb_NoteLog, tb_NoteSearch, tb_LastPrice, tb_SaleTotal, tb_CustomerTotal, tb_PrintSetting, pb_fresh, pb_gone; "
         "  insert into pb_copying(xid) values (pg_current_xact_id()); ");
     s << QStringLiteral("create or replace function pb_clear_for_restore() returns void") + definer
              + QStringLiteral("begin "

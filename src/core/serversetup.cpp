@@ -320,7 +320,7 @@ QStringList functionStatements(const ServerSetup::Roles& r)
     s << ServerCopy::Statements(definer);
     // Open lists follow every change of the notes and count them by one read; sales are summed as they change.
     s << NoteChannel::ServerStatements() << NoteCount::ServerStatements(ident(r.admin) + QStringLiteral(", ") + ident(r.clerk))
-      << SaleTotals::Statements(DbEngine::Kind::PostgreSQL);
+      << SaleTotals::Statements(DbEngine::Kind::PostgreSQL) << CustomerTotals::Statements(DbEngine::Kind::PostgreSQL);
     return s;
 }
 

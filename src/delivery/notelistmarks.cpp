@@ -1,6 +1,7 @@
 #include "delivery/notelistmarks.h"
 
 #include "core/adohelper.h"
+#include "core/saletotals.h"
 #include "core/storage.h"
 #include "delivery/notestore.h"
 
@@ -46,24 +47,20 @@ bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Pai
         marks << QStringLiteral("?");
         params << id;
     }
-    const QString noteFen = Storage::FenOf(QStringLiteral("n.TotalMoney"), false);
-    // Per note, the customer's notes up to it are a range of the customer index
-    // (CustomerName, DeliveryDate, TotalMoney, Voided) read without the rows; a window
-    // sum over every note of the page's customers sorts them all and costs far more.
+    // Per note, the customer's months before it come from the running totals and the
+    // notes of its own month from the customer index (CustomerName, DeliveryDate, …):
+    // a few hundred entries whatever the history, where summing every earlier note
+    // read a busy customer's ten years for each listed note.
     const QString sql =
         QStringLiteral(
-            "select m.ID,"
-            " (select coalesce(sum(%2), 0) from tb_DeliveryMain n where n.CustomerName = m.CustomerName"
-            "   and n.Voided = 0 and n.DeliveryDate <= m.DeliveryDate"
-            "   and (n.DeliveryDate < m.DeliveryDate or n.ID <= m.ID)),"
-            " %3, m.Voided,"
+            "select m.ID, %2, %3, m.Voided,"
             " (select coalesce(sum(%4), 0) from tb_Receipt r where r.CustomerName = m.CustomerName),"
             " case when exists (select 1 from tb_NoteLog l where l.DeliveryNO = m.DeliveryNO and l.Action = ?"
             "   and coalesce(l.Detail, '') <> ? and l.ID > (select coalesce(max(c.ID), 0) from tb_NoteLog c"
             "   where c.DeliveryNO = m.DeliveryNO and (c.Action = ? or c.Action = ?))) then 1 else 0 end"
             " from tb_DeliveryMain m where m.ID in (%1)")
-            .arg(marks.join(QLatin1Char(',')), noteFen, Storage::FenOf(QStringLiteral("m.TotalMoney"), false),
-                 Storage::FenOf(QStringLiteral("r.Amount"), true));
+            .arg(marks.join(QLatin1Char(',')), CustomerTotals::RunningSum(DbEngine::Current(), QStringLiteral("m")),
+                 Storage::FenOf(QStringLiteral("m.TotalMoney"), false), Storage::FenOf(QStringLiteral("r.Amount"), true));
     QSqlQuery query;
     if (!ADOHelper::GetQuery(query, sql, params))
         return false;

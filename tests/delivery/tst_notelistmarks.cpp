@@ -55,14 +55,20 @@ private Q_SLOTS:
         QFETCH(QStringList, marks);
         TestDataFolder data;
         QVERIFY(data.ok());
-        // Stored out of date order: N1 is the oldest delivery.
-        storeNote(QStringLiteral("N2"), QStringLiteral("2026-03-02 09:00:00"), QStringLiteral("200"), QStringLiteral("甲"));
-        storeNote(QStringLiteral("N1"), QStringLiteral("2026-03-01 09:00:00"), QStringLiteral("100"), QStringLiteral("甲"));
-        storeNote(QStringLiteral("NV"), QStringLiteral("2026-03-01 10:00:00"), QStringLiteral("50"), QStringLiteral("甲"));
-        storeNote(QStringLiteral("N3"), QStringLiteral("2026-03-03 09:00:00"), QStringLiteral("300"), QStringLiteral("甲"));
+        // Stored out of date order: N1 is the oldest delivery. The notes span three months
+        // (the months before a note are summed apart from its own month's notes), and
+        // N2 and N3 reach their customer and total only by a later change.
+        storeNote(QStringLiteral("N2"), QStringLiteral("2026-02-01 00:00:00"), QStringLiteral("200"), QStringLiteral("乙"));
+        storeNote(QStringLiteral("N1"), QStringLiteral("2026-01-31 23:59:59"), QStringLiteral("100"), QStringLiteral("甲"));
+        storeNote(QStringLiteral("NV"), QStringLiteral("2026-01-31 23:59:59"), QStringLiteral("50"), QStringLiteral("甲"));
+        storeNote(QStringLiteral("N3"), QStringLiteral("2026-03-03 09:00:00"), QStringLiteral("3"), QStringLiteral("甲"));
         storeNote(QStringLiteral("B1"), QStringLiteral("2026-02-01 09:00:00"), QStringLiteral("10"), QStringLiteral("乙"));
         QVERIFY(ADOHelper::ExecStatement(QStringLiteral("update tb_DeliveryMain set Voided = 1 where DeliveryNO = ?"),
                                          {QStringLiteral("NV")}));
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("update tb_DeliveryMain set CustomerName = ? where DeliveryNO = ?"),
+                                         {QStringLiteral("甲"), QStringLiteral("N2")}));
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("update tb_DeliveryMain set TotalMoney = ? where DeliveryNO = ?"),
+                                         {QStringLiteral("300"), QStringLiteral("N3")}));
         for (const QString& amount : receipts)
             QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Receipt(CustomerName, ReceiptDate, Amount) values(?, ?, ?)"),
                                           {QStringLiteral("甲"), QStringLiteral("2026-03-05 00:00:00"), amount}));

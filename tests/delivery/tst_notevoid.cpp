@@ -402,11 +402,14 @@ private Q_SLOTS:
         };
         QVERIFY(older(QStringLiteral("drop index ix_DeliveryMain_Customer_Money_Voided")));
         QVERIFY(older(server ? QStringLiteral("drop table tb_NoteLog cascade") : QStringLiteral("drop table tb_NoteLog")));
-        // An older build kept no running sales totals, whose triggers read the flag.
-        if (!server)
+        // An older build kept no running sales or customer totals, whose triggers read the flag.
+        if (!server) {
             for (const char* trigger : {"line_added", "line_removed", "line_changed", "note_added", "note_removed",
                                         "note_changed"})
                 QVERIFY(older(QStringLiteral("drop trigger tr_SaleTotal_%1").arg(QLatin1String(trigger))));
+            for (const char* trigger : {"note_added", "note_removed", "note_changed"})
+                QVERIFY(older(QStringLiteral("drop trigger tr_CustomerTotal_%1").arg(QLatin1String(trigger))));
+        }
         QVERIFY(older(QStringLiteral("alter table tb_DeliveryMain drop column Voided")));
         ADOHelper::Close();
         QString error;

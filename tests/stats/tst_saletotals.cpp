@@ -13,7 +13,8 @@ Q_DECLARE_METATYPE(StatCriteria)
 
 // The sales statistic read from the running totals against the same statistic read line
 // by line, on generated notes that were then voided, restored, deleted, moved to another
-// day or customer and had lines changed: equal to the fen, for every kind of range.
+// day or customer and had lines changed: equal to the fen, for every kind of range. The
+// customers' monthly totals against the notes, after the same changes.
 class TestSaleTotals : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void cleanupTestCase() { delete m_data; }
     void sameAsLines_data();
     void sameAsLines();
+    void customerMonthsFollowTheNotes();
     void rebuildGivesTheSameRows();
 
 private:
@@ -56,6 +58,28 @@ QStringList totalRows()
             cells << query.value(i).toString();
         rows << cells.join(QLatin1Char('|'));
     }
+    rows.sort();
+    return rows;
+}
+
+// Per customer and month, the fen and number of the counted notes: from the kept
+// totals, or summed from the notes themselves.
+QStringList customerMonths(bool kept)
+{
+    QSqlQuery query;
+    const QString sql = kept ? QStringLiteral("select CustomerName, Month, Amount, Notes from tb_CustomerTotal where Notes <> 0")
+                             : QStringLiteral("select CustomerName, substr(DeliveryDate, 1, 7), sum(round(TotalMoney * 100)),"
+                                              " count(*) from tb_DeliveryMain where Voided = 0"
+                                              " group by CustomerName, substr(DeliveryDate, 1, 7)");
+    if (!ADOHelper::GetQuery(query, sql))
+        return {QStringLiteral("(unreadable)")};
+    QStringList rows;
+    query.seek(QSql::BeforeFirstRow);
+    while (query.next())
+        rows << QStringLiteral("%1|%2|%3|%4")
+                    .arg(query.value(0).toString(), query.value(1).toString())
+                    .arg(qRound64(query.value(2).toDouble()))
+                    .arg(query.value(3).toLongLong());
     rows.sort();
     return rows;
 }
@@ -108,6 +132,9 @@ void TestSaleTotals::initTestCase()
         QVERIFY(exec(QStringLiteral("update tb_DeliveryDetail set SubTotal = SubTotal + 0.01, Num = 2.5, Product = ?"
                                     " where DeliveryNO = ?"),
                      {kProducts.at(n % kProducts.size()), QStringLiteral("G%1").arg(n, 4, 10, QLatin1Char('0'))}));
+    for (int n = 9; n < notes; n += 19)
+        QVERIFY(exec(QStringLiteral("update tb_DeliveryMain set TotalMoney = TotalMoney + 1.23 where DeliveryNO = ?"),
+                     {QStringLiteral("G%1").arg(n, 4, 10, QLatin1Char('0'))}));
     // A line removed from a stored note, the note kept.
     QVERIFY(exec(QStringLiteral("delete from tb_DeliveryDetail where ID in (select min(ID) from tb_DeliveryDetail"
                                 " where DeliveryNO = 'G0008')")));
@@ -166,23 +193,33 @@ void TestSaleTotals::sameAsLines()
     }
 }
 
+void TestSaleTotals::customerMonthsFollowTheNotes()
+{
+    const QStringList kept = customerMonths(true);
+    QVERIFY(kept.size() > 40);
+    QCOMPARE(kept, customerMonths(false));
+}
+
 void TestSaleTotals::rebuildGivesTheSameRows()
 {
-    const QStringList kept = totalRows();
+    const QStringList kept = totalRows() + customerMonths(true);
     QVERIFY(kept.size() > 20);
     QString error;
     if (TestEngine::IsServer()) {
         // No account writes the totals, an administrator neither; the set-up makes
         // them again as their owner once their mark is gone.
         QVERIFY(!SaleTotals::Rebuild(ADOHelper::Database(), &error));
-        QVERIFY(TestEngine::AsSuperuser(QStringLiteral("delete from tb_Setting where Name = 'SaleTotalsFilled'")));
+        QVERIFY(!CustomerTotals::Rebuild(ADOHelper::Database(), &error));
+        QVERIFY(TestEngine::AsSuperuser(QStringLiteral("delete from tb_Setting where Name in"
+                                                       " ('SaleTotalsFilled', 'CustomerTotalsFilled')")));
         QVERIFY2(TestEngine::SetUpServer(&error) && TestEngine::SignInToServer(), qPrintable(error));
     } else {
         Transaction transaction(Transaction::Write);
         QVERIFY2(SaleTotals::Rebuild(ADOHelper::Database(), &error), qPrintable(error));
+        QVERIFY2(CustomerTotals::Rebuild(ADOHelper::Database(), &error), qPrintable(error));
         QVERIFY(transaction.commit());
     }
-    QCOMPARE(totalRows(), kept);
+    QCOMPARE(totalRows() + customerMonths(true), kept);
 }
 
 QTEST_MAIN(TestSaleTotals)
