@@ -1,6 +1,45 @@
 #include "core/notecount.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+bool fail(const QSqlQuery& query, QString* error)
+{
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+} // namespace
+
 namespace NoteCount {
+
+QStringList SqliteStatements()
+{
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS pb_note_count (n INTEGER NOT NULL)"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS tr_NoteCount_added AFTER INSERT ON tb_DeliveryMain"
+                       " BEGIN UPDATE pb_note_count SET n = n + 1; END"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS tr_NoteCount_removed AFTER DELETE ON tb_DeliveryMain"
+                       " BEGIN UPDATE pb_note_count SET n = n - 1; END"),
+    };
+}
+
+bool FillSqliteOnce(QSqlDatabase db, QString* error)
+{
+    // Read first: a write, even one that changes nothing, would make every opening of
+    // the file wait for the other programs writing to it.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("select count(*) from pb_note_count")) || !query.next())
+        return fail(query, error);
+    if (query.value(0).toInt() > 0)
+        return true;
+    query.finish();
+    // After the triggers, in the same transaction: no note slips in between.
+    return query.exec(QStringLiteral("insert into pb_note_count(n) select count(*) from tb_DeliveryMain")) || fail(query, error);
+}
 
 QStringList ServerStatements(const QString& readers)
 {

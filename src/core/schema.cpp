@@ -6,6 +6,7 @@
 #include "core/instancelock.h"
 #include "core/lastprices.h"
 #include "core/namefold.h"
+#include "core/notecount.h"
 #include "core/notesearch.h"
 #include "core/passwordhash.h"
 #include "core/saletotals.h"
@@ -235,7 +236,7 @@ QStringList CreateStatements(DbEngine::Kind kind)
     // The totals follow the notes by the database's own triggers (after their index); a
     // server's are made with its other functions (ServerSetup).
     if (kind == DbEngine::Kind::SQLite)
-        statements << SaleTotals::Statements(kind) << CustomerTotals::Statements(kind);
+        statements << SaleTotals::Statements(kind) << CustomerTotals::Statements(kind) << NoteCount::SqliteStatements();
     // The list's order by a column is (column, ID): SQLite's indexes end in the row's
     // key already; a server's need the ID in them, or a jump sorts every note.
     if (kind == DbEngine::Kind::PostgreSQL)
@@ -293,6 +294,8 @@ bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows, QStringList*
     for (const QString& statement : statements)
         if (!makesTable(statement) && !run(db, statement, {}, error))
             return false;
+    if (kind == DbEngine::Kind::SQLite && !NoteCount::FillSqliteOnce(db, error))
+        return false;
     if (!seedRows)
         return true;
     // Notes stored before the search box existed get their search texts, once; a

@@ -496,7 +496,7 @@ bool ChangeProbeCountsOwnInserts() { return !OnServer(); }
 
 QString NoteTotal()
 {
-    return OnServer() ? QStringLiteral("select n from pb_note_count") : QStringLiteral("select count(*) from tb_DeliveryMain");
+    return QStringLiteral("select n from pb_note_count");
 }
 
 QString FenOf(const QString& column, bool textColumn)

@@ -1,4 +1,5 @@
 #include "common/testdatafolder.h"
+#include "core/schema.h"
 #include "delivery/notelist.h"
 #include "delivery/notelistmodel.h"
 
@@ -255,6 +256,41 @@ private Q_SLOTS:
         ADOHelper::SetErrorReporter({});
         QVERIFY(TestEngine::IsServer() ? TestEngine::AsSuperuser(QStringLiteral("alter table tb_Gone rename to tb_DeliveryMain"))
                                        : ADOHelper::ExecStatement(QStringLiteral("alter table tb_Gone rename to tb_DeliveryMain")));
+    }
+
+    // Every note is counted once whoever writes it (a statement deleting several, all of
+    // them, one outside the program) without counting them at each load; a file made
+    // before the count was kept gets it at its next open.
+    void countKeptByTheDatabase()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        auto counted = [] {
+            NoteListModel model;
+            model.load(NoteList::AllNotes, QDateTime::currentDateTime());
+            return model.rowCount();
+        };
+        for (int i = 1; i <= 5; ++i)
+            storeNote(QStringLiteral("C%1").arg(i), "2016-05-20 10:00:00");
+        QCOMPARE(counted(), 5);
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("delete from tb_DeliveryMain where DeliveryNO in ('C1', 'C2')")));
+        QCOMPARE(counted(), 3);
+        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("delete from tb_DeliveryMain")));
+        QCOMPARE(counted(), 0);
+        storeNote(QStringLiteral("C6"), "2016-05-21 10:00:00");
+        storeNote(QStringLiteral("C7"), "2016-05-21 10:00:00");
+        QCOMPARE(counted(), 2);
+        if (TestEngine::IsServer())
+            return; // a server's count is made by its set-up
+        for (const char* sql : {"drop trigger tr_NoteCount_added", "drop trigger tr_NoteCount_removed", "drop table pb_note_count"})
+            QVERIFY(ADOHelper::ExecStatement(QLatin1String(sql)));
+        storeNote(QStringLiteral("C8"), "2016-05-22 10:00:00");
+        ADOHelper::Close();
+        QString error;
+        QVERIFY2(Schema::PrepareDataFolder(data.path(), &error), qPrintable(error));
+        QCOMPARE(counted(), 3);
+        storeNote(QStringLiteral("C9"), "2016-05-22 10:00:00");
+        QCOMPARE(counted(), 4);
     }
 
     void readInPieces()
