@@ -85,8 +85,10 @@ const char* const kIndexes[] = {
     // rows were written.
     "CREATE INDEX IF NOT EXISTS ix_LastPrice_Read ON tb_LastPrice (CustomerName, ProductKey, Price, DeliveryDate)",
     "CREATE UNIQUE INDEX IF NOT EXISTS ux_SaleTotal ON tb_SaleTotal (Month, CustomerName, Product, ProUnit)",
-    // A customer's months side by side, read up to a month.
+    // One row per customer and month; a customer's months up to one are summed from the
+    // second index alone (visiting each row in the table made that sum most of a page).
     "CREATE UNIQUE INDEX IF NOT EXISTS ux_CustomerTotal ON tb_CustomerTotal (CustomerName, Month)",
+    "CREATE INDEX IF NOT EXISTS ix_CustomerTotal_Read ON tb_CustomerTotal (CustomerName, Month, Amount)",
 };
 
 bool run(QSqlDatabase db, const QString& sql, const QVariantList& params, QString* error)
