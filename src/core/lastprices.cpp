@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QVector>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -42,6 +43,31 @@ bool upsert(QSqlQuery& query, const QString& customer, const QString& key, const
     query.bindValue(3, row.date);
     query.bindValue(4, row.noteId);
     return query.exec() || fail(query, error);
+}
+
+// Rows of five values (customer, key, price, date, note), a statement for up to a
+// hundred of them: on a server each statement is a round trip, and a note's fifty
+// products one by one were most of its save.
+bool upsertAll(QSqlDatabase db, const QVariantList& values, QString* error)
+{
+    constexpr int kColumns = 5, kRowsAtOnce = 100;
+    const int rows = int(values.size()) / kColumns;
+    QSqlQuery write(db);
+    for (int from = 0; from < rows; from += kRowsAtOnce) {
+        const int count = std::min(kRowsAtOnce, rows - from);
+        QStringList marks;
+        for (int r = 0; r < count; ++r)
+            marks << QStringLiteral("(?, ?, ?, ?, ?)");
+        QString sql = kUpsert;
+        sql.replace(QStringLiteral("values(?, ?, ?, ?, ?)"), QStringLiteral("values") + marks.join(QLatin1Char(',')));
+        if (!write.prepare(sql))
+            return fail(write, error);
+        for (int v = 0; v < count * kColumns; ++v)
+            write.bindValue(v, values.at(from * kColumns + v));
+        if (!write.exec())
+            return fail(write, error);
+    }
+    return true;
 }
 
 // The lines of one note (product, price), the last line first. Read whole before
@@ -169,13 +195,13 @@ bool Refill(QSqlDatabase db, const Held& held, QString* error)
 
 bool Take(QSqlDatabase db, const QString& deliveryNo, QString* error)
 {
-    QSqlQuery note(db), lines(db), write(db);
+    QSqlQuery note(db), lines(db);
     note.prepare(QStringLiteral("select ID, CustomerName, DeliveryDate from tb_DeliveryMain where DeliveryNO = ? and Voided = 0"));
     note.addBindValue(deliveryNo);
     if (!note.exec())
         return fail(note, error);
-    if (!lines.prepare(kLinesOfNote) || !write.prepare(kUpsert))
-        return fail(lines.lastError().isValid() ? lines : write, error);
+    if (!lines.prepare(kLinesOfNote))
+        return fail(lines, error);
     while (note.next()) {
         const QString customer = note.value(1).toString();
         if (customer.trimmed().isEmpty())
@@ -185,16 +211,16 @@ bool Take(QSqlDatabase db, const QString& deliveryNo, QString* error)
         if (!noteLines(lines, deliveryNo, &read, error))
             return false;
         QSet<QString> seen;
+        QVariantList values;
         for (const auto& [product, price] : read) {
             const QString key = Key(product);
             if (key.isEmpty() || seen.contains(key))
                 continue;
             seen.insert(key);
-            Row row = base;
-            row.price = Money::TwoDecimals(price);
-            if (!upsert(write, customer, key, row, error))
-                return false;
+            values << customer << key << Money::TwoDecimals(price) << base.date << base.noteId;
         }
+        if (!upsertAll(db, values, error))
+            return false;
     }
     return true;
 }

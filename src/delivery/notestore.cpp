@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 // Text columns hold the empty text, never NULL.
@@ -90,29 +92,39 @@ bool InsertNoteLines(const Note& note)
                                QStringLiteral("数据库未打开。"));
         return false;
     }
-    // One statement prepared for all the lines of the note.
+    // The lines a hundred at a time (a note has at most fifty): on a server each statement
+    // is a round trip, and its sales totals move once per statement, not once per line.
+    constexpr int kColumns = 17, kLinesAtOnce = 100;
     QSqlQuery insert(ADOHelper::Database());
-    bool ok = insert.prepare(ADOHelper::Lines(
-        {QStringLiteral(" insert into tb_DeliveryDetail "),
-         QStringLiteral(" (\"index\", DeliveryNO, Product, ProUnit, Price, Num, SubTotal, Remark,"
-                        " Money9, Money8, Money7, Money6, Money5, Money4, Money3, Money2, Money1) "),
-         QStringLiteral(" values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")}));
-    for (int i = 0; ok && i < note.lines.size(); ++i) {
-        const NoteLine& line = note.lines.at(i);
-        const QString amount = Money::FormatFen(line.subTotal);
-        const QVariantList values{line.index,
-                                  text(note.deliveryNo),
-                                  text(line.product),
-                                  text(line.unit),
-                                  Money::FormatFen(line.price),
-                                  Money::FormatFen(line.num),
-                                  amount,
-                                  text(line.remark)};
-        for (int v = 0; v < values.size(); ++v)
-            insert.bindValue(v, values.at(v));
-        for (int k = 8; k >= 0; --k)
-            insert.bindValue(8 + (8 - k), text(MyHelper::MoneyDigitAt(amount, MyHelper::kMoneyDigitPlaces[k])));
-        ok = insert.exec();
+    bool ok = true;
+    for (int from = 0; ok && from < note.lines.size(); from += kLinesAtOnce) {
+        const int count = std::min(kLinesAtOnce, int(note.lines.size()) - from);
+        QStringList rows;
+        for (int i = 0; i < count; ++i)
+            rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        ok = insert.prepare(ADOHelper::Lines(
+            {QStringLiteral(" insert into tb_DeliveryDetail "),
+             QStringLiteral(" (\"index\", DeliveryNO, Product, ProUnit, Price, Num, SubTotal, Remark,"
+                            " Money9, Money8, Money7, Money6, Money5, Money4, Money3, Money2, Money1) "),
+             QStringLiteral(" values") + rows.join(QLatin1Char(','))}));
+        for (int i = 0; ok && i < count; ++i) {
+            const NoteLine& line = note.lines.at(from + i);
+            const QString amount = Money::FormatFen(line.subTotal);
+            const QVariantList values{line.index,
+                                      text(note.deliveryNo),
+                                      text(line.product),
+                                      text(line.unit),
+                                      Money::FormatFen(line.price),
+                                      Money::FormatFen(line.num),
+                                      amount,
+                                      text(line.remark)};
+            const int at = i * kColumns;
+            for (int v = 0; v < values.size(); ++v)
+                insert.bindValue(at + v, values.at(v));
+            for (int k = 8; k >= 0; --k)
+                insert.bindValue(at + 8 + (8 - k), text(MyHelper::MoneyDigitAt(amount, MyHelper::kMoneyDigitPlaces[k])));
+        }
+        ok = ok && insert.exec();
     }
     if (!ok)
         ADOHelper::ReportError(QStringLiteral("ExecSql"), QStringLiteral("ESqlStatementError"), insert.lastError().text());
