@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/damagedstart.h"
 #include "app/tfrmmain.h"
+#include "app/winconsole.h"
 #include "core/datafolder.h"
 #include "core/globalhelper.h"
 #include "core/schema.h"
@@ -21,6 +22,8 @@ int main(int argc, char* argv[])
 {
     // The command-line forms need no display.
     const bool headless = Commands::IsHeadless(argc, argv);
+    if (headless)
+        WinConsole::UseParentConsole();
     if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
