@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -40,7 +41,16 @@ QString ProgramFolder()
 bool IsWritableFolder(const QString& folder)
 {
     const QFileInfo info(folder);
+#ifdef Q_OS_WIN
+    // Windows' isWritable() reads the read-only attribute only, which Program Files does
+    // not carry: whether a file can be made there is found out by making one.
+    if (!info.isDir())
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".piaobao-probe-XXXXXX")));
+    return probe.open();
+#else
     return info.isDir() && info.isWritable();
+#endif
 }
 
 QString ChooseDataFolder(const QString& programFolder, const QString& userDataFolder, const WritableProbe& canWrite)
