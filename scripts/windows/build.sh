@@ -8,6 +8,7 @@
 #        scripts/windows/build.sh wine                   (runs the program under Wine)
 #        scripts/windows/build.sh installer              (piaobao-setup.exe from build-win)
 #        scripts/windows/build.sh installer-check        (installs, runs, uninstalls it under Wine)
+#        scripts/windows/build.sh test                   (the test suite, cross-built, under Wine)
 #        scripts/windows/build.sh lib NAME...            (only those libraries)
 # Environment: PIAOBAO_WIN_PREFIX (default /var/cache/piaobao-win),
 #              PIAOBAO_WIN_WORK (sources and build trees, default $PREFIX-work),
@@ -373,7 +374,7 @@ app() {
     say "program: configuring $APPBUILD (charts $charts)"
     cmake -S "$ROOT" -B "$APPBUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PREFIX/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release -DPIAOBAO_BENCH=OFF \
-        -DPIAOBAO_CHARTS=$charts -DCMAKE_CROSSCOMPILING_EMULATOR=wine >>"$LOG" 2>&1
+        -DPIAOBAO_CHARTS=$charts -DCMAKE_CROSSCOMPILING_EMULATOR="$HERE/wine-run.sh" >>"$LOG" 2>&1
     $NICE ninja -C "$APPBUILD" -j"$JOBS" "${APP_TARGETS[@]}" >>"$LOG" 2>&1 || { say "program: FAILED (see $LOG)"; return 1; }
     # libpq is a DLL: it goes beside the program and the tests.
     local d
@@ -458,6 +459,30 @@ installer_check() {
     return $fail
 }
 
+# --- (f) the test suite under Wine ---------------------------------------------------------
+# Every test executable cross-built, then CTest runs them through wine-run.sh in a Wine
+# prefix of their own. Wine hands no QT_* variable of this machine to a Windows program,
+# so the off-screen platform the tests name is set in that prefix's user environment;
+# the print faces go into its Fonts folder, where Windows programs find installed fonts.
+# The server tests are not registered in this build (its libpq has no TLS).
+test_suite() {
+    local t0 t1 rc=0
+    t0=$(date +%s)
+    APP_TARGETS=(all)
+    app || return 1
+    t1=$(date +%s)
+    export WINEPREFIX=$WORK/wineprefix-tests WINEDEBUG=${WINEDEBUG:--all}
+    if [ ! -d "$WINEPREFIX/drive_c" ]; then
+        xvfb-run -a wine wineboot -i >>"$LOG" 2>&1
+        wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >>"$LOG" 2>&1
+        wineserver -w
+    fi
+    cp -u "${FONT_FILES[@]}" "$WINEPREFIX/drive_c/windows/Fonts/"
+    $NICE ctest --test-dir "$APPBUILD" -j"$JOBS" --output-on-failure ${PIAOBAO_CTEST_ARGS:-} || rc=$?
+    say "tests: built in $((t1 - t0)) s, ran in $(($(date +%s) - t1)) s (ctest exit $rc)"
+    return $rc
+}
+
 case ${1:-all} in
     deps) deps ;;
     libs) libs ;;
@@ -466,6 +491,7 @@ case ${1:-all} in
     wine) wine_check ;;
     installer) installer ;;
     installer-check) installer_check ;;
+    test) test_suite ;;
     all) deps; libs; app; installer ;;
-    *) echo "usage: $0 [deps|libs|app|all|wine|installer|installer-check|lib NAME...]" >&2; exit 2 ;;
+    *) echo "usage: $0 [deps|libs|app|all|wine|installer|installer-check|test|lib NAME...]" >&2; exit 2 ;;
 esac
