@@ -16,7 +16,13 @@ QByteArray qtName(int codePage)
 }
 
 #ifdef Q_OS_WIN
-UINT windowsPage(int codePage) { return codePage == 936 ? 54936 : UINT(codePage); }
+// 936 is read as GB18030 (54936) where the system has it (Windows does; Wine has GBK only).
+UINT windowsPage(int codePage)
+{
+    if (codePage == 936 && ::IsValidCodePage(54936))
+        return 54936;
+    return UINT(codePage);
+}
 #endif
 }
 
