@@ -43,7 +43,7 @@ WIN_PACKAGES=(
   g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 mingw-w64-tools
   cmake ninja-build make pkgconf dpkg-dev autoconf automake libtool patch perl python3 tcl
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools
-  wine wine64 xvfb xauth nsis poppler-utils fonts-arphic-uming fonts-arphic-ukai
+  wine wine64 xvfb xauth nsis poppler-utils fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core
 )
 
 deps() {
@@ -462,8 +462,9 @@ installer_check() {
 # --- (f) the test suite under Wine ---------------------------------------------------------
 # Every test executable cross-built, then CTest runs them through wine-run.sh in a Wine
 # prefix of their own. Wine hands no QT_* variable of this machine to a Windows program,
-# so the off-screen platform the tests name is set in that prefix's user environment;
-# the print faces go into its Fonts folder, where Windows programs find installed fonts.
+# so the off-screen platform the tests name is set in that prefix's user environment,
+# with the folder it reads fonts from: the prefix's Fonts, where the print faces (and
+# DejaVu, which Linux falls back on) are copied.
 # The server tests are not registered in this build (its libpq has no TLS).
 test_suite() {
     local t0 t1 rc=0
@@ -472,13 +473,16 @@ test_suite() {
     app || return 1
     t1=$(date +%s)
     export WINEPREFIX=$WORK/wineprefix-tests WINEDEBUG=${WINEDEBUG:--all}
-    if [ ! -d "$WINEPREFIX/drive_c" ]; then
-        xvfb-run -a wine wineboot -i >>"$LOG" 2>&1
-        wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >>"$LOG" 2>&1
-        wineserver -w
-    fi
-    cp -u "${FONT_FILES[@]}" "$WINEPREFIX/drive_c/windows/Fonts/"
-    $NICE ctest --test-dir "$APPBUILD" -j"$JOBS" --output-on-failure ${PIAOBAO_CTEST_ARGS:-} || rc=$?
+    [ -d "$WINEPREFIX/drive_c" ] || xvfb-run -a wine wineboot -i >>"$LOG" 2>&1
+    # Off screen, Qt reads the fonts of the folder QT_QPA_FONTDIR names and no other.
+    wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >>"$LOG" 2>&1
+    wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d 'C:\windows\Fonts' /f >>"$LOG" 2>&1
+    wineserver -w
+    cp -u "${FONT_FILES[@]}" /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    # Built, not run: these read their PDFs and pictures back with poppler's and zbar's
+    # tools, which have no Windows build here.
+    $NICE ctest --test-dir "$APPBUILD" -j"$JOBS" --output-on-failure \
+        -E '^(tst_printjob|tst_sendnote|tst_printmany|tst_qrcode)$' ${PIAOBAO_CTEST_ARGS:-} || rc=$?
     say "tests: built in $((t1 - t0)) s, ran in $(($(date +%s) - t1)) s (ctest exit $rc)"
     return $rc
 }

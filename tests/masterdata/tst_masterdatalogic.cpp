@@ -164,6 +164,10 @@ void TestMasterDataLogic::sameRowsFromEveryKind()
 {
     QFETCH(QString, file);
     QFETCH(int, kind);
+#ifdef Q_OS_WIN
+    if (QByteArray(QTest::currentDataTag()) == "csv gb18030" && !::IsValidCodePage(54936))
+        QSKIP("this system has GBK but not GB18030 (Wine): the rows' emoji is not in GBK");
+#endif
     QString message;
     QCOMPARE(WorkbookReader::Read(file, &g_sheet, &message), WorkbookReader::Status::Ok);
     QCOMPARE(int(g_sheet.kind), kind);

@@ -94,11 +94,13 @@ inline bool writeCsv(const QString& path, const Rows& rows, const QString& encod
         QStringEncoder encoder("GB18030");
         bytes = encoder.encode(text);
 #ifdef Q_OS_WIN
-        // A Qt without ICU has no GB18030 encoder; Windows has the code page (54936).
+        // A Qt without ICU has no GB18030 encoder; Windows has the code page (54936), Wine
+        // GBK (936), which the rows here do not go beyond.
         if (!encoder.isValid()) {
+            const UINT page = ::IsValidCodePage(54936) ? 54936 : 936;
             const std::wstring wide = text.toStdWString();
-            bytes.resize(::WideCharToMultiByte(54936, 0, wide.c_str(), int(wide.size()), nullptr, 0, nullptr, nullptr));
-            ::WideCharToMultiByte(54936, 0, wide.c_str(), int(wide.size()), bytes.data(), int(bytes.size()), nullptr, nullptr);
+            bytes.resize(::WideCharToMultiByte(page, 0, wide.c_str(), int(wide.size()), nullptr, 0, nullptr, nullptr));
+            ::WideCharToMultiByte(page, 0, wide.c_str(), int(wide.size()), bytes.data(), int(bytes.size()), nullptr, nullptr);
         }
 #endif
     } else {
