@@ -6,6 +6,9 @@
 #   (c) the program itself into build-win/ of the source tree.
 # Usage: scripts/windows/build.sh [deps|libs|app|all]   (default: all)
 #        scripts/windows/build.sh wine                   (runs the program under Wine)
+#        scripts/windows/build.sh installer              (piaobao-setup.exe from build-win)
+#        scripts/windows/build.sh installer-check        (installs, runs, uninstalls it under Wine)
+#        scripts/windows/build.sh test                   (the test suite, cross-built, under Wine)
 #        scripts/windows/build.sh lib NAME...            (only those libraries)
 # Environment: PIAOBAO_WIN_PREFIX (default /var/cache/piaobao-win),
 #              PIAOBAO_WIN_WORK (sources and build trees, default $PREFIX-work),
@@ -40,7 +43,7 @@ WIN_PACKAGES=(
   g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 mingw-w64-tools
   cmake ninja-build make pkgconf dpkg-dev autoconf automake libtool patch perl python3 tcl
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools
-  wine wine64 xvfb xauth nsis poppler-utils fonts-arphic-uming
+  wine wine64 xvfb xauth nsis poppler-utils fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core
 )
 
 deps() {
@@ -371,7 +374,7 @@ app() {
     say "program: configuring $APPBUILD (charts $charts)"
     cmake -S "$ROOT" -B "$APPBUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PREFIX/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release -DPIAOBAO_BENCH=OFF \
-        -DPIAOBAO_CHARTS=$charts -DCMAKE_CROSSCOMPILING_EMULATOR=wine >>"$LOG" 2>&1
+        -DPIAOBAO_CHARTS=$charts -DCMAKE_CROSSCOMPILING_EMULATOR="$HERE/wine-run.sh" >>"$LOG" 2>&1
     $NICE ninja -C "$APPBUILD" -j"$JOBS" "${APP_TARGETS[@]}" >>"$LOG" 2>&1 || { say "program: FAILED (see $LOG)"; return 1; }
     # libpq is a DLL: it goes beside the program and the tests.
     local d
@@ -397,12 +400,102 @@ wine_check() {
     pdftotext -layout "$run/note.pdf" -
 }
 
+# --- (e) the installer ------------------------------------------------------------------
+# piaobao-setup.exe (NSIS) in build-win: the program, libpq.dll and the Chinese print
+# faces it maps 宋体 and 楷体 onto, taken from this machine's Debian font packages (the
+# Arphic Public License lets them be passed on unchanged with the licence, which goes
+# beside them as each package's copyright file).
+FONT_FILES=(/usr/share/fonts/truetype/arphic/uming.ttc /usr/share/fonts/truetype/arphic/ukai.ttc)
+installer() {
+    local stage=$APPBUILD/installer t0 f pkg version
+    t0=$(date +%s)
+    rm -rf "$stage" && mkdir -p "$stage/fonts"
+    cp "$APPBUILD/src/app/piaobao.exe" "$PREFIX/bin/libpq.dll" "$stage/"
+    for f in "${FONT_FILES[@]}"; do
+        pkg=$(dpkg -S "$f" | cut -d: -f1)
+        cp "$f" "$stage/fonts/"
+        cp "/usr/share/doc/$pkg/copyright" "$stage/fonts/$(basename "$f" .ttc)-copyright.txt"
+    done
+    version=$(sed -n 's/^project(piaobao VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
+    $NICE makensis -V2 -INPUTCHARSET UTF8 -DSTAGE="$stage" -DVERSION="$version" \
+        -DOUTFILE="$APPBUILD/piaobao-setup.exe" "$ROOT/packaging/windows/piaobao.nsi" >>"$LOG"
+    say "installer: $APPBUILD/piaobao-setup.exe ($(du -m "$APPBUILD/piaobao-setup.exe" | cut -f1) MB) in $(($(date +%s) - t0)) s"
+}
+
+# Silent install into a folder of its own, the installed program run from there (a
+# Data folder beside it made by a note), silent uninstall: the program, its shortcuts
+# and its key are gone, the Data folder stays.
+installer_check() {
+    local t0 dir unix key fail=0
+    t0=$(date +%s)
+    export WINEPREFIX=${WINEPREFIX:-$WORK/wineprefix} WINEDEBUG=${WINEDEBUG:--all}
+    [ -d "$WINEPREFIX/drive_c" ] || xvfb-run -a wine wineboot -i >>"$LOG" 2>&1
+    dir='C:\piaobao-check' unix=$WINEPREFIX/drive_c/piaobao-check
+    rm -rf "$unix"
+    check() { if eval "$2"; then say "installer-check: $1"; else say "installer-check: FAILED: $1"; fail=1; fi; }
+    wine "$APPBUILD/piaobao-setup.exe" /S "/D=$dir"
+    check "installed files" '[ -f "$unix/piaobao.exe" ] && [ -f "$unix/libpq.dll" ] && [ -f "$unix/uninstall.exe" ] &&
+        [ -f "$unix/fonts/uming.ttc" ] && [ -f "$unix/fonts/uming-copyright.txt" ]'
+    check "version from the installed folder" '[ "$(wine "$dir\\piaobao.exe" --version | tr -d "\r")" = "piaobao V20160524" ]'
+    check "Start-menu entry" '[ -n "$(find "$WINEPREFIX/drive_c" -path "*Start Menu*" -name "沃岚票宝自由版.lnk" | head -1)" ]'
+    key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\piaobao'
+    check "uninstaller registered" 'wine reg query "$key" /v UninstallString 2>/dev/null | grep -q uninstall.exe'
+    printf '%s\n' '{"customer":"安装检查","lines":[{"product":"螺丝","quantity":"1","price":"2.00"}]}' >"$unix/note.json"
+    # Without --data: the Data folder the program picks beside itself (writable here).
+    check "a note in the Data folder beside the program" \
+        '(cd "$unix" && wine "$dir\\piaobao.exe" --new-note "$dir\\note.json" >/dev/null) && [ -f "$unix/Data/Data.db" ]'
+    rm -f "$unix/note.json"
+    wine "$unix/uninstall.exe" /S
+    # The uninstaller copies itself aside and returns at once: wait for it to finish.
+    local i
+    for i in $(seq 60); do [ -f "$unix/uninstall.exe" ] || break; sleep 1; done
+    wineserver -w || true
+    check "program files removed" '[ ! -e "$unix/piaobao.exe" ] && [ ! -e "$unix/libpq.dll" ] && [ ! -e "$unix/fonts" ] &&
+        [ ! -e "$unix/uninstall.exe" ]'
+    check "shortcuts removed" '[ -z "$(find "$WINEPREFIX/drive_c" -name "沃岚票宝自由版.lnk" | head -1)" ]'
+    check "uninstaller unregistered" '! wine reg query "$key" >/dev/null 2>&1'
+    check "Data folder kept" '[ -f "$unix/Data/Data.db" ]'
+    say "installer-check: $([ $fail = 0 ] && echo passed || echo FAILED) in $(($(date +%s) - t0)) s"
+    return $fail
+}
+
+# --- (f) the test suite under Wine ---------------------------------------------------------
+# Every test executable cross-built, then CTest runs them through wine-run.sh in a Wine
+# prefix of their own. Wine hands no QT_* variable of this machine to a Windows program,
+# so the off-screen platform the tests name is set in that prefix's user environment,
+# with the folder it reads fonts from: the prefix's Fonts, where the print faces (and
+# DejaVu, which Linux falls back on) are copied.
+# The server tests are not registered in this build (its libpq has no TLS).
+test_suite() {
+    local t0 t1 rc=0
+    t0=$(date +%s)
+    APP_TARGETS=(all)
+    app || return 1
+    t1=$(date +%s)
+    export WINEPREFIX=$WORK/wineprefix-tests WINEDEBUG=${WINEDEBUG:--all}
+    [ -d "$WINEPREFIX/drive_c" ] || xvfb-run -a wine wineboot -i >>"$LOG" 2>&1
+    # Off screen, Qt reads the fonts of the folder QT_QPA_FONTDIR names and no other.
+    wine reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >>"$LOG" 2>&1
+    wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /d 'C:\windows\Fonts' /f >>"$LOG" 2>&1
+    wineserver -w
+    cp -u "${FONT_FILES[@]}" /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    # Built, not run: these read their PDFs and pictures back with poppler's and zbar's
+    # tools, which have no Windows build here.
+    $NICE ctest --test-dir "$APPBUILD" -j"$JOBS" --output-on-failure \
+        -E '^(tst_printjob|tst_sendnote|tst_printmany|tst_qrcode)$' ${PIAOBAO_CTEST_ARGS:-} || rc=$?
+    say "tests: built in $((t1 - t0)) s, ran in $(($(date +%s) - t1)) s (ctest exit $rc)"
+    return $rc
+}
+
 case ${1:-all} in
     deps) deps ;;
     libs) libs ;;
     lib) shift; for l in "$@"; do stage "$l"; done ;;
     app) app ;;
     wine) wine_check ;;
-    all) deps; libs; app ;;
-    *) echo "usage: $0 [deps|libs|app|all|wine|lib NAME...]" >&2; exit 2 ;;
+    installer) installer ;;
+    installer-check) installer_check ;;
+    test) test_suite ;;
+    all) deps; libs; app; installer ;;
+    *) echo "usage: $0 [deps|libs|app|all|wine|installer|installer-check|test|lib NAME...]" >&2; exit 2 ;;
 esac

@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/damagedstart.h"
 #include "app/tfrmmain.h"
+#include "app/winconsole.h"
 #include "core/datafolder.h"
 #include "core/globalhelper.h"
 #include "core/schema.h"
@@ -21,8 +22,17 @@ int main(int argc, char* argv[])
 {
     // The command-line forms need no display.
     const bool headless = Commands::IsHeadless(argc, argv);
-    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (headless)
+        WinConsole::UseParentConsole();
+    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef Q_OS_WIN
+        // Off screen, Qt reads the fonts of one folder only: the system's, which holds
+        // Windows' own Chinese faces (the fonts folder beside the program comes on top).
+        if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR") && !qEnvironmentVariableIsEmpty("WINDIR"))
+            qputenv("QT_QPA_FONTDIR", (qEnvironmentVariable("WINDIR") + QStringLiteral("\\Fonts")).toLocal8Bit());
+#endif
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("piaobao"));
     QApplication::setApplicationVersion(QStringLiteral("V20160524"));

@@ -1,4 +1,5 @@
 #include "core/datafolder.h"
+#include "core/codepage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
@@ -40,7 +42,16 @@ QString ProgramFolder()
 bool IsWritableFolder(const QString& folder)
 {
     const QFileInfo info(folder);
+#ifdef Q_OS_WIN
+    // Windows' isWritable() reads the read-only attribute only, which Program Files does
+    // not carry: whether a file can be made there is found out by making one.
+    if (!info.isDir())
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".piaobao-probe-XXXXXX")));
+    return probe.open();
+#else
     return info.isDir() && info.isWritable();
+#endif
 }
 
 QString ChooseDataFolder(const QString& programFolder, const QString& userDataFolder, const WritableProbe& canWrite)
@@ -99,8 +110,7 @@ QByteArray utf8Text(const QByteArray& bytes)
     const QString asUtf8 = utf8.decode(bytes);
     if (!utf8.hasError())
         return bytes;
-    QStringDecoder gb("GB18030");
-    return gb.isValid() ? QString(gb.decode(bytes)).toUtf8() : bytes;
+    return CodePage::Available(936) ? CodePage::Decode(bytes, 936).toUtf8() : bytes;
 }
 
 bool load(CSimpleIniA& ini, const QString& path)
@@ -387,10 +397,19 @@ bool renameInPlace(const QString& from, const QString& to, QString* error)
     std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
                             failure);
     if (failure) {
-        if (error)
-            *error = failure.category() == std::generic_category() || failure.category() == std::system_category()
-                         ? FileReplace::Reason(failure.value())
-                         : QString::fromLocal8Bit(failure.message());
+        if (!error)
+            return false;
+        const QString text = QString::fromLocal8Bit(failure.message());
+        if (failure.category() == std::generic_category())
+            *error = FileReplace::Reason(failure.value());
+        else if (failure.category() == std::system_category())
+#ifdef Q_OS_WIN
+            *error = FileReplace::WindowsReason(DWORD(failure.value()), text);
+#else
+            *error = FileReplace::Reason(failure.value());
+#endif
+        else
+            *error = text;
         return false;
     }
     return true;
@@ -399,30 +418,6 @@ bool renameInPlace(const QString& from, const QString& to, QString* error)
 } // namespace
 
 namespace FileReplace {
-
-QString Reason(int errorNumber)
-{
-    switch (errorNumber) {
-#ifndef Q_OS_WIN
-    case ENOSPC: return QStringLiteral("磁盘空间不足");
-    case EDQUOT: return QStringLiteral("超出了磁盘配额");
-    case EIO: return QStringLiteral("磁盘读写出错");
-    case EROFS: return QStringLiteral("磁盘是只读的");
-    case EACCES:
-    case EPERM: return QStringLiteral("没有写入权限");
-    case ENOENT: return QStringLiteral("文件夹不存在");
-    case ENOTDIR: return QStringLiteral("路径中有一段不是文件夹");
-    case EISDIR: return QStringLiteral("该路径是一个文件夹");
-    case ENAMETOOLONG: return QStringLiteral("文件名太长");
-    case EFBIG: return QStringLiteral("文件太大");
-    case EBUSY:
-    case ETXTBSY: return QStringLiteral("文件正被其他程序使用");
-    case EXDEV: return QStringLiteral("不能跨磁盘移动文件");
-#endif
-    default: break;
-    }
-    return QStringLiteral("系统错误 %1：%2").arg(errorNumber).arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
-}
 
 QString Failure(const QString& path, const QString& why)
 {
@@ -438,22 +433,27 @@ bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
     // A named temporary file, written unbuffered and renamed over the target, is one
     // step and every write's result is seen.
 #ifdef Q_OS_WIN
+    // QFile's messages are the system's sentences: the code is read right after the call.
     QString temp;
     QFile file;
+    DWORD code = 0;
     for (int attempt = 0; attempt < 16 && !file.isOpen(); ++attempt) {
         temp = tempNameFor(path);
         file.setFileName(temp);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) && QFileInfo::exists(temp))
-            continue;
-        break;
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            break;
+        code = ::GetLastError();
+        if (!QFileInfo::exists(temp))
+            break;
     }
     if (!file.isOpen()) {
         if (error)
-            *error = file.errorString();
+            *error = WindowsReason(code, file.errorString());
         return false;
     }
     const bool written = file.write(bytes) == bytes.size() && file.flush();
-    const QString why = file.errorString();
+    code = ::GetLastError();
+    const QString why = written ? QString() : WindowsReason(code, file.errorString());
     file.close();
     if (!written) {
         QFile::remove(temp);
@@ -506,16 +506,18 @@ bool Staged::Reserve(QString* error)
 {
 #ifdef Q_OS_WIN
     QFile file;
+    DWORD code = 0;
     for (int attempt = 0; attempt < 16; ++attempt) {
         m_temp = tempNameFor(m_target);
         file.setFileName(m_temp);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return true;
+        code = ::GetLastError();
         if (!QFileInfo::exists(m_temp))
             break;
     }
     if (error)
-        *error = file.errorString();
+        *error = WindowsReason(code, file.errorString());
     m_temp.clear();
     return false;
 #else
@@ -550,10 +552,11 @@ bool SyncToDisk(const QString& path, QString* error)
     const HANDLE handle = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     const bool ok = handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle);
+    const DWORD code = ok ? 0 : GetLastError();
     if (handle != INVALID_HANDLE_VALUE)
         CloseHandle(handle);
     if (!ok && error)
-        *error = QString::fromLocal8Bit(std::system_category().message(int(GetLastError())));
+        *error = WindowsReason(code, QString::fromLocal8Bit(std::system_category().message(int(code))));
     return ok;
 #else
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);

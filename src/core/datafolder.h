@@ -109,8 +109,11 @@ bool RenameOver(const QString& from, const QString& to, QString* error = nullptr
 // power cut cannot leave it half on disk.
 bool SyncToDisk(const QString& path, QString* error = nullptr);
 
-// The reason for a failed system call, in words for the user.
+// The reason for a failed system call, in words for the user (core/writereason.cpp).
 QString Reason(int errorNumber);
+// The same for a Windows error code (GetLastError()); `systemText` is the system's own
+// message, shown for a code without words of ours.
+QString WindowsReason(unsigned long code, const QString& systemText);
 // "无法写入文件：<file>（<why>），原有文件未改动。" — the one sentence every writer shows.
 QString Failure(const QString& path, const QString& why);
 

@@ -1,4 +1,5 @@
 #include "masterdata/workbookreader.h"
+#include "core/codepage.h"
 
 #include "masterdata/odsimport.h"
 #include "masterdata/csvreader.h"
@@ -75,10 +76,7 @@ QString DecodeCsv(const QByteArray& bytes)
         return QString::fromUtf8(bytes.mid(3));
     if (validUtf8(bytes))
         return QString::fromUtf8(bytes);
-    QStringDecoder gb("GB18030");
-    if (gb.isValid())
-        return gb.decode(bytes);
-    return QString::fromUtf8(bytes);
+    return CodePage::Available(936) ? CodePage::Decode(bytes, 936) : QString::fromUtf8(bytes);
 }
 
 Status Read(const QString& path, WorkbookSheet* sheet, QString* message)

@@ -1,8 +1,7 @@
 #include "masterdata/xlsformulas.h"
+#include "core/codepage.h"
 
 #include "masterdata/workbooksheet.h"
-
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -147,7 +146,7 @@ private:
 // The value of a STRING record (with the CONTINUE records after it) at `at`: BIFF8
 // keeps each piece's characters as one byte or two, said by a flag byte before it;
 // BIFF5 keeps bytes of the workbook's code page.
-QString stringRecord(const QByteArray& book, qsizetype at, bool biff8, QStringDecoder* codePage)
+QString stringRecord(const QByteArray& book, qsizetype at, bool biff8, int codePage)
 {
     const quint16 length = u16(book, at + 2);
     qsizetype data = at + 4;
@@ -156,7 +155,7 @@ QString stringRecord(const QByteArray& book, qsizetype at, bool biff8, QStringDe
     data += 2;
     if (!biff8) {
         const QByteArray bytes = book.mid(data, qMin<qsizetype>(count, end - data));
-        return codePage && codePage->isValid() ? codePage->decode(bytes) : QString::fromLatin1(bytes);
+        return CodePage::Available(codePage) ? CodePage::Decode(bytes, codePage) : QString::fromLatin1(bytes);
     }
     QString text;
     text.reserve(count);
@@ -442,7 +441,6 @@ QVector<Cell> FirstSheetFormulaCells(const QByteArray& file)
     qsizetype at = 0;
     if (sheetStart <= 0 || sheetStart >= book.size())
         return cells;
-    QStringDecoder decoder(codePage == 936 ? QByteArray("GB18030") : "windows-" + QByteArray::number(codePage));
     qsizetype pendingText = -1; // the formula cell whose text result comes in a STRING record
     for (at = sheetStart; at + 4 <= book.size();) {
         const quint16 type = u16(book, at);
@@ -485,7 +483,7 @@ QVector<Cell> FirstSheetFormulaCells(const QByteArray& file)
             }
             cells.append(cell);
         } else if (type == 0x0207 && pendingText >= 0) {
-            cells[pendingText].value = stringRecord(book, at, biff8, &decoder);
+            cells[pendingText].value = stringRecord(book, at, biff8, codePage);
             cells[pendingText].hasValue = true;
             pendingText = -1;
         } else if (type != 0x04BC && type != 0x0221 && type != 0x0236 && type != 0x003C) {

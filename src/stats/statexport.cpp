@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -205,11 +204,12 @@ bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error
     if (!target.absoluteDir().exists())
         return fail(QStringLiteral("文件夹不存在。"));
 
-    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".piaobao-export-XXXXXX.xlsx")));
-    if (!temp.open())
+    // Not a QTemporaryFile: it keeps its file open until destroyed, and on Windows the
+    // library then cannot open the file for itself.
+    FileReplace::Staged temp(target.absoluteFilePath());
+    if (!temp.Reserve())
         return fail(QStringLiteral("该文件夹不可写入。"));
-    const QString tempPath = temp.fileName();
-    temp.close();
+    const QString tempPath = temp.TempPath();
 
     lxw_workbook* workbook = workbook_new(WorkbookFileName(tempPath).constData());
     if (!workbook)
@@ -317,9 +317,8 @@ bool WriteXlsx(const QString& file, const StatExportTable& table, QString* error
         if (!FileReplace::WriteWhole(target.absoluteFilePath(), exact, &why))
             return fail(why + QStringLiteral("。原有文件未改动。"));
     } else {
-        if (!FileReplace::RenameOver(tempPath, target.absoluteFilePath(), &why))
+        if (!temp.Commit(&why))
             return fail(why + QStringLiteral("。原有文件未改动。"));
-        temp.setAutoRemove(false);
     }
     if (note)
         *note = writer.note();

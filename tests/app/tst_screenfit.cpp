@@ -138,8 +138,15 @@ private Q_SLOTS:
 int main(int argc, char** argv)
 {
     // A screen of the laptop's size, whatever the machine's display.
+#ifdef Q_OS_WIN
+    // The platform's arguments are split at colons: a drive letter would cut the file's
+    // name, so the file is named relative to the working folder there.
+    QTemporaryDir config(QStringLiteral("screenfit-XXXXXX"));
+    const QString file = QStringLiteral("%1/screens.json").arg(QDir::current().relativeFilePath(config.path()));
+#else
     QTemporaryDir config;
     const QString file = config.filePath(QStringLiteral("screens.json"));
+#endif
     QFile json(file);
     if (!json.open(QIODevice::WriteOnly)
         || json.write(R"({"screens":[{"name":"laptop","x":0,"y":0,"width":1366,"height":728,)"

@@ -71,6 +71,9 @@ private Q_SLOTS:
 
     void copiesWritingAtOnceNeverShareANumber()
     {
+#ifdef Q_OS_WIN
+        QSKIP("each copy's run of notes is a /bin/sh loop");
+#endif
         QFETCH(bool, networkShare);
         if (networkShare && TestEngine::IsServer())
             QSKIP("a server database does not lie in the Data folder");
@@ -326,6 +329,9 @@ private Q_SLOTS:
     {
         if (TestEngine::IsServer())
             QSKIP("a server database has no file to replace");
+#ifdef Q_OS_WIN
+        QSKIP("Windows refuses to rename a database file this copy holds open");
+#endif
         TestDataFolder data;
         QVERIFY(data.ok());
         QStringList reports;

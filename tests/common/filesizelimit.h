@@ -1,4 +1,15 @@
 #pragma once
+
+#ifdef _WIN32
+// Windows limits no process's file size: a full disk cannot be made there without
+// privileges, so the cases built on one run in the Linux suite (kAvailable says so).
+class FileSizeLimit
+{
+public:
+    static constexpr bool kAvailable = false;
+    explicit FileSizeLimit(long long) {}
+};
+#else
 #include <csignal>
 #include <sys/resource.h>
 
@@ -8,6 +19,7 @@
 class FileSizeLimit
 {
 public:
+    static constexpr bool kAvailable = true;
     explicit FileSizeLimit(rlim_t bytes)
     {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -23,3 +35,4 @@ public:
 private:
     rlimit m_saved{};
 };
+#endif

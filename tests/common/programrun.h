@@ -20,8 +20,16 @@ inline ProgramRun RunProgramAt(const QString& program, const QStringList& argume
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     process.waitForFinished(120000);
+    // Lines end in CR LF on Windows (the C library's text mode), as a script there reads them.
+    const auto text = [](const QByteArray& bytes) {
+        QString t = QString::fromUtf8(bytes);
+#ifdef Q_OS_WIN
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
+        return t;
+    };
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+            text(process.readAllStandardOutput()), text(process.readAllStandardError())};
 }
 
 inline ProgramRun RunProgram(const QStringList& arguments) { return RunProgramAt(QStringLiteral(PIAOBAO_EXE), arguments); }

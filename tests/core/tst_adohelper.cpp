@@ -42,9 +42,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const ADOHelper::ServerSettings s{"srv", "db", "sa", "pw"};
         Q_UNUSED(s);
+        // The file as the system writes it (backslashes on Windows).
         QTest::newRow("access") << "access"
-                                << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/d/Data.db;Persist Security Info=False;"
-                                   "Jet OLEDB:Database Password=\"12345678\";";
+                                << QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Persist Security Info=False;"
+                                                  "Jet OLEDB:Database Password=\"12345678\";")
+                                       .arg(QDir::toNativeSeparators("/d/Data.db"));
         QTest::newRow("mssql") << "mssql"
                                << "Provider= SQLOLEDB.1; PassWord = pw;Persist Security Info = True; User ID = sa; "
                                   "Initial Catalog = db; Data Source = srv;";

@@ -25,15 +25,17 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("模板.tpl"));
         QVERIFY(FileReplace::WriteWhole(path, "old contents"));
         QString error;
-        {
-            FileSizeLimit limit(4096);
-            QVERIFY(!FileReplace::WriteWhole(path, QByteArray(100000, 'x'), &error));
+        if (FileSizeLimit::kAvailable) {
+            {
+                FileSizeLimit limit(4096);
+                QVERIFY(!FileReplace::WriteWhole(path, QByteArray(100000, 'x'), &error));
+            }
+            QCOMPARE(read(path), QByteArray("old contents"));
+            QCOMPARE(error, QStringLiteral("文件太大"));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("模板.tpl")});
+            QCOMPARE(FileReplace::Failure(path, error),
+                     QStringLiteral("无法写入文件：%1（文件太大），原有文件未改动。").arg(QDir::toNativeSeparators(path)));
         }
-        QCOMPARE(read(path), QByteArray("old contents"));
-        QCOMPARE(error, QStringLiteral("文件太大"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("模板.tpl")});
-        QCOMPARE(FileReplace::Failure(path, error),
-                 QStringLiteral("无法写入文件：%1（文件太大），原有文件未改动。").arg(QDir::toNativeSeparators(path)));
 
         // A folder where the file should go: the rename fails, the folder stays.
         const QString folder = dir.filePath(QStringLiteral("sub"));

@@ -99,10 +99,9 @@ private Q_SLOTS:
 
     void fileInTheChineseCodePageIsReadAndKeptAsUtf8()
     {
-        // Saved by an editor of Chinese Windows: GBK bytes, not UTF-8.
-        QStringEncoder gbk("GB18030");
-        QVERIFY(gbk.isValid());
-        writeFile(QByteArray(gbk.encode(QStringLiteral("[Main]\nDeliveryNOPreCustom=沪A\nLian1=① 存根联\n"))));
+        // Saved by an editor of Chinese Windows: GBK bytes, not UTF-8, of the lines [Main],
+        // DeliveryNOPreCustom=沪A and Lian1=① 存根联 (written out: not every Qt has the encoder).
+        writeFile(QByteArray("[Main]\nDeliveryNOPreCustom=\xBB\xA6" "A\nLian1=\xA2\xD9 \xB4\xE6\xB8\xF9\xC1\xAA\n"));
         QCOMPARE(IniHelper::ReadString("Main", "DeliveryNOPreCustom", "", file()), QStringLiteral("沪A"));
         QVERIFY(IniHelper::WriteString("Main", "Lian2", "② 客户联", file()));
         QFile f(file());

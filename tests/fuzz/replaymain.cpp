@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -36,5 +37,12 @@ int main(int argc, char** argv)
         }
     }
     std::fprintf(stderr, "%d inputs ran\n", count);
+#ifdef Q_OS_WIN
+    // A target's application object is a function-local static; with the static Qt of the
+    // Windows build it is torn down after the plug-ins it uses and crashes there. The
+    // inputs have all run: leave without the teardown.
+    std::fflush(nullptr);
+    std::_Exit(count > 0 ? 0 : 1);
+#endif
     return count > 0 ? 0 : 1;
 }

@@ -449,6 +449,9 @@ void TestBackupRestore::restoreFollowsALinkedDatabase()
 {
     if (TestEngine::IsServer())
         QSKIP("about files of the embedded engine");
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a shortcut on Windows, not a link the file system follows");
+#endif
     // Data.db is a link to the real file elsewhere: the real file is what is restored.
     QTemporaryDir dir;
     const QString real = dir.filePath(QStringLiteral("elsewhere/Real.db"));

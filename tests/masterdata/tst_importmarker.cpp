@@ -196,7 +196,8 @@ private Q_SLOTS:
         const bool customers = ImportJob::Kind(kind) == ImportJob::Kind::Customers;
         // Row 2 whole; in row 3 the saved result of a text formula holds U+0000 (an .xls
         // keeps it as UTF-16; the XML formats cannot hold one at all).
-        const QString file = m_dir.filePath(QStringLiteral("nul.xls"));
+        // Not "nul.xls": Windows keeps that name for its null device.
+        const QString file = m_dir.filePath(QStringLiteral("nulchar.xls"));
         QVector<XlsRecord> cells{xlsLabel(0, 1, 0), xlsLabel(1, 1, 1), xlsNumber(1, 3, 1)};
         if (column != 3)
             cells << xlsNumber(2, 3, 2);

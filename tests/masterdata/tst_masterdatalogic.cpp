@@ -164,6 +164,10 @@ void TestMasterDataLogic::sameRowsFromEveryKind()
 {
     QFETCH(QString, file);
     QFETCH(int, kind);
+#ifdef Q_OS_WIN
+    if (QByteArray(QTest::currentDataTag()) == "csv gb18030" && !::IsValidCodePage(54936))
+        QSKIP("this system has GBK but not GB18030 (Wine): the rows' emoji is not in GBK");
+#endif
     QString message;
     QCOMPARE(WorkbookReader::Read(file, &g_sheet, &message), WorkbookReader::Status::Ok);
     QCOMPARE(int(g_sheet.kind), kind);
@@ -186,7 +190,7 @@ void TestMasterDataLogic::sameRowsFromEveryKind()
 void TestMasterDataLogic::xlsxFormulaCellsGiveTheirResult()
 {
     const QString file = path(QStringLiteral("formula.xlsx"));
-    lxw_workbook* wb = workbook_new(QFile::encodeName(file).constData());
+    lxw_workbook* wb = workbook_new(WorkbookFileName(file).constData());
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     worksheet_write_string(ws, 0, 0, "名称", nullptr);
     worksheet_write_formula_num(ws, 1, 3, "=2*3", nullptr, 6);
@@ -414,6 +418,8 @@ void TestMasterDataLogic::templatesHoldTheTitleRow()
     kept.close();
 
     // On a full disk no template becomes an empty file; one left empty is written again.
+    if (!FileSizeLimit::kAvailable)
+        return;
     const QString full = path(QStringLiteral("full"));
     {
         FileSizeLimit limit(1024);

@@ -10,9 +10,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 using namespace WorkbookFixtures;
 
@@ -240,6 +242,9 @@ private Q_SLOTS:
     // want of file descriptors) the file is refused, never read in the program itself.
     void xlsWithoutItsChildIsRefused()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows has no descriptor limit to run out of pipes with");
+#else
         const QString file = kFixtureDir + QStringLiteral("/products.xls");
         rlimit saved{};
         QVERIFY(::getrlimit(RLIMIT_NOFILE, &saved) == 0);
@@ -264,6 +269,7 @@ private Q_SLOTS:
         QCOMPARE(status, WorkbookReader::Status::Damaged);
         QVERIFY2(message.contains(QStringLiteral("子进程")), qPrintable(message));
         QCOMPARE(sheet.rowCount(), 0);
+#endif
     }
 };
 

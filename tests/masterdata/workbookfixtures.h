@@ -1,4 +1,6 @@
 #pragma once
+#include "core/workbookname.h"
+
 #include <QFile>
 #include <QStringEncoder>
 #include <QVariant>
@@ -8,6 +10,13 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <string>
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 // Small workbooks written by the tests themselves. A row is a list of cells: a double
 // becomes a number cell, a string a text cell, an invalid QVariant no cell at all.
@@ -40,7 +49,7 @@ inline Rows standardProductRows()
 
 inline bool writeXlsx(const QString& path, const Rows& rows)
 {
-    lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+    lxw_workbook* workbook = workbook_new(WorkbookFileName(path).constData());
     if (!workbook)
         return false;
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
@@ -84,6 +93,16 @@ inline bool writeCsv(const QString& path, const Rows& rows, const QString& encod
     if (encoding == QLatin1String("GB18030")) {
         QStringEncoder encoder("GB18030");
         bytes = encoder.encode(text);
+#ifdef Q_OS_WIN
+        // A Qt without ICU has no GB18030 encoder; Windows has the code page (54936), Wine
+        // GBK (936), which the rows here do not go beyond.
+        if (!encoder.isValid()) {
+            const UINT page = ::IsValidCodePage(54936) ? 54936 : 936;
+            const std::wstring wide = text.toStdWString();
+            bytes.resize(::WideCharToMultiByte(page, 0, wide.c_str(), int(wide.size()), nullptr, 0, nullptr, nullptr));
+            ::WideCharToMultiByte(page, 0, wide.c_str(), int(wide.size()), bytes.data(), int(bytes.size()), nullptr, nullptr);
+        }
+#endif
     } else {
         bytes = text.toUtf8();
         if (encoding == QLatin1String("UTF-8-BOM"))

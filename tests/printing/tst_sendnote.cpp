@@ -117,6 +117,8 @@ private Q_SLOTS:
     // left beside it, and the note log records no export.
     void aFullDiskKeepsTheOldFiles()
     {
+        if (!FileSizeLimit::kAvailable)
+            QSKIP("no file size limit to fill the disk with here");
         const QString folder = QDir(m_data->root()).filePath(QStringLiteral("导出"));
         QVERIFY(QDir().mkpath(folder));
         auto files = [&folder] { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); };

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -298,8 +299,11 @@ private Q_SLOTS:
                           QStringLiteral("--from"), QStringLiteral("2016-05-01"), QStringLiteral("--to"),
                           QStringLiteral("2016-05-31"), QStringLiteral("--out"), pdf});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (Debian: poppler-utils) is not installed: the statement's PDF was not read back");
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        text.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(text.waitForFinished(30000));
         const QString printed = QString::fromUtf8(text.readAllStandardOutput());
         for (const char* expected : {"客 户 对 账 单", "甲", "2016-05-01", "100.10", "40.00", "60.10", "A1", "现金",

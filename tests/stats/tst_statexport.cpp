@@ -139,7 +139,7 @@ void TestStatExport::exportFailures()
 
     // A disk that fills up part way: the workbook there before stays, nothing is left
     // beside it.
-    {
+    if (FileSizeLimit::kAvailable) {
         const QString full = dir.filePath(QStringLiteral("full"));
         QVERIFY(QDir().mkpath(full));
         const QString kept = QDir(full).filePath(QStringLiteral("统计.xlsx"));
