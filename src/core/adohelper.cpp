@@ -462,6 +462,18 @@ QString Lines(const QStringList& lines)
     return text;
 }
 
+QString ValueRows(int rows, int columns)
+{
+    QStringList marks;
+    for (int c = 0; c < columns; ++c)
+        marks << QStringLiteral("?");
+    const QString row = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QStringList all;
+    for (int r = 0; r < rows; ++r)
+        all << row;
+    return all.join(QLatin1Char(','));
+}
+
 // A read's failure said once, the way GetQuery says it; true when the read was done.
 static bool reportRead(const QSqlQuery& query, Outcome outcome)
 {

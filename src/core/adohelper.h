@@ -70,6 +70,9 @@ QVariant BindableValue(const QVariant& value);
 
 // Statement text: every line followed by CR LF.
 QString Lines(const QStringList& lines);
+// The placeholders of a multi-row insert: `rows` times "(?, …)" of `columns` each, joined
+// by commas, to follow "values".
+QString ValueRows(int rows, int columns);
 
 // Every statement below runs through one seam: on a server whose session is gone
 // (restart, crash, an ended session, a network blink) the connection is reopened with

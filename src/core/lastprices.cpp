@@ -1,4 +1,5 @@
 #include "core/lastprices.h"
+#include "core/adohelper.h"
 #include "core/copyin.h"
 #include "core/storage.h"
 
@@ -22,13 +23,19 @@ bool fail(const QSqlQuery& query, QString* error)
 }
 
 // One row for the customer and product, replacing the row only with a newer note's
-// line: a note saved with an older date leaves a newer price standing.
-const QString kUpsert = QStringLiteral(
-    "insert into tb_LastPrice(CustomerName, ProductKey, Price, DeliveryDate, NoteID) values(?, ?, ?, ?, ?)"
-    " on conflict (CustomerName, ProductKey) do update set Price = excluded.Price,"
-    " DeliveryDate = excluded.DeliveryDate, NoteID = excluded.NoteID"
-    " where excluded.DeliveryDate > tb_LastPrice.DeliveryDate"
-    " or (excluded.DeliveryDate = tb_LastPrice.DeliveryDate and excluded.NoteID >= tb_LastPrice.NoteID)");
+// line: a note saved with an older date leaves a newer price standing. `rows` rows of
+// (customer, key, price, date, note) at once.
+QString upsertStatement(int rows)
+{
+    return QStringLiteral("insert into tb_LastPrice(CustomerName, ProductKey, Price, DeliveryDate, NoteID) values")
+           + ADOHelper::ValueRows(rows, 5)
+           + QStringLiteral(" on conflict (CustomerName, ProductKey) do update set Price = excluded.Price,"
+                            " DeliveryDate = excluded.DeliveryDate, NoteID = excluded.NoteID"
+                            " where excluded.DeliveryDate > tb_LastPrice.DeliveryDate"
+                            " or (excluded.DeliveryDate = tb_LastPrice.DeliveryDate and excluded.NoteID >= tb_LastPrice.NoteID)");
+}
+
+const QString kUpsert = upsertStatement(1);
 
 struct Row {
     QString price, date;
@@ -55,12 +62,7 @@ bool upsertAll(QSqlDatabase db, const QVariantList& values, QString* error)
     QSqlQuery write(db);
     for (int from = 0; from < rows; from += kRowsAtOnce) {
         const int count = std::min(kRowsAtOnce, rows - from);
-        QStringList marks;
-        for (int r = 0; r < count; ++r)
-            marks << QStringLiteral("(?, ?, ?, ?, ?)");
-        QString sql = kUpsert;
-        sql.replace(QStringLiteral("values(?, ?, ?, ?, ?)"), QStringLiteral("values") + marks.join(QLatin1Char(',')));
-        if (!write.prepare(sql))
+        if (!write.prepare(upsertStatement(count)))
             return fail(write, error);
         for (int v = 0; v < count * kColumns; ++v)
             write.bindValue(v, values.at(from * kColumns + v));

@@ -43,7 +43,6 @@ QString Reason(int errorNumber)
     return QStringLiteral("系统错误 %1：%2").arg(errorNumber).arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
 }
 
-
 QString WindowsReason(unsigned long code, const QString& systemText)
 {
 #ifdef Q_OS_WIN

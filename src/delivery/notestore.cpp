@@ -99,14 +99,11 @@ bool InsertNoteLines(const Note& note)
     bool ok = true;
     for (int from = 0; ok && from < note.lines.size(); from += kLinesAtOnce) {
         const int count = std::min(kLinesAtOnce, int(note.lines.size()) - from);
-        QStringList rows;
-        for (int i = 0; i < count; ++i)
-            rows << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         ok = insert.prepare(ADOHelper::Lines(
             {QStringLiteral(" insert into tb_DeliveryDetail "),
              QStringLiteral(" (\"index\", DeliveryNO, Product, ProUnit, Price, Num, SubTotal, Remark,"
                             " Money9, Money8, Money7, Money6, Money5, Money4, Money3, Money2, Money1) "),
-             QStringLiteral(" values") + rows.join(QLatin1Char(','))}));
+             QStringLiteral(" values") + ADOHelper::ValueRows(count, kColumns)}));
         for (int i = 0; ok && i < count; ++i) {
             const NoteLine& line = note.lines.at(from + i);
             const QString amount = Money::FormatFen(line.subTotal);

@@ -155,7 +155,7 @@ QString stringRecord(const QByteArray& book, qsizetype at, bool biff8, int codeP
     data += 2;
     if (!biff8) {
         const QByteArray bytes = book.mid(data, qMin<qsizetype>(count, end - data));
-        return CodePage::Available(codePage) ? CodePage::Decode(bytes, codePage) : QString::fromLatin1(bytes);
+        return CodePage::Decode(bytes, codePage); // Latin-1 where the code page is unknown
     }
     QString text;
     text.reserve(count);
