@@ -1,6 +1,7 @@
 #include "core/notesearch.h"
 
 #include "core/copyin.h"
+#include "core/notegrams.h"
 #include "core/storage.h"
 
 #include <QDateTime>
@@ -144,7 +145,7 @@ bool WriteFor(QSqlDatabase db, const QString& deliveryNo, const QString& text, Q
     for (int i = 0; i < kSignatureWords; ++i)
         query.bindValue(1 + i, signature[i]);
     query.bindValue(1 + kSignatureWords, deliveryNo);
-    return query.exec() || fail(query, error);
+    return (query.exec() || fail(query, error)) && NoteGrams::WriteFor(db, deliveryNo, text, error);
 }
 
 namespace {
@@ -159,7 +160,9 @@ bool fillMissing(QSqlDatabase db, QString* error, qint64* written);
 bool Repair(QSqlDatabase db, QString* error, qint64* filled)
 {
     qint64 written = 0;
-    if (!fillMissing(db, error, &written))
+    // The index of the texts is made again with them: a repair also drops what it kept
+    // of notes since changed or deleted.
+    if (!fillMissing(db, error, &written) || !NoteGrams::Rebuild(db, error))
         return false;
     if (filled)
         *filled = written;

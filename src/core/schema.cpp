@@ -7,6 +7,7 @@
 #include "core/lastprices.h"
 #include "core/namefold.h"
 #include "core/notecount.h"
+#include "core/notegrams.h"
 #include "core/notesearch.h"
 #include "core/passwordhash.h"
 #include "core/saletotals.h"
@@ -302,7 +303,7 @@ bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows, QStringList*
         return true;
     // Notes stored before the search box existed get their search texts, once; a
     // copy's target gets its texts and marks with the rows.
-    if (!NoteSearch::FillOnce(db, notes, error))
+    if (!NoteSearch::FillOnce(db, notes, error) || !NoteGrams::CatchUp(db, notes, error))
         return false;
     // On a server the account's password is its login role's; no hash is kept there.
     if (count(db, QStringLiteral("select count(*) from tb_User")) == 0) {

@@ -2,6 +2,7 @@
 
 #include "core/notechannel.h"
 #include "core/notecount.h"
+#include "core/notegrams.h"
 #include "core/saletotals.h"
 #include "core/servercopy.h"
 #include "core/schema.h"
@@ -321,6 +322,8 @@ QStringList functionStatements(const ServerSetup::Roles& r)
     // Open lists follow every change of the notes and count them by one read; sales are summed as they change.
     s << NoteChannel::ServerStatements() << NoteCount::ServerStatements(ident(r.admin) + QStringLiteral(", ") + ident(r.clerk))
       << SaleTotals::Statements(DbEngine::Kind::PostgreSQL) << CustomerTotals::Statements(DbEngine::Kind::PostgreSQL);
+    // The search box's index, kept by the server whoever writes the texts.
+    s << NoteGrams::ServerStatements(ident(r.admin) + QStringLiteral(", ") + ident(r.clerk));
     return s;
 }
 

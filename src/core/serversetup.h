@@ -18,7 +18,7 @@
 namespace ServerSetup {
 
 // Raised whenever what Run makes changes; a workstation refuses an older database.
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 4;
 
 struct Roles {
     QString owner;

@@ -2,6 +2,7 @@
 
 #include "core/adohelper.h"
 #include "core/storage.h"
+#include "core/notegrams.h"
 #include "core/notesearch.h"
 #include "core/money.h"
 #include "delivery/notelistmarks.h"
@@ -174,7 +175,9 @@ const char* sortKey(int column)
     }
 }
 
-QString whereRange(const Window& w, QVariantList* params)
+// `db`: the connection the statement runs on, when not the window's own (a reading on
+// another thread must not touch the window's connection).
+QString whereRange(const Window& w, QVariantList* params, const QSqlDatabase* db = nullptr)
 {
     QStringList conditions;
     if (w.ranged) {
@@ -183,6 +186,7 @@ QString whereRange(const Window& w, QVariantList* params)
     }
     if (!w.patterns.isEmpty()) {
         // One pass over the short search texts; the notes found are then read by key.
+        const int testsFrom = int(params->size());
         QStringList alternatives;
         for (int i = 0; i < w.patterns.size(); ++i) {
             QStringList tests;
@@ -201,12 +205,22 @@ QString whereRange(const Window& w, QVariantList* params)
         }
         // Within a range of dates the range's notes come first (the date index) and each
         // one's text is looked up by its key: a few months of a million notes are a few
-        // thousand texts. Without a range, one pass over all the texts.
+        // thousand texts. Without a range, the index of the texts offers the notes that
+        // hold every pair of what was typed and only those are tested; a file without
+        // the index makes one pass over all the texts.
+        const NoteGrams::Mode mode = w.ranged ? NoteGrams::Mode::Scan
+                                                 : NoteGrams::ModeOf(db ? *db : ADOHelper::Database());
         if (w.ranged)
             conditions << QStringLiteral("exists (select 1 from tb_NoteSearch s where s.NoteID = tb_DeliveryMain.ID"
                                          " and (%1))")
                               .arg(alternatives.join(QStringLiteral(" or ")));
-        else
+        else if (mode != NoteGrams::Mode::Scan) {
+            const QVariantList testParams = params->mid(testsFrom);
+            params->erase(params->begin() + testsFrom, params->end());
+            conditions << QStringLiteral("ID in (%1)")
+                              .arg(NoteGrams::Found(mode, w.needles, alternatives.join(QStringLiteral(" or ")),
+                                                    testParams, params));
+        } else
             conditions << QStringLiteral("ID in (select NoteID from tb_NoteSearch where %1)")
                               .arg(alternatives.join(QStringLiteral(" or ")));
     }
@@ -254,6 +268,7 @@ Window MakeWindow(const Filter& filter, int sortColumn, bool descending)
     Window w = MakeWindow(AllNotes, filter.now, sortColumn, descending);
     w.ranged = FilterBounds(filter, &w.lower, &w.upper);
     for (const QString& needle : NoteSearch::Needles(filter.search)) {
+        w.needles << needle;
         w.patterns << NoteSearch::ContainsPattern(needle);
         w.afterMark << NoteSearch::MayMeetMark(needle);
         const auto signature = NoteSearch::Signature(needle);
@@ -284,7 +299,7 @@ bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error)
     if (window->patterns.isEmpty())
         return true;
     QVariantList params;
-    const QString where = whereRange(*window, &params);
+    const QString where = whereRange(*window, &params, &db);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     bool ok = query.prepare(QStringLiteral("select ID, Voided, %1 from tb_DeliveryMain where ")
@@ -561,9 +576,9 @@ bool Page(const Window& window, int offset, int limit, QVector<QStringList>* row
 }
 
 namespace {
-QString sumStatement(const Window& window, QVariantList* params)
+QString sumStatement(const Window& window, QVariantList* params, const QSqlDatabase* db = nullptr)
 {
-    const QString range = whereRange(window, params);
+    const QString range = whereRange(window, params, db);
     return QStringLiteral("select coalesce(sum(%1), 0) from tb_DeliveryMain where Voided = 0%2")
         .arg(Storage::FenOf(QStringLiteral("TotalMoney"), false),
              range.isEmpty() ? QString() : QStringLiteral(" and ") + range);
@@ -596,7 +611,7 @@ bool SumOfTotalsOn(QSqlDatabase db, const Window& window, qint64* fen, QString* 
     QVariantList params;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    bool ok = query.prepare(sumStatement(window, &params));
+    bool ok = query.prepare(sumStatement(window, &params, &db));
     for (int i = 0; ok && i < params.size(); ++i)
         query.bindValue(i, params.at(i));
     if (!ok || !query.exec()) {

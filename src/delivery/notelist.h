@@ -44,6 +44,9 @@ struct Window {
     // Per pattern: its needle could match inside the mark leading every stored text, so it
     // is tested on the text after it (NoteSearch::MayMeetMark).
     QVector<bool> afterMark;
+    // The typed text's needles themselves (NoteSearch::Needles), which the index of the
+    // texts is asked for (NoteGrams).
+    QStringList needles;
     // With a search, the notes found, in the window's order: read once per search (one
     // pass over the search texts), so the count and every page after it are reads by
     // key instead of further passes.

@@ -2,6 +2,7 @@
 #include "common/savenote.h"
 #include "common/testdatafolder.h"
 #include "core/myhelper.h"
+#include "core/notegrams.h"
 #include "core/notesearch.h"
 #include "delivery/deliverylist.h"
 #include "delivery/notelinesmodel.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -62,6 +64,21 @@ bool store(const Sample& s)
     Note note;
     QString message;
     return Notes::CollectNote(in, &note, &message) && saveNew(note, &message);
+}
+
+// As a file of a build before the index of the texts: without it (a server keeps its
+// index on the texts themselves).
+bool dropGramIndex()
+{
+    if (TestEngine::IsServer())
+        return true;
+    QSqlQuery drop(ADOHelper::Database());
+    for (const char* table : {"tb_NoteGram", "pb_gram_mark"})
+        if (!drop.exec(QStringLiteral("drop table if exists %1").arg(QLatin1String(table)))) {
+            qWarning() << drop.lastError().text();
+            return false;
+        }
+    return true;
 }
 
 NoteList::Filter search(const QString& text, const QDate& from = {}, const QDate& to = {})
@@ -191,6 +208,7 @@ private Q_SLOTS:
         QSqlQuery rows;
         QVERIFY(ADOHelper::GetQuery(rows, QStringLiteral("select count(*) from tb_NoteSearch")));
         QCOMPARE(rows.value(0).toInt(), 2);
+        rows.finish();
 
         // As an older build left it: notes and lines, no search texts.
         QVERIFY(ADOHelper::ExecStatement(QStringLiteral("delete from tb_NoteSearch")));
@@ -232,6 +250,7 @@ private Q_SLOTS:
         QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{samples().at(2).number});
 
         // Texts written before the character signatures: made again once.
+        QVERIFY(dropGramIndex());
         QVERIFY(ADOHelper::ExecStatement(QStringLiteral("update tb_NoteSearch set Sig0 = 0, Sig1 = 0, Sig2 = 0, Sig3 = 0,"
                                                         " Sig4 = 0, Sig5 = 0, Sig6 = 0, Sig7 = 0")));
         QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{});
@@ -240,11 +259,98 @@ private Q_SLOTS:
         QCOMPARE(NoteList::FindNotes(search("旧款")), QStringList{"OLD-1"});
 
         // Texts of a build without phones, addresses and line remarks: made again once.
+        QVERIFY(dropGramIndex());
         QVERIFY(ADOHelper::ExecStatement(QStringLiteral("update tb_NoteSearch set SearchText = 'x'")));
         QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{});
         QVERIFY2(NoteSearch::Repair(ADOHelper::Database(), &error), qPrintable(error));
         QCOMPARE(NoteList::FindNotes(search("利民")), QStringList{samples().at(2).number});
         QCOMPARE(NoteList::FindNotes(search("旧款")), QStringList{"OLD-1"});
+    }
+
+    // The index of the texts only narrows a search over all notes: single characters,
+    // pairs and three ASCII characters, which it answers alone, find what the texts hold,
+    // characters beyond the 16-bit range too; a deleted note's words find nothing. On
+    // the embedded file, a text written without the index (an older build) is found
+    // before the next open indexes it, and a file without the index searches all texts
+    // and gets the index at its next open.
+    void indexFollowsTheTexts()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        for (const Sample& s : samples())
+            QVERIFY(store(s));
+        QVERIFY(store({"2407010000001", "2024-07-01", "𠮷野商行", "", "", {{"角码", "个", "1", "2", "2.00"}}}));
+        const QString n0 = samples().at(0).number, n1 = samples().at(1).number, n2 = samples().at(2).number;
+        const QString n3 = QStringLiteral("2407010000001");
+        const QList<QPair<QString, QStringList>> cases{
+            {"螺", {n1, n0}},        {"螺丝", {n1}},          {"m8", {n0}},          {"pvc", {n1}},
+            {"dn2", {n1}},         {"0", {n3, n2, n1, n0}}, {"3", {n2, n1, n0}},  {"六角螺栓 m", {n0}},
+            {"𠮷", {n3}},          {"𠮷野", {n3}},          {"野𠮷", {}},           {"螺丝钉", {}},
+            {"1,234.5", {n0}},     {"234", {n2, n0}},           {"p", {n1}},          {"vcp", {}},
+        };
+        // Which notes, whatever their order (a note stored again is the newest).
+        auto check = [&](const char* when) {
+            for (const auto& [needle, expected] : cases) {
+                QStringList found = NoteList::FindNotes(search(needle)), wanted = expected;
+                found.sort();
+                wanted.sort();
+                QVERIFY2(found == wanted, qPrintable(QStringLiteral("%1: %2").arg(when, needle)));
+            }
+        };
+        check("stored");
+
+        QString error;
+        QVERIFY(NoteStore::DeleteNotes({n0}, MyHelper::kRoleAdmin, &error));
+        QCOMPARE(NoteList::FindNotes(search("螺")), QStringList{n1});
+        QCOMPARE(NoteList::FindNotes(search("m8")), QStringList{});
+        QVERIFY(store(samples().at(0)));
+        check("stored again");
+        if (TestEngine::IsServer())
+            return;
+        QSqlQuery fts5(ADOHelper::Database());
+        QVERIFY(fts5.exec(QStringLiteral("select sqlite_compileoption_used('ENABLE_FTS5')")) && fts5.next());
+        if (fts5.value(0).toInt() != 1)
+            QSKIP("this SQLite has no FTS5: every search reads all texts");
+        fts5.finish();
+
+        // A text written without its words, past the mark.
+        NoteSearch::NoteTexts texts;
+        texts.deliveryNo = QStringLiteral("OLD-1");
+        texts.customerName = QStringLiteral("旧客户");
+        QVERIFY(ADOHelper::ExecInsert(
+            QStringLiteral("insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, CustomerName, TotalMoney) values(?, ?, ?, ?)"),
+            {texts.deliveryNo, QStringLiteral("2020-01-02 08:00:00"), texts.customerName, QStringLiteral("1")}));
+        const QString text = NoteSearch::Compose(texts);
+        QVariantList row{text};
+        for (const qint32 word : NoteSearch::Signature(text))
+            row << word;
+        QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_NoteSearch(NoteID, SearchText, Sig0, Sig1, Sig2, Sig3,"
+                                                     " Sig4, Sig5, Sig6, Sig7) select max(ID), ?, ?, ?, ?, ?, ?, ?, ?, ?"
+                                                     " from tb_DeliveryMain"),
+                                      row));
+        QVERIFY(store({"2407020000001", "2024-07-02", "新客户", "", "", {{"角码", "个", "1", "2", "2.00"}}}));
+        QCOMPARE(NoteList::FindNotes(search("旧")), QStringList{"OLD-1"});
+        QStringList said;
+        QVERIFY2(NoteGrams::CatchUp(ADOHelper::Database(), &said, &error), qPrintable(error));
+        QCOMPARE(said, QStringList{});
+        QSqlQuery mark;
+        QVERIFY(ADOHelper::GetQuery(mark, QStringLiteral("select (select UpTo from pb_gram_mark) = (select max(NoteID)"
+                                                         " from tb_NoteSearch)")));
+        QCOMPARE(mark.value(0).toInt(), 1);
+        mark.finish();
+        QCOMPARE(NoteList::FindNotes(search("旧")), QStringList{"OLD-1"});
+        QCOMPARE(NoteList::FindNotes(search("角码")), (QStringList{"2407020000001", n3}));
+        QVERIFY(NoteStore::DeleteNotes({QStringLiteral("2407020000001")}, MyHelper::kRoleAdmin, &error));
+
+        QVERIFY(dropGramIndex());
+        QCOMPARE(NoteGrams::ModeOf(ADOHelper::Database()), NoteGrams::Mode::Scan);
+        check("no index");
+        QVERIFY2(NoteGrams::CatchUp(ADOHelper::Database(), &said, &error), qPrintable(error));
+        QCOMPARE(said.size(), 1);
+        QVERIFY(said.first().contains(QStringLiteral("查找索引")));
+        QCOMPARE(NoteGrams::ModeOf(ADOHelper::Database()), NoteGrams::Mode::EmbeddedIndex);
+        check("indexed at the open");
+        QCOMPARE(NoteList::FindNotes(search("旧")), QStringList{"OLD-1"});
     }
 
     // Ordered by a title, the notes found keep that order page after page.
