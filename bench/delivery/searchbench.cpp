@@ -8,6 +8,7 @@
 #include "core/adohelper.h"
 #include "core/clock.h"
 #include "core/globalhelper.h"
+#include "core/notegrams.h"
 #include "core/notesearch.h"
 #include "delivery/deliverylist.h"
 #include "delivery/notelist.h"
@@ -78,6 +79,32 @@ int main(int argc, char* argv[])
         return ms(t);
     };
 
+    // The floor of a search by the index: the notes the index offers for the needle, each
+    // tested and read for its total in key order, through the C API (what the list needs
+    // of every note found: its key, whether voided, its total).
+    auto floorIndexed = [&](const QString& needle) {
+        QElapsedTimer t;
+        t.start();
+        sqlite3_stmt* read = nullptr;
+        if (sqlite3_prepare_v2(native,
+                               "select m.ID, m.Voided, m.TotalMoney from tb_DeliveryMain m where m.ID in"
+                               " (select s.NoteID from tb_NoteSearch s where s.NoteID in (select rowid from tb_NoteGram"
+                               " where tb_NoteGram match ?) and s.SearchText like ? escape '\\') order by m.ID desc",
+                               -1, &read, nullptr)
+            != SQLITE_OK)
+            return -1.0;
+        const QStringList needles = NoteSearch::Needles(needle);
+        const QByteArray query = NoteGrams::Query(needles.mid(0, 1)).toUtf8();
+        const QByteArray pattern = NoteSearch::ContainsPattern(needles.value(0)).toUtf8();
+        sqlite3_bind_text(read, 1, query.constData(), int(query.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(read, 2, pattern.constData(), int(pattern.size()), SQLITE_TRANSIENT);
+        qint64 sum = 0;
+        while (sqlite3_step(read) == SQLITE_ROW)
+            sum += sqlite3_column_int(read, 1) ? 0 : sqlite3_column_int64(read, 2);
+        sqlite3_finalize(read);
+        return sum == -1 ? 0.0 : ms(t);
+    };
+
     // What users type: the middle of a number, a customer, a contact, a product, a
     // remark, an amount with and without grouping, one character, nothing found.
     QString someNumber, someCustomer, someContact;
@@ -101,7 +128,7 @@ int main(int argc, char* argv[])
         double worst = 0;
         QVector<double> medians;
         for (const QString& k : keys) {
-            QVector<double> times, floors;
+            QVector<double> times, floors, indexed;
             for (int i = 0; i < runCount; ++i) {
                 list.edtSearch->setText(QString());
                 list.LoadDeliveryList();
@@ -112,13 +139,16 @@ int main(int argc, char* argv[])
                 list.sgList->viewport()->repaint();
                 times << ms(t);
                 floors << floorScan(k);
+                indexed << floorIndexed(k);
             }
             const double median = BenchCommon::Median(times);
             worst = std::max(worst, *std::max_element(times.begin(), times.end()));
             medians << median;
-            std::printf("  %-14s %7d notes  median %6.1f ms  worst %6.1f ms   (C API scan of the texts %5.1f ms)\n",
+            std::printf("  %-14s %7d notes  median %6.1f ms  worst %6.1f ms   (C API: scan of the texts %5.1f ms,"
+                        " index and found notes %5.1f ms)\n",
                         qPrintable(QStringLiteral("\"%1\"").arg(k)), list.model()->rowCount(), median,
-                        *std::max_element(times.begin(), times.end()), BenchCommon::Median(floors));
+                        *std::max_element(times.begin(), times.end()), BenchCommon::Median(floors),
+                        BenchCommon::Median(indexed));
         }
         std::printf("  per key: median of medians %.1f ms, worst single key %.1f ms   (target <= 50 ms)\n\n",
                     BenchCommon::Median(medians), worst);
