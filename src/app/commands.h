@@ -59,8 +59,9 @@ struct Options {
                                   QStringLiteral("列出 --from 至 --to 送货日期内送货单号的缺号，每行一个 / "
                                                  "list the note numbers missing between --from and --to")};
     QCommandLineOption repairSearch{QStringLiteral("repair-search"),
-                                    QStringLiteral("为没有查找文字的送货单（如其他程序写入的）建立查找文字，输出建立的张数 / "
-                                                   "give every note without a search text one, print how many")};
+                                    QStringLiteral("为没有查找文字的送货单（如其他程序写入的）建立查找文字并重建本机数据库的查找索引，输出建立的张数 / "
+                                                   "give every note without a search text one, make the embedded file's"
+                                                   " search index again, print how many")};
     QCommandLineOption user{QStringLiteral("user"),
                             QStringLiteral("执行命令的帐号（默认 admin）：--new-note 以它开单；数据库服务器上每个命令都以它登录，"
                                            "密码取自 PGPASSWORD、~/.pgpass 或服务文件，从不取自 Config.ini / "

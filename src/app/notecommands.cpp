@@ -102,7 +102,11 @@ int RepairSearch()
     if (!NoteSearch::Repair(ADOHelper::Database(), &error, &filled) || !transaction.commit())
         return Say(QStringLiteral("无法修复查找文字：%1").arg(error.isEmpty() ? transaction.errorText() : error));
     Out(QString::number(filled) + QLatin1Char('\n'));
-    return Say(QStringLiteral("已为 %1 张送货单建立查找文字。").arg(filled), 0);
+    // A server keeps its index of the texts itself; the embedded file's is made again.
+    return Say((DbEngine::IsServer() ? QStringLiteral("已为 %1 张送货单建立查找文字。")
+                                      : QStringLiteral("已为 %1 张送货单建立查找文字，查找索引已重建。"))
+                   .arg(filled),
+               0);
 }
 
 int ExportPdf(const QStringList& deliveryNos, const QString& pdfFile, const QString& templateName)
