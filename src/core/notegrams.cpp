@@ -45,15 +45,17 @@ quint64 tripleAt(const QList<uint>& points, int i)
     return kTriple | (quint64(points.at(i)) << 14) | (quint64(points.at(i + 1)) << 7) | points.at(i + 2);
 }
 
-// What the index holds of a needle: its pairs and ASCII triples; a single character,
-// itself.
-std::vector<quint64> needleKeys(const QList<uint>& points)
+// The keys of a text: its pairs and ASCII triples, and each character where `characters`
+// (a text's) or where there is only one (a needle of one character). Sorted, each once.
+std::vector<quint64> keysOf(const QList<uint>& points, bool characters)
 {
     std::vector<quint64> keys;
-    if (points.size() == 1)
-        keys.push_back(points.first());
-    for (int i = 0; i + 1 < points.size(); ++i) {
-        keys.push_back(pairAt(points, i));
+    keys.reserve(size_t(points.size()) * 2);
+    for (int i = 0; i < points.size(); ++i) {
+        if (characters || points.size() == 1)
+            keys.push_back(points.at(i));
+        if (i + 1 < points.size())
+            keys.push_back(pairAt(points, i));
         if (const quint64 triple = tripleAt(points, i))
             keys.push_back(triple);
     }
@@ -113,18 +115,7 @@ namespace NoteGrams {
 
 QString Words(const QString& text)
 {
-    const QList<uint> points = text.toUcs4();
-    std::vector<quint64> keys;
-    keys.reserve(size_t(points.size()) * 2);
-    for (int i = 0; i < points.size(); ++i) {
-        keys.push_back(points.at(i));
-        if (i + 1 < points.size())
-            keys.push_back(pairAt(points, i));
-        if (const quint64 triple = tripleAt(points, i))
-            keys.push_back(triple);
-    }
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    const std::vector<quint64> keys = keysOf(text.toUcs4(), true);
     QString words;
     words.reserve(int(keys.size()) * 10);
     for (const quint64 key : keys) {
@@ -143,7 +134,7 @@ QString Query(const QStringList& needles)
         if (points.isEmpty())
             continue;
         QStringList words;
-        for (const quint64 key : needleKeys(points))
+        for (const quint64 key : keysOf(points, false))
             words << QLatin1Char('"') + wordOf(key) + QLatin1Char('"');
         alternatives << QLatin1Char('(') + words.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
