@@ -94,6 +94,19 @@ bool exec(QSqlDatabase db, const QString& sql, QString* error)
     return query.exec(sql) || fail(query, error);
 }
 
+// One text's words under its note's key, by a statement prepared once for many texts.
+bool prepareInsert(QSqlQuery& insert, QString* error)
+{
+    return insert.prepare(QStringLiteral("insert into tb_NoteGram(rowid, Grams) values(?, ?)")) || fail(insert, error);
+}
+
+bool insertWords(QSqlQuery& insert, qint64 noteId, const QString& text, QString* error)
+{
+    insert.bindValue(0, noteId);
+    insert.bindValue(1, NoteGrams::Words(text));
+    return insert.exec() || fail(insert, error);
+}
+
 // Makes the index and its mark where they are missing (read first: an open that finds
 // them writes nothing).
 bool ensureTables(QSqlDatabase db, QString* error)
@@ -187,28 +200,21 @@ bool WriteFor(QSqlDatabase db, const QString& deliveryNo, const QString& text, Q
     if (ModeOf(db) != Mode::EmbeddedIndex)
         return true;
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("insert into tb_NoteGram(rowid, Grams)"
-                                 " select max(ID), ? from tb_DeliveryMain where DeliveryNO = ?"));
-    query.addBindValue(Words(text));
+    query.prepare(QStringLiteral("select max(ID) from tb_DeliveryMain where DeliveryNO = ?"));
     query.addBindValue(deliveryNo);
-    if (!query.exec())
+    if (!query.exec() || !query.next())
         return fail(query, error);
+    const qint64 id = query.value(0).toLongLong();
+    query.finish();
+    QSqlQuery insert(db);
+    if (!prepareInsert(insert, error) || !insertWords(insert, id, text, error))
+        return false;
     // The mark follows the note only while every earlier text is indexed: a text an older
     // build wrote in between keeps it where it is until the next open indexes that text.
-    query.prepare(QStringLiteral("update pb_gram_mark set UpTo = (select max(ID) from tb_DeliveryMain where DeliveryNO = ?)"
-                                 " where UpTo >= (select coalesce(max(NoteID), 0) from tb_NoteSearch where NoteID <"
-                                 " (select max(ID) from tb_DeliveryMain where DeliveryNO = ?))"));
-    query.addBindValue(deliveryNo);
-    query.addBindValue(deliveryNo);
-    return query.exec() || fail(query, error);
-}
-
-bool WriteId(QSqlDatabase db, qint64 noteId, const QString& text, QString* error)
-{
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("insert into tb_NoteGram(rowid, Grams) values(?, ?)"));
-    query.addBindValue(noteId);
-    query.addBindValue(Words(text));
+    query.prepare(QStringLiteral("update pb_gram_mark set UpTo = ? where UpTo >="
+                                 " (select coalesce(max(NoteID), 0) from tb_NoteSearch where NoteID < ?)"));
+    query.addBindValue(id);
+    query.addBindValue(id);
     return query.exec() || fail(query, error);
 }
 
@@ -239,11 +245,9 @@ bool CatchUp(QSqlDatabase db, QStringList* notes, QString* error)
         texts.addBindValue(upTo);
         ok = texts.exec() || fail(texts, error);
         QSqlQuery insert(db);
-        ok = ok && (insert.prepare(QStringLiteral("insert into tb_NoteGram(rowid, Grams) values(?, ?)")) || fail(insert, error));
+        ok = ok && prepareInsert(insert, error);
         while (ok && texts.next()) {
-            insert.bindValue(0, texts.value(0).toLongLong());
-            insert.bindValue(1, Words(texts.value(1).toString()));
-            ok = insert.exec() || fail(insert, error);
+            ok = insertWords(insert, texts.value(0).toLongLong(), texts.value(1).toString(), error);
             ++written;
         }
     }

@@ -50,7 +50,6 @@ QString Found(Mode mode, const QStringList& needles, const QString& tests, const
 // Indexes one written text (embedded file, when it has the index): its key is the
 // newest note of that number, as NoteSearch::WriteFor stores it.
 bool WriteFor(QSqlDatabase db, const QString& deliveryNo, const QString& text, QString* error = nullptr);
-bool WriteId(QSqlDatabase db, qint64 noteId, const QString& text, QString* error = nullptr);
 
 // Where the embedded file is opened: makes the index where SQLite has FTS5 and indexes
 // the texts beyond the mark (all of them, the first time; then nothing, or the notes an
