@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 #include <libpq-fe.h>
@@ -619,7 +620,23 @@ bool RunAs(const DbEngine::ServerSettings& owner, const QString* adminPassword, 
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        ok = Run(db, adminPassword, report, error);
+        // Login roles belong to the whole server, not to one database: a set-up of
+        // another database on it that changes the same role (admin) in the same moment
+        // makes PostgreSQL refuse this one's change outright. The set-up is one
+        // transaction and may run again; the other one has committed by then.
+        const qsizetype reported = report ? report->size() : 0;
+        for (int attempt = 1;; ++attempt) {
+            QString why;
+            ok = Run(db, adminPassword, report, &why);
+            if (ok || attempt == 5 || !why.contains(QLatin1String("tuple concurrently updated"))) {
+                if (!ok && error)
+                    *error = why;
+                break;
+            }
+            if (report)
+                report->erase(report->begin() + reported, report->end());
+            QThread::msleep(50 * attempt);
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
