@@ -159,14 +159,15 @@ int main(int argc, char* argv[])
         // in a row (the keys, then the landing) against the time until the notes show.
         list.cbListFilter->setCurrentIndex(NoteList::AllNotes);
         std::printf("typing into the box, search off the window's thread\n");
-        QVector<double> busy, shown;
+        QVector<double> busy, shown, whole;
         for (const QString& k : keys) {
             list.edtSearch->clear();
             list.LoadDeliveryList();
             QSignalSpy landed(&list, &DeliveryList::searchLanded);
+            QSignalSpy shownSpy(&list, &DeliveryList::searchShown);
             QElapsedTimer all;
             all.start();
-            double longest = 0;
+            double longest = 0, firstShown = -1;
             for (int i = 1; i <= k.size(); ++i) { // one key at a time
                 QElapsedTimer t;
                 t.start();
@@ -178,18 +179,27 @@ int main(int argc, char* argv[])
                 QElapsedTimer t;
                 t.start();
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-                if (!landed.isEmpty()) {
+                if (!shownSpy.isEmpty() && firstShown < 0) {
+                    list.sgList->viewport()->repaint();
+                    firstShown = ms(all);
+                    longest = std::max(longest, ms(t));
+                } else if (!landed.isEmpty()) {
                     list.sgList->viewport()->repaint();
                     longest = std::max(longest, ms(t));
                 }
             }
             busy << longest;
-            shown << ms(all);
-            std::printf("  %-14s %7d notes  window's thread busy at most %5.1f ms   shown after %6.1f ms\n",
-                        qPrintable(QStringLiteral("\"%1\"").arg(k)), list.model()->rowCount(), longest, ms(all));
+            shown << firstShown;
+            whole << ms(all);
+            std::printf("  %-14s %7d notes  window's thread busy at most %5.1f ms   first screen after %6.1f ms,"
+                        " all found after %6.1f ms\n",
+                        qPrintable(QStringLiteral("\"%1\"").arg(k)), list.model()->rowCount(), longest, firstShown,
+                        ms(all));
         }
-        std::printf("  worst busy %.1f ms (target <= 50 ms a key); shown after median %.1f ms\n\n",
-                    *std::max_element(busy.begin(), busy.end()), BenchCommon::Median(shown));
+        std::printf("  worst busy %.1f ms (target <= 50 ms a key); first screen after median %.1f ms, worst %.1f ms"
+                    " (target <= 100 ms); all found after median %.1f ms\n\n",
+                    *std::max_element(busy.begin(), busy.end()), BenchCommon::Median(shown),
+                    *std::max_element(shown.begin(), shown.end()), BenchCommon::Median(whole));
     }
     typeKeys(NoteList::AllNotes, "search, 全部单据: one key (search, count, first screen painted)");
     {

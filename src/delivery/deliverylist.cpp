@@ -156,6 +156,12 @@ void DeliveryList::FormShow()
 
 void DeliveryList::setCountCaption(int count)
 {
+    if (m_model->isPartial()) {
+        // The first notes of a search are shown; the count and sum come with the rest.
+        setTitle(QStringLiteral("送货单总数: 正在统计…"));
+        lblListSum->setText(QStringLiteral("金额合计：正在计算…"));
+        return;
+    }
     setTitle(QStringLiteral("送货单总数: ") + QString::number(count));
     const qint64 sum = m_model->sumOfTotals();
     if (sum == NoteListModel::kSumPending) {
@@ -241,6 +247,7 @@ void DeliveryList::startSearch()
     const NoteList::Filter filter = currentFilter();
     if (NoteSearch::Needles(filter.search).isEmpty()) {
         LoadDeliveryList();
+        Q_EMIT searchShown();
         Q_EMIT searchLanded();
         return;
     }
@@ -255,7 +262,23 @@ void DeliveryList::startSearch()
     m_searchThread = std::thread([self, window, filter, generation]() mutable {
         QString error;
         const bool ok = ADOHelper::ReadAside(
-            "search", [&](QSqlDatabase db, QString* why) { return NoteList::ReadFoundOn(db, &window, why); }, &error);
+            "search",
+            [&](QSqlDatabase db, QString* why) {
+                // A common word fills the first screen from the newest notes: shown
+                // at once, while the whole of what it finds is still being read.
+                NoteList::Window first = window;
+                if (NoteList::ReadFirstFoundOn(db, &first, kFirstScan, NoteListModel::kPageRows, nullptr)
+                    && first.partial)
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [self, first, filter, generation] {
+                            if (self)
+                                self->showFirstFound(filter, first, generation);
+                        },
+                        Qt::QueuedConnection);
+                return NoteList::ReadFoundOn(db, &window, why);
+            },
+            &error);
         // self is only looked at on the window's thread.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -265,6 +288,19 @@ void DeliveryList::startSearch()
             },
             Qt::QueuedConnection);
     });
+}
+
+void DeliveryList::showFirstFound(const NoteList::Filter& filter, const NoteList::Window& first, int generation)
+{
+    const NoteList::Window& now = m_model->window();
+    if (generation != m_searchGeneration || m_searchPending || first.sortColumn != now.sortColumn
+        || first.descending != now.descending)
+        return;
+    m_model->loadFound(filter, first);
+    m_firstShown = generation;
+    setCountCaption(m_model->rowCount());
+    sgList->setCurrentIndex(m_model->index(0, 1));
+    Q_EMIT searchShown();
 }
 
 void DeliveryList::showFound(const NoteList::Filter& filter, const NoteList::Window& found, int generation, bool ok)
@@ -280,16 +316,24 @@ void DeliveryList::showFound(const NoteList::Filter& filter, const NoteList::Win
     if (generation == m_searchGeneration) {
         const NoteList::Window& now = m_model->window();
         if (ok && found.sortColumn == now.sortColumn && found.descending == now.descending) {
-            m_model->loadFound(filter, found);
+            if (m_firstShown == generation && m_model->isPartial()) {
+                // The first notes are on screen and perhaps already being looked at:
+                // the rest join them below, the current row stays.
+                m_model->completeFound(found);
+            } else {
+                m_model->loadFound(filter, found);
+                if (m_model->rowCount() > 0)
+                    sgList->setCurrentIndex(m_model->index(0, 1));
+            }
             setCountCaption(m_model->rowCount());
-            if (m_model->rowCount() > 0)
-                sgList->setCurrentIndex(m_model->index(0, 1));
         } else {
             // Another order was chosen meanwhile, or the reading failed (said by the
             // data layer this time): the plain way.
             LoadDeliveryList();
         }
     }
+    if (m_firstShown != generation)
+        Q_EMIT searchShown();
     Q_EMIT searchLanded();
 }
 

@@ -125,6 +125,9 @@ protected:
 Q_SIGNALS:
     // A search run by startSearch has been shown (or found stale and dropped).
     void searchLanded();
+    // The first notes a search run by startSearch found are on screen (the whole of
+    // them may still be read: searchLanded follows).
+    void searchShown();
     // The 金额合计 of the list as loaded now is shown.
     void sumLanded();
 
@@ -132,6 +135,7 @@ private:
     void buildWidgets(); // deliverylistlayout.cpp
     NoteList::Filter currentFilter() const;
     void showFound(const NoteList::Filter& filter, const NoteList::Window& found, int generation, bool ok);
+    void showFirstFound(const NoteList::Filter& filter, const NoteList::Window& first, int generation);
     void showCustomDates();
     void setCountCaption(int count);
     // The list's 金额合计 without a search reads every note of the range: on a connection
@@ -150,6 +154,10 @@ private:
     bool m_searchRunning = false;
     bool m_searchPending = false; // typed on while a search ran
     int m_searchGeneration = 0;   // moves with every load: a search landing late is dropped
+    int m_firstShown = 0;         // the search whose first notes are on screen
+    // The newest notes of the list a search first looks through for a screenful: a few
+    // milliseconds, found or not.
+    static constexpr int kFirstScan = 2000;
     std::thread m_sumThread;
     bool m_sumRunning = false;
 };

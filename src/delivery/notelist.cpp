@@ -104,8 +104,9 @@ const char* sortKey(int column)
 }
 
 // `db`: the connection the statement runs on, when not the window's own (a reading on
-// another thread must not touch the window's connection).
-QString whereRange(const Window& w, QVariantList* params, const QSqlDatabase* db = nullptr)
+// another thread must not touch the window's connection). `perNote`: each note's text
+// is looked up by its key, for a statement that offers only a few notes anyway.
+QString whereRange(const Window& w, QVariantList* params, const QSqlDatabase* db = nullptr, bool perNote = false)
 {
     QStringList conditions;
     if (w.ranged) {
@@ -136,9 +137,9 @@ QString whereRange(const Window& w, QVariantList* params, const QSqlDatabase* db
         // thousand texts. Without a range, the index of the texts offers the notes that
         // hold every pair of what was typed and only those are tested; a file without
         // the index makes one pass over all the texts.
-        const NoteGrams::Mode mode = w.ranged ? NoteGrams::Mode::Scan
-                                                 : NoteGrams::ModeOf(db ? *db : ADOHelper::Database());
-        if (w.ranged)
+        const bool byKey = w.ranged || perNote;
+        const NoteGrams::Mode mode = byKey ? NoteGrams::Mode::Scan : NoteGrams::ModeOf(db ? *db : ADOHelper::Database());
+        if (byKey)
             conditions << QStringLiteral("exists (select 1 from tb_NoteSearch s where s.NoteID = tb_DeliveryMain.ID"
                                          " and (%1))")
                               .arg(alternatives.join(QStringLiteral(" or ")));
@@ -222,6 +223,7 @@ bool ReadFound(Window* window)
 bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error)
 {
     window->found = false;
+    window->partial = false;
     window->ids.clear();
     window->foundSumFen = 0;
     if (window->patterns.isEmpty())
@@ -250,6 +252,49 @@ bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error)
     window->ids = ids;
     window->foundSumFen = sum;
     window->found = true;
+    return true;
+}
+
+bool ReadFirstFoundOn(QSqlDatabase db, Window* window, int scan, int wanted, QString* error)
+{
+    window->partial = false;
+    if (window->patterns.isEmpty() || scan <= 0 || wanted <= 0)
+        return true;
+    QVariantList params;
+    Window range = *window;
+    range.patterns.clear();
+    const QString days = whereRange(range, &params, &db);
+    // The first notes of the window in its order, under the table's own name so the
+    // tests below look up each one's text by its key; the tests never see a note
+    // beyond them, so a rare word costs no more than a common one.
+    const char* key = sortKey(window->sortColumn);
+    const QString first = QStringLiteral("(select ID") + (key ? QStringLiteral(", ") + QLatin1String(key) : QString())
+                          + QStringLiteral(" from tb_DeliveryMain")
+                          + (days.isEmpty() ? QString() : QStringLiteral(" where ") + days) + orderBy(*window)
+                          + QStringLiteral("limit ") + QString::number(scan) + QStringLiteral(") tb_DeliveryMain");
+    Window tests = *window;
+    tests.ranged = false;
+    const QString where = whereRange(tests, &params, &db, true);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool ok = query.prepare(QStringLiteral("select ID from ") + first + QStringLiteral(" where ") + where
+                            + orderBy(*window) + QStringLiteral("limit ") + QString::number(wanted));
+    for (int i = 0; ok && i < params.size(); ++i)
+        query.bindValue(i, params.at(i));
+    if (!ok || !query.exec()) {
+        if (error)
+            *error = query.lastError().text();
+        return false;
+    }
+    QVector<qint64> ids;
+    while (query.next())
+        ids.append(query.value(0).toLongLong());
+    if (ids.size() < wanted)
+        return true;
+    window->ids = ids;
+    window->foundSumFen = 0;
+    window->found = true;
+    window->partial = true;
     return true;
 }
 

@@ -55,6 +55,9 @@ struct Window {
     // The sum of the found notes' totals in fen, voided notes left out: read in the same
     // pass, so the list's 金额合计 costs no second pass on the window's thread.
     qint64 foundSumFen = 0;
+    // Only the first notes found (ReadFirstFoundOn): more may follow, and neither the
+    // count nor the sum is known yet.
+    bool partial = false;
     int sortColumn = 0;
     bool descending = true;
 };
@@ -76,6 +79,14 @@ bool ReadFound(Window* window);
 // The same on a connection of its own (a search off the window's thread); *error holds
 // the database's message when it fails.
 bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error);
+// The first notes a search finds, read before the whole of them: the first `scan`
+// notes of the window, in its order, each one's text looked up by key, and of those
+// the first `wanted` that match. A common word fills a screen from the newest few
+// hundred notes, so the list shows it at once while the whole set (its count and sum)
+// is still being read. window->partial is set only when `wanted` were found, so what
+// it holds is exactly the start of the whole result; otherwise the window is as before
+// and the whole read is the only one worth showing.
+bool ReadFirstFoundOn(QSqlDatabase db, Window* window, int scan, int wanted, QString* error);
 // The inclusive bounds of the filter's dates; false when it has none.
 bool FilterBounds(const Filter& filter, QString* lower, QString* upper);
 // The note numbers the filter finds, newest first (the command line's --find-notes).

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QPalette>
 
+#include <algorithm>
+
 NoteListModel::NoteListModel(QObject* parent) : ListTableModel(parent) {}
 
 void NoteListModel::load(int range, const QDateTime& now)
@@ -45,11 +47,37 @@ void NoteListModel::loadFound(const NoteList::Filter& filter, const NoteList::Wi
     endResetModel();
 }
 
+void NoteListModel::completeFound(const NoteList::Window& whole)
+{
+    const QVector<qint64>& shown = m_window.ids;
+    const bool continues = m_window.partial && whole.found && whole.ids.size() >= shown.size()
+                           && std::equal(shown.begin(), shown.end(), whole.ids.begin());
+    if (!continues) {
+        loadFound(m_filter, whole);
+        return;
+    }
+    const int before = m_total;
+    const int after = int(whole.ids.size());
+    if (after > before)
+        beginInsertRows(QModelIndex(), before, after - 1);
+    m_window = whole;
+    // The last page read may stop short of a page; every page is a slice of the found
+    // notes by key, so reading them again is cheap.
+    m_pages.clear();
+    m_recent.clear();
+    m_total = after;
+    if (after > before)
+        endInsertRows();
+    readSum();
+}
+
 void NoteListModel::readSum()
 {
     ++m_loadSerial;
     if (m_failed)
         m_sumFen = -1;
+    else if (m_window.partial)
+        m_sumFen = kSumPending; // comes with the whole of the search
     else if (m_sumElsewhere && !m_window.found)
         m_sumFen = kSumPending;
     else if (!NoteList::SumOfTotals(m_window, &m_sumFen))

@@ -28,6 +28,12 @@ public:
     const NoteList::Filter& filter() const { return m_filter; }
     // Shows what a search read elsewhere (NoteList::ReadFoundOn) for that filter.
     void loadFound(const NoteList::Filter& filter, const NoteList::Window& found);
+    // The whole of a search whose first notes (a partial window) are shown: the rows
+    // shown stay where they are (and the selection with them), the rest are added
+    // after them. When the first notes are not the start of the whole (notes changed
+    // meanwhile), the list is shown anew.
+    void completeFound(const NoteList::Window& whole);
+    bool isPartial() const { return m_window.partial; }
     const NoteList::Window& window() const { return m_window; }
     // The totals of every listed note (all pages, voided ones left out), in fen; -1
     // when they could not be read, kSumPending while they are read elsewhere.

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -79,6 +80,28 @@ bool dropGramIndex()
             return false;
         }
     return true;
+}
+
+// `count` notes written straight into the table, numbered N0000 up in the order
+// stored: every third a 螺丝 note, totals running against that order, ten notes a day
+// from 2024-01-01 when `tenADay` (else all on that day). Their texts are then made by
+// the repair.
+bool insertScrewNotes(int count, bool tenADay)
+{
+    if (!ADOHelper::ExecStatement(QStringLiteral("delete from tb_NoteSearch")))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const QString number = QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QString day = QDate(2024, 1, 1).addDays(tenADay ? i / 10 : 0).toString(Qt::ISODate);
+        if (!ADOHelper::ExecInsert(
+                QStringLiteral("insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, CustomerName, TotalMoney)"
+                               " values(?, ?, ?, ?)"),
+                {number, day + QStringLiteral(" 08:00:00"), i % 3 == 0 ? QStringLiteral("螺丝行") : QStringLiteral("其他"),
+                 QString::number(1000 - i)}))
+            return false;
+    }
+    QString error;
+    return NoteSearch::Repair(ADOHelper::Database(), &error);
 }
 
 NoteList::Filter search(const QString& text, const QDate& from = {}, const QDate& to = {})
@@ -358,18 +381,7 @@ private Q_SLOTS:
     {
         TestDataFolder data;
         QVERIFY(data.ok());
-        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("delete from tb_NoteSearch")));
-        for (int i = 0; i < 250; ++i) {
-            // Every third note is a 螺丝 note; totals run against the order of storing.
-            const QString number = QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0'));
-            QVERIFY(ADOHelper::ExecInsert(
-                QStringLiteral("insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, CustomerName, TotalMoney)"
-                               " values(?, ?, ?, ?)"),
-                {number, QStringLiteral("2024-01-01 08:00:00"), i % 3 == 0 ? QStringLiteral("螺丝行") : QStringLiteral("其他"),
-                 QString::number(1000 - i)}));
-        }
-        QString error;
-        QVERIFY(NoteSearch::Repair(ADOHelper::Database(), &error));
+        QVERIFY(insertScrewNotes(250, false));
         NoteListModel model;
         model.load(search("螺丝"));
         QCOMPARE(model.rowCount(), 84);
@@ -385,6 +397,85 @@ private Q_SLOTS:
         // Back up from the far end: the page before is read from the row in view.
         QCOMPARE(model.cell(83, 1), QStringLiteral("N0000"));
         QCOMPARE(model.cell(1, 1), QStringLiteral("N0246"));
+    }
+
+    // The first screen of a search is read from the newest notes before the whole of
+    // what it finds: exactly the start of the whole, in any order and range, or nothing
+    // when the notes looked through hold fewer than a screen.
+    void firstNotesFound_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<int>("sortColumn");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<int>("scan");
+        QTest::addColumn<int>("wanted");
+        QTest::addColumn<bool>("partial");
+        QTest::newRow("newest first") << "螺丝" << QDate() << 0 << true << 2000 << 100 << true;
+        QTest::newRow("by total, smallest first") << "螺丝" << QDate() << 3 << false << 2000 << 100 << true;
+        QTest::newRow("by number, oldest first") << "螺丝" << QDate() << 1 << false << 2000 << 100 << true;
+        QTest::newRow("fewer than a screen looked through") << "螺丝" << QDate() << 0 << true << 200 << 100 << false;
+        QTest::newRow("within days") << "螺丝" << QDate(2024, 1, 20) << 0 << true << 2000 << 50 << true;
+        QTest::newRow("within days, fewer") << "螺丝" << QDate(2024, 1, 20) << 0 << true << 2000 << 100 << false;
+        QTest::newRow("a rare word") << "N0007" << QDate() << 0 << true << 2000 << 1 << true;
+        QTest::newRow("nothing found") << "zzzz" << QDate() << 0 << true << 2000 << 1 << false;
+    }
+    void firstNotesFound()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, from);
+        QFETCH(int, sortColumn);
+        QFETCH(bool, descending);
+        QFETCH(int, scan);
+        QFETCH(int, wanted);
+        QFETCH(bool, partial);
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(insertScrewNotes(600, true)); // 200 螺丝 notes over sixty days
+        const NoteList::Filter filter = from.isValid() ? search(typed, QDate(2024, 1, 1), from) : search(typed);
+        NoteList::Window whole = NoteList::MakeWindow(filter, sortColumn, descending);
+        NoteList::Window first = whole;
+        QString error;
+        QVERIFY2(NoteList::ReadFoundOn(ADOHelper::Database(), &whole, &error), qPrintable(error));
+        QVERIFY2(NoteList::ReadFirstFoundOn(ADOHelper::Database(), &first, scan, wanted, &error), qPrintable(error));
+        QCOMPARE(first.partial, partial);
+        QCOMPARE(first.found, partial);
+        if (partial)
+            QCOMPARE(first.ids, whole.ids.mid(0, wanted));
+        else
+            QVERIFY(first.ids.isEmpty());
+    }
+
+    // In the window: the first screen shows while the rest is read; the count and sum
+    // say they are coming; the rest joins below without moving the current row.
+    void firstScreenFirst()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(insertScrewNotes(600, true));
+        DeliveryList list;
+        list.FormShow();
+        QSignalSpy landed(&list, &DeliveryList::searchLanded);
+        bool partialSeen = false;
+        connect(&list, &DeliveryList::searchShown, &list, [&] {
+            partialSeen = list.model()->isPartial();
+            QCOMPARE(list.model()->rowCount(), NoteListModel::kPageRows);
+            QCOMPARE(list.title(), QStringLiteral("送货单总数: 正在统计…"));
+            QCOMPARE(list.lblListSum->text(), QStringLiteral("金额合计：正在计算…"));
+            list.sgList->setCurrentIndex(list.model()->index(40, 1)); // the clerk moves on
+        });
+        list.edtSearch->setText(QStringLiteral("螺丝"));
+        list.startSearch();
+        QVERIFY(landed.wait(10000));
+        QVERIFY(partialSeen);
+        QVERIFY(!list.model()->isPartial());
+        QCOMPARE(list.model()->rowCount(), 200);
+        QCOMPARE(list.sgList->currentIndex().row(), 40);
+        QCOMPARE(list.model()->cell(40, 1), QStringLiteral("N0477"));
+        QCOMPARE(list.model()->cell(199, 1), QStringLiteral("N0000"));
+        QCOMPARE(list.title(), QStringLiteral("送货单总数: 200"));
+        // 1000 - i over i = 0, 3, …, 597, in yuan.
+        QCOMPARE(list.lblListSum->text(), QStringLiteral("金额合计：140,300.00"));
     }
 
     // The box above the list: one search when typing pauses, off the window's thread;
