@@ -82,16 +82,18 @@ int main(int argc, char* argv[])
     // The floor of a search by the index: the notes the index offers for the needle, each
     // tested and read for its total in key order, through the C API (what the list needs
     // of every note found: its key, whether voided, its total).
-    auto floorIndexed = [&](const QString& needle) {
+    // The best known read through the index: the notes it offers in the list's order,
+    // each text tested by its key; all of them, or (limit) the first screen.
+    auto floorIndexed = [&](const QString& needle, int limit = 0) {
         QElapsedTimer t;
         t.start();
         sqlite3_stmt* read = nullptr;
-        if (sqlite3_prepare_v2(native,
-                               "select m.ID, m.Voided, m.TotalMoney from tb_DeliveryMain m where m.ID in"
-                               " (select s.NoteID from tb_NoteSearch s where s.NoteID in (select rowid from tb_NoteGram"
-                               " where tb_NoteGram match ?) and s.SearchText like ? escape '\\') order by m.ID desc",
-                               -1, &read, nullptr)
-            != SQLITE_OK)
+        const QByteArray sql = QByteArray("select m.ID, m.Voided, m.TotalMoney from tb_DeliveryMain m where m.ID in"
+                                          " (select rowid from tb_NoteGram where tb_NoteGram match ?) and exists"
+                                          " (select 1 from tb_NoteSearch s where s.NoteID = m.ID and s.SearchText"
+                                          " like ? escape '\\') order by m.ID desc")
+                               + (limit > 0 ? " limit " + QByteArray::number(limit) : QByteArray());
+        if (sqlite3_prepare_v2(native, sql.constData(), -1, &read, nullptr) != SQLITE_OK)
             return -1.0;
         const QStringList needles = NoteSearch::Needles(needle);
         const QByteArray query = NoteGrams::Query(needles.mid(0, 1)).toUtf8();
@@ -192,9 +194,9 @@ int main(int argc, char* argv[])
             shown << firstShown;
             whole << ms(all);
             std::printf("  %-14s %7d notes  window's thread busy at most %5.1f ms   first screen after %6.1f ms,"
-                        " all found after %6.1f ms\n",
+                        " all found after %6.1f ms   (C API, index: first screen %5.1f ms)\n",
                         qPrintable(QStringLiteral("\"%1\"").arg(k)), list.model()->rowCount(), longest, firstShown,
-                        ms(all));
+                        ms(all), floorIndexed(k, NoteListModel::kPageRows));
         }
         std::printf("  worst busy %.1f ms (target <= 50 ms a key); first screen after median %.1f ms, worst %.1f ms"
                     " (target <= 100 ms); all found after median %.1f ms\n\n",

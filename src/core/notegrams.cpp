@@ -178,7 +178,7 @@ QString Found(Mode mode, const QStringList& needles, const QString& tests, const
             *params << needle;
         }
         *params << testParams;
-        return QStringLiteral("select NoteID from tb_NoteSearch where (%1) and (%2)")
+        return QStringLiteral("tb_DeliveryMain.ID in (select NoteID from tb_NoteSearch where (%1) and (%2))")
             .arg(any.join(QStringLiteral(" or ")), tests);
     }
     // Texts beyond the mark were written without the index; they are few, and read by key.
@@ -188,10 +188,14 @@ QString Found(Mode mode, const QStringList& needles, const QString& tests, const
     // Keys of changed and deleted notes are never given again, so what the index holds of
     // a living note is its text's words and no others.
     if (std::all_of(needles.begin(), needles.end(), Answers))
-        return QStringLiteral("select rowid from tb_NoteGram where tb_NoteGram match ? union all %1 and (%2)")
+        return QStringLiteral("tb_DeliveryMain.ID in"
+                              " (select rowid from tb_NoteGram where tb_NoteGram match ? union all %1 and (%2))")
             .arg(beyondMark, tests);
-    return QStringLiteral("select NoteID from tb_NoteSearch where NoteID in"
-                          " (select rowid from tb_NoteGram where tb_NoteGram match ? union all %1) and (%2)")
+    // The test by key, not a subquery of the notes that pass it: the notes are then read
+    // in the list's order straight off the keys offered, a screenful in a few
+    // milliseconds, instead of after every offered text was tested.
+    return QStringLiteral("tb_DeliveryMain.ID in (select rowid from tb_NoteGram where tb_NoteGram match ? union all %1)"
+                          " and exists (select 1 from tb_NoteSearch s where s.NoteID = tb_DeliveryMain.ID and (%2))")
         .arg(beyondMark, tests);
 }
 

@@ -40,10 +40,12 @@ Mode ModeOf(QSqlDatabase db);
 // character, a pair, three ASCII characters), which no text's lead can hold.
 bool Answers(const QString& needle);
 
-// A statement giving the keys of the notes whose text holds one of `needles`, for a mode
-// other than Scan: what the index offers, tested by `tests` (NoteSearch's substring tests
-// on tb_NoteSearch, with `testParams`) where the index alone does not answer. Appends its
-// parameters to `params`.
+// A condition on tb_DeliveryMain.ID holding for the notes whose text holds one of
+// `needles`, for a mode other than Scan: what the index offers, tested by `tests`
+// (NoteSearch's substring tests on tb_NoteSearch, with `testParams`) where the index
+// alone does not answer. In the embedded file each offered note's text is tested by its
+// key as the notes are read in order, so the first of them come before the last is
+// tested. Appends its parameters to `params`.
 QString Found(Mode mode, const QStringList& needles, const QString& tests, const QVariantList& testParams,
               QVariantList* params);
 

@@ -264,11 +264,13 @@ void DeliveryList::startSearch()
         const bool ok = ADOHelper::ReadAside(
             "search",
             [&](QSqlDatabase db, QString* why) {
-                // A common word fills the first screen from the newest notes: shown
-                // at once, while the whole of what it finds is still being read.
-                NoteList::Window first = window;
-                if (NoteList::ReadFirstFoundOn(db, &first, kFirstScan, NoteListModel::kPageRows, nullptr)
-                    && first.partial)
+                // The first screen is shown as soon as it is known, while the whole of
+                // what the search finds is still being read: a common word fills it from
+                // the newest notes; otherwise it comes as the first notes of the whole
+                // are read.
+                bool shown = false;
+                auto show = [&](const NoteList::Window& first) {
+                    shown = true;
                     QMetaObject::invokeMethod(
                         QCoreApplication::instance(),
                         [self, first, filter, generation] {
@@ -276,7 +278,16 @@ void DeliveryList::startSearch()
                                 self->showFirstFound(filter, first, generation);
                         },
                         Qt::QueuedConnection);
-                return NoteList::ReadFoundOn(db, &window, why);
+                };
+                NoteList::Window first = window;
+                if (NoteList::ReadFirstFoundOn(db, &first, kFirstScan, NoteListModel::kPageRows, nullptr)
+                    && first.partial)
+                    show(first);
+                return NoteList::ReadFoundOn(db, &window, why, NoteListModel::kPageRows,
+                                             [&](const NoteList::Window& start) {
+                                                 if (!shown)
+                                                     show(start);
+                                             });
             },
             &error);
         // self is only looked at on the window's thread.

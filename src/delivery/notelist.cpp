@@ -146,9 +146,10 @@ QString whereRange(const Window& w, QVariantList* params, const QSqlDatabase* db
         else if (mode != NoteGrams::Mode::Scan) {
             const QVariantList testParams = params->mid(testsFrom);
             params->erase(params->begin() + testsFrom, params->end());
-            conditions << QStringLiteral("ID in (%1)")
-                              .arg(NoteGrams::Found(mode, w.needles, alternatives.join(QStringLiteral(" or ")),
-                                                    testParams, params));
+            conditions << QLatin1Char('(')
+                                  + NoteGrams::Found(mode, w.needles, alternatives.join(QStringLiteral(" or ")),
+                                                     testParams, params)
+                                  + QLatin1Char(')');
         } else
             conditions << QStringLiteral("ID in (select NoteID from tb_NoteSearch where %1)")
                               .arg(alternatives.join(QStringLiteral(" or ")));
@@ -220,7 +221,8 @@ bool ReadFound(Window* window)
     return false;
 }
 
-bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error)
+bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error, int firstRows,
+                 const std::function<void(const Window& first)>& firstScreen)
 {
     window->found = false;
     window->partial = false;
@@ -245,6 +247,12 @@ bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error)
     QVector<qint64> ids;
     qint64 sum = 0;
     while (query.next()) {
+        if (firstScreen && ids.size() == firstRows && firstRows > 0) {
+            Window first = *window;
+            first.ids = ids;
+            first.found = first.partial = true;
+            firstScreen(first);
+        }
         ids.append(query.value(0).toLongLong());
         if (query.value(1).toInt() == 0)
             sum += FenOf(query.value(2));

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 // The list of stored notes: newest first, limited to a display range of delivery
 // dates. Dates show in Chinese notation whatever the machine's locale.
 namespace NoteList {
@@ -77,8 +79,11 @@ Window MakeWindow(const Filter& filter, int sortColumn = 0, bool descending = tr
 // without a search). False when the read failed (reported).
 bool ReadFound(Window* window);
 // The same on a connection of its own (a search off the window's thread); *error holds
-// the database's message when it fails.
-bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error);
+// the database's message when it fails. `firstScreen`, when given, is called once with
+// a partial window as soon as `firstRows` notes were read, if more may follow: the
+// notes come in the window's order, so those are the start of the whole.
+bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error, int firstRows = 0,
+                 const std::function<void(const Window& first)>& firstScreen = {});
 // The first notes a search finds, read before the whole of them: the first `scan`
 // notes of the window, in its order, each one's text looked up by key, and of those
 // the first `wanted` that match. A common word fills a screen from the newest few

@@ -90,16 +90,19 @@ bool insertScrewNotes(int count, bool tenADay)
 {
     if (!ADOHelper::ExecStatement(QStringLiteral("delete from tb_NoteSearch")))
         return false;
+    QVariantList values;
     for (int i = 0; i < count; ++i) {
-        const QString number = QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0'));
         const QString day = QDate(2024, 1, 1).addDays(tenADay ? i / 10 : 0).toString(Qt::ISODate);
-        if (!ADOHelper::ExecInsert(
-                QStringLiteral("insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, CustomerName, TotalMoney)"
-                               " values(?, ?, ?, ?)"),
-                {number, day + QStringLiteral(" 08:00:00"), i % 3 == 0 ? QStringLiteral("螺丝行") : QStringLiteral("其他"),
-                 QString::number(1000 - i)}))
-            return false;
+        values << QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0')) << day + QStringLiteral(" 08:00:00")
+               << (i % 3 == 0 ? QStringLiteral("螺丝行") : QStringLiteral("其他")) << QString::number(1000 - i);
     }
+    // One statement: a server would otherwise take a round trip a note. Stored in order,
+    // so the keys follow the numbers.
+    if (!ADOHelper::ExecStatement(QStringLiteral("insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, CustomerName,"
+                                                 " TotalMoney) values ")
+                                      + ADOHelper::ValueRows(count, 4),
+                                  values))
+        return false;
     QString error;
     return NoteSearch::Repair(ADOHelper::Database(), &error);
 }
@@ -444,6 +447,18 @@ private Q_SLOTS:
             QCOMPARE(first.ids, whole.ids.mid(0, wanted));
         else
             QVERIFY(first.ids.isEmpty());
+        // The whole read hands out its own first screen on the way, when more follow.
+        QVector<NoteList::Window> handed;
+        NoteList::Window again = NoteList::MakeWindow(filter, sortColumn, descending);
+        QVERIFY(NoteList::ReadFoundOn(ADOHelper::Database(), &again, &error, wanted,
+                                      [&](const NoteList::Window& w) { handed << w; }));
+        QCOMPARE(again.ids, whole.ids);
+        QCOMPARE(again.partial, false);
+        QCOMPARE(handed.size(), whole.ids.size() > wanted ? 1 : 0);
+        if (!handed.isEmpty()) {
+            QVERIFY(handed.first().partial && handed.first().found);
+            QCOMPARE(handed.first().ids, whole.ids.mid(0, wanted));
+        }
     }
 
     // In the window: the first screen shows while the rest is read; the count and sum
