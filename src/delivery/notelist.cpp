@@ -168,6 +168,21 @@ QString orderBy(const Window& w)
 const QString kListColumns = QStringLiteral(" select DeliveryNO, DeliveryDate, TotalMoney, CustomerName, CustomerRealName,"
                                             " CustomerPhone, CustomerAddress, Remark, CreateRealName ");
 
+// Runs a read on a connection of its own, forward only; *error holds the database's
+// message when it fails.
+bool runOn(QSqlQuery& query, const QString& sql, const QVariantList& params, QString* error)
+{
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    for (int i = 0; ok && i < params.size(); ++i)
+        query.bindValue(i, params.at(i));
+    if (ok && query.exec())
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
 } // namespace
 
 Window MakeWindow(int range, const QDateTime& now, int sortColumn, bool descending)
@@ -233,17 +248,12 @@ bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error, int firstRows,
     QVariantList params;
     const QString where = whereRange(*window, &params, &db);
     QSqlQuery query(db);
-    query.setForwardOnly(true);
-    bool ok = query.prepare(QStringLiteral("select ID, Voided, %1 from tb_DeliveryMain where ")
-                                .arg(Storage::FenOf(QStringLiteral("TotalMoney"), false))
-                            + where + orderBy(*window));
-    for (int i = 0; ok && i < params.size(); ++i)
-        query.bindValue(i, params.at(i));
-    if (!ok || !query.exec()) {
-        if (error)
-            *error = query.lastError().text();
+    if (!runOn(query,
+               QStringLiteral("select ID, Voided, %1 from tb_DeliveryMain where ")
+                       .arg(Storage::FenOf(QStringLiteral("TotalMoney"), false))
+                   + where + orderBy(*window),
+               params, error))
         return false;
-    }
     QVector<qint64> ids;
     qint64 sum = 0;
     while (query.next()) {
@@ -284,16 +294,11 @@ bool ReadFirstFoundOn(QSqlDatabase db, Window* window, int scan, int wanted, QSt
     tests.ranged = false;
     const QString where = whereRange(tests, &params, &db, true);
     QSqlQuery query(db);
-    query.setForwardOnly(true);
-    bool ok = query.prepare(QStringLiteral("select ID from ") + first + QStringLiteral(" where ") + where
-                            + orderBy(*window) + QStringLiteral("limit ") + QString::number(wanted));
-    for (int i = 0; ok && i < params.size(); ++i)
-        query.bindValue(i, params.at(i));
-    if (!ok || !query.exec()) {
-        if (error)
-            *error = query.lastError().text();
+    if (!runOn(query,
+               QStringLiteral("select ID from ") + first + QStringLiteral(" where ") + where + orderBy(*window)
+                   + QStringLiteral("limit ") + QString::number(wanted),
+               params, error))
         return false;
-    }
     QVector<qint64> ids;
     while (query.next())
         ids.append(query.value(0).toLongLong());
@@ -591,15 +596,9 @@ bool SumOfTotalsOn(QSqlDatabase db, const Window& window, qint64* fen, QString* 
     *fen = 0;
     QVariantList params;
     QSqlQuery query(db);
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sumStatement(window, &params, &db));
-    for (int i = 0; ok && i < params.size(); ++i)
-        query.bindValue(i, params.at(i));
-    if (!ok || !query.exec()) {
-        if (error)
-            *error = query.lastError().text();
+    const QString sql = sumStatement(window, &params, &db);
+    if (!runOn(query, sql, params, error))
         return false;
-    }
     if (query.next())
         *fen = FenOf(query.value(0));
     return true;
