@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <atomic>
+
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -299,9 +301,16 @@ QString GetConnString(const QString& kind)
     return BuildConnString(section, QString(), QString(), s);
 }
 
+namespace {
+std::atomic<int> connectionSerial{0};
+} // namespace
+
+int ConnectionSerial() { return connectionSerial.load(); }
+
 bool Open(const QString& databaseFile)
 {
     Close();
+    ++connectionSerial;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
     db.setDatabaseName(databaseFile);
     // Another copy of the program may hold the write lock for a moment; wait for it.
@@ -324,6 +333,7 @@ bool Open(const QString& databaseFile)
 bool OpenServer(const DbEngine::ServerSettings& settings, QString* error)
 {
     Close();
+    ++connectionSerial;
     openedFile() = {};
     return DbEngine::OpenServer(settings, kConnectionName, error);
 }
@@ -436,6 +446,7 @@ JournalMode ChooseJournalMode()
 
 void Close()
 {
+    ++connectionSerial;
     ConnectionWatch::instance().forget();
     if (!QSqlDatabase::contains(kConnectionName))
         return;

@@ -37,6 +37,10 @@ bool OpenServer(const DbEngine::ServerSettings& settings, QString* error);
 void Close();
 // The name of the process's connection, for a clone on another thread.
 QString ConnectionName();
+// Moves with every open and close of the process's connection (any thread may read
+// it): a connection kept aside since an earlier value may name another database or
+// account (AsideReader).
+int ConnectionSerial();
 // A second connection to the same database, for work on another thread or beside the
 // window's connection (QSqlDatabase::cloneDatabase, then opened). Remove it with
 // QSqlDatabase::removeDatabase once every handle is gone.

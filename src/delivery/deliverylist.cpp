@@ -3,6 +3,7 @@
 #include "delivery/notelistmodel.h"
 
 #include "core/adohelper.h"
+#include "core/asidereader.h"
 #include "core/clock.h"
 #include "core/combohelper.h"
 #include "core/globalhelper.h"
@@ -181,12 +182,12 @@ void DeliveryList::startSum()
     const int serial = m_model->loadSerial();
     const NoteList::Window window = m_model->window();
     QPointer<DeliveryList> self(this);
-    m_sumThread = std::thread([self, window, serial]() {
+    AsideReader* reader = &m_sumReader;
+    reader->post([self, reader, window, serial]() {
         QString error;
         qint64 fen = 0;
-        const bool ok = ADOHelper::ReadAside(
-            "sum", [&](QSqlDatabase db, QString* why) { return NoteList::SumOfTotalsOn(db, window, &fen, why); },
-            &error);
+        const bool ok = reader->read(
+            [&](QSqlDatabase db, QString* why) { return NoteList::SumOfTotalsOn(db, window, &fen, why); }, &error);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, serial, fen, ok] {
@@ -199,8 +200,6 @@ void DeliveryList::startSum()
 
 void DeliveryList::showSum(int loadSerial, qint64 fen, bool ok)
 {
-    if (m_sumThread.joinable())
-        m_sumThread.join();
     m_sumRunning = false;
     // A failed read leaves the sum blank: the list's own reads say what is wrong.
     m_model->setSum(loadSerial, ok ? fen : -1);
@@ -221,14 +220,9 @@ void DeliveryList::showCustomDates()
     deListTo->setVisible(custom);
 }
 
-DeliveryList::~DeliveryList()
-{
-    // A search under way ends within one pass; what it finds then goes nowhere.
-    if (m_searchThread.joinable())
-        m_searchThread.join();
-    if (m_sumThread.joinable())
-        m_sumThread.join();
-}
+// A search or sum under way ends within one pass (the readers' own ending waits for
+// it); what it finds then goes nowhere.
+DeliveryList::~DeliveryList() = default;
 
 NoteList::Filter DeliveryList::currentFilter() const
 {
@@ -259,10 +253,10 @@ void DeliveryList::startSearch()
     const int generation = ++m_searchGeneration;
     NoteList::Window window = NoteList::MakeWindow(filter, m_model->window().sortColumn, m_model->window().descending);
     QPointer<DeliveryList> self(this);
-    m_searchThread = std::thread([self, window, filter, generation]() mutable {
+    AsideReader* reader = &m_searchReader;
+    reader->post([self, reader, window, filter, generation]() mutable {
         QString error;
-        const bool ok = ADOHelper::ReadAside(
-            "search",
+        const bool ok = reader->read(
             [&](QSqlDatabase db, QString* why) {
                 // The first screen is shown as soon as it is known, while the whole of
                 // what the search finds is still being read: a common word fills it from
@@ -316,8 +310,6 @@ void DeliveryList::showFirstFound(const NoteList::Filter& filter, const NoteList
 
 void DeliveryList::showFound(const NoteList::Filter& filter, const NoteList::Window& found, int generation, bool ok)
 {
-    if (m_searchThread.joinable())
-        m_searchThread.join();
     m_searchRunning = false;
     if (m_searchPending) {
         m_searchPending = false;

@@ -1,6 +1,6 @@
 #pragma once
 #include <functional>
-#include <thread>
+#include "core/asidereader.h"
 #include "delivery/notelist.h"
 
 #include <QGroupBox>
@@ -150,7 +150,9 @@ private:
     int m_keptRow = -1;
     int m_keptScroll = 0;
     std::function<QString(const QString& customer)> m_balanceLine;
-    std::thread m_searchThread;
+    // Searches and sums run one after another, each kind on a thread and (on a server)
+    // a connection of its own kept between them.
+    AsideReader m_searchReader{"search"};
     bool m_searchRunning = false;
     bool m_searchPending = false; // typed on while a search ran
     int m_searchGeneration = 0;   // moves with every load: a search landing late is dropped
@@ -158,6 +160,6 @@ private:
     // The newest notes of the list a search first looks through for a screenful: a few
     // milliseconds, found or not.
     static constexpr int kFirstScan = 2000;
-    std::thread m_sumThread;
+    AsideReader m_sumReader{"sum"};
     bool m_sumRunning = false;
 };

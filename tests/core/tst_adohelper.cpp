@@ -1,6 +1,7 @@
 #include "common/serversession.h"
 #include "common/testdatafolder.h"
 #include "core/adohelper.h"
+#include "core/asidereader.h"
 #include "core/storage.h"
 #include "core/datafolder.h"
 #include "core/instancelock.h"
@@ -12,6 +13,9 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <algorithm>
+#include <future>
 
 namespace {
 QString pragma(const QString& name) { return ADOHelper::GetList(QStringLiteral("PRAGMA ") + name).value(0).toLower(); }
@@ -456,6 +460,61 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!ConnectionWatch::instance().isLost(), 15000);
         QCOMPARE(lost.count(), 2);
         QCOMPARE(ADOHelper::GetList("select UserName from tb_User"), QStringList{"admin"});
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
+    }
+
+    // Reads off the window's thread: on a server one connection serves job after job
+    // (signing in again for each search cost more than the search), opened again for
+    // another database or account, and a job whose connection the server ended runs on
+    // a fresh one. The embedded file is opened for each job only: a file held open
+    // would stand in the way of a restore replacing it.
+    void asideReaderKeepsOnlyWhatStillHolds()
+    {
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        AsideReader reader("kepttest");
+        const QString who = TestEngine::IsServer() ? QStringLiteral("select pg_backend_pid()")
+                                                   : QStringLiteral("select count(*) from tb_User");
+        auto job = [&](QString* answer) {
+            std::promise<bool> done;
+            reader.post([&] {
+                QString error;
+                done.set_value(reader.read(
+                    [&](QSqlDatabase db, QString* why) {
+                        QSqlQuery q(db);
+                        if (!q.exec(who) || !q.next()) {
+                            *why = q.lastError().text();
+                            return false;
+                        }
+                        *answer = q.value(0).toString();
+                        return true;
+                    },
+                    &error));
+            });
+            return done.get_future().get();
+        };
+        auto kept = [] {
+            const QStringList names = QSqlDatabase::connectionNames();
+            return std::any_of(names.begin(), names.end(),
+                               [](const QString& n) { return n.startsWith(QStringLiteral("piaobao-kepttest-")); });
+        };
+        QString first, second;
+        QVERIFY(job(&first) && job(&second));
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(kept(), TestEngine::IsServer());
+        if (!TestEngine::IsServer())
+            return;
+        QCOMPARE(second, first); // the same session
+        QVERIFY(ServerSession::EndAll(data.database()));
+        QString third;
+        QVERIFY(job(&third));
+        QVERIFY(third != first);
+        QString error;
+        QVERIFY2(TestEngine::SignInToServer(QStringLiteral("admin"), TestEngine::kAdminPassword, &error),
+                 qPrintable(error));
+        QString fourth;
+        QVERIFY(job(&fourth));
+        QVERIFY(fourth != third); // another sign-in: another session
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
     }
 };
