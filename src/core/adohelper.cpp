@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -307,6 +308,21 @@ std::atomic<int> connectionSerial{0};
 
 int ConnectionSerial() { return connectionSerial.load(); }
 
+namespace {
+// The statements ReadKeptQuery keeps, and the connection they were prepared on. Made
+// once and never destroyed: a statement outliving the driver at exit would be freed
+// after it; Close() drops them while the connection is still there.
+struct KeptStatements {
+    int serial = -1;
+    QHash<QString, QSqlQuery> queries;
+};
+KeptStatements& keptStatements()
+{
+    static auto* kept = new KeptStatements;
+    return *kept;
+}
+} // namespace
+
 bool Open(const QString& databaseFile)
 {
     Close();
@@ -447,6 +463,7 @@ JournalMode ChooseJournalMode()
 void Close()
 {
     ++connectionSerial;
+    keptStatements().queries.clear();
     ConnectionWatch::instance().forget();
     if (!QSqlDatabase::contains(kConnectionName))
         return;
@@ -512,6 +529,33 @@ bool ReadQuery(QSqlQuery& query, const QString& sql, const QVariantList& params)
     return reportRead(query, runOnSeam(query, sql, params, true, true));
 }
 
+bool ReadKeptQuery(QSqlQuery& query, const QString& sql, const QVariantList& params)
+{
+    if (!isServerConnection() || ConnectionWatch::instance().inTransaction())
+        return ReadQuery(query, sql, params);
+    KeptStatements& kept = keptStatements();
+    if (kept.serial != ConnectionSerial()) {
+        kept.queries.clear();
+        kept.serial = ConnectionSerial();
+    }
+    auto it = kept.queries.find(sql);
+    if (it == kept.queries.end()) {
+        QSqlQuery prepared(Database());
+        prepared.setForwardOnly(true);
+        if (!prepared.prepare(sql))
+            return ReadQuery(query, sql, params);
+        it = kept.queries.insert(sql, prepared);
+    }
+    for (int i = 0; i < params.size(); ++i)
+        it->bindValue(i, BindableValue(params.at(i)));
+    if (it->exec()) {
+        query = *it;
+        return true;
+    }
+    kept.queries.erase(it);
+    return ReadQuery(query, sql, params);
+}
+
 bool ReopenAfterFailedRead(const QSqlError& error)
 {
     if (!isServerConnection() || ConnectionWatch::instance().inTransaction())
@@ -534,7 +578,9 @@ bool Reconnect()
         return db.isOpen();
     ConnectionWatch& watch = ConnectionWatch::instance();
     // The connection keeps what it was opened with (server, role, password, options),
-    // in this process's memory only.
+    // in this process's memory only. Statements kept on the old session are gone.
+    ++connectionSerial;
+    keptStatements().queries.clear();
     db.close();
     if (db.open()) {
         DbEngine::PrepareSession(db);

@@ -87,6 +87,13 @@ bool GetQuery(QSqlQuery& query, const QString& sql, const QVariantList& params =
               const QString& kind = kAccess);
 // As GetQuery, forward only and left before the first row (for reading many rows).
 bool ReadQuery(QSqlQuery& query, const QString& sql, const QVariantList& params = {});
+// As ReadQuery, for a statement read again and again with other values (the list's
+// marks with every page): on a server it is prepared once and kept while the
+// connection stays as it is (ConnectionSerial), since a server plans a statement each
+// time it is prepared (8 ms for the marks of a page, as long as running them). A kept
+// statement that fails is forgotten and the read goes the ordinary way (reopening a
+// lost session, reporting). The embedded file prepares it each time, as ReadQuery does.
+bool ReadKeptQuery(QSqlQuery& query, const QString& sql, const QVariantList& params);
 // For a read that ran on Database() outside the seam and failed: when the server session
 // is gone and no transaction is open, reopens it and says the read may run once more.
 bool ReopenAfterFailedRead(const QSqlError& error);

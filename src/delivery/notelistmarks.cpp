@@ -5,6 +5,7 @@
 #include "core/storage.h"
 #include "delivery/notestore.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -34,19 +35,22 @@ Paid PaidFor(qint64 receivedFen, qint64 upToFen, qint64 ownFen)
     return receivedFen > upToFen - ownFen && receivedFen > 0 ? Paid::Part : Paid::None;
 }
 
+namespace {
+// Marks are read for this many notes at a time, a page's worth, so the statement's text
+// is the same for every page and a server keeps it prepared.
+constexpr int kMarksBatch = 100;
+} // namespace
+
 bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Paid>* paid)
 {
     printed->fill(false, ids.size());
     paid->fill(Paid::None, ids.size());
     if (ids.isEmpty())
         return true;
-    QStringList marks;
-    // In the order of the marks in the statement: the log's, then the IDs.
-    QVariantList params{NoteLog::kPrinted, NoteLog::kUnfinished, NoteLog::kCreated, NoteLog::kDeleted};
-    for (const QVariant& id : ids) {
-        marks << QStringLiteral("?");
-        params << id;
-    }
+    QHash<qint64, int> at;
+    for (int i = 0; i < ids.size(); ++i)
+        at.insert(ids.at(i).toLongLong(), i);
+    const QStringList marks(kMarksBatch, QStringLiteral("?"));
     // Per note, the customer's months before it come from the running totals and the
     // notes of its own month from the customer index (CustomerName, DeliveryDate, …):
     // a few hundred entries whatever the history, where summing every earlier note
@@ -61,20 +65,23 @@ bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Pai
             " from tb_DeliveryMain m where m.ID in (%1)")
             .arg(marks.join(QLatin1Char(',')), CustomerTotals::RunningSum(DbEngine::Current(), QStringLiteral("m")),
                  Storage::FenOf(QStringLiteral("m.TotalMoney"), false), Storage::FenOf(QStringLiteral("r.Amount"), true));
-    QSqlQuery query;
-    if (!ADOHelper::GetQuery(query, sql, params))
-        return false;
-    QHash<qint64, int> at;
-    for (int i = 0; i < ids.size(); ++i)
-        at.insert(ids.at(i).toLongLong(), i);
-    query.seek(QSql::BeforeFirstRow);
-    while (query.next()) {
-        const int i = at.value(query.value(0).toLongLong(), -1);
-        if (i < 0)
-            continue;
-        (*printed)[i] = query.value(5).toInt() != 0;
-        if (query.value(3).toInt() == 0)
-            (*paid)[i] = PaidFor(FenOf(query.value(4)), FenOf(query.value(1)), FenOf(query.value(2)));
+    for (int from = 0; from < ids.size(); from += kMarksBatch) {
+        // In the order of the marks in the statement: the log's, then the IDs; a short
+        // batch is filled up with a key no note has.
+        QVariantList params{NoteLog::kPrinted, NoteLog::kUnfinished, NoteLog::kCreated, NoteLog::kDeleted};
+        for (int i = from; i < from + kMarksBatch; ++i)
+            params << (i < ids.size() ? ids.at(i) : QVariant(qint64(-1)));
+        QSqlQuery query;
+        if (!ADOHelper::ReadKeptQuery(query, sql, params))
+            return false;
+        while (query.next()) {
+            const int i = at.value(query.value(0).toLongLong(), -1);
+            if (i < 0)
+                continue;
+            (*printed)[i] = query.value(5).toInt() != 0;
+            if (query.value(3).toInt() == 0)
+                (*paid)[i] = PaidFor(FenOf(query.value(4)), FenOf(query.value(1)), FenOf(query.value(2)));
+        }
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "core/datafolder.h"
 #include "core/instancelock.h"
 #include "core/networkfilesystem.h"
+#include "delivery/notelistmarks.h"
 #include "delivery/notestore.h"
 
 #include <QFile>
@@ -515,6 +516,39 @@ private Q_SLOTS:
         QString fourth;
         QVERIFY(job(&fourth));
         QVERIFY(fourth != third); // another sign-in: another session
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
+    }
+
+    // The list's marks are read with every page: on a server their statement is
+    // prepared once and kept; when the server ends the session the next page reads
+    // them on a new one, with no report.
+    void marksKeepTheirStatementOnAServer()
+    {
+        if (!TestEngine::IsServer())
+            QSKIP("the embedded file prepares its statements in a fraction of a millisecond");
+        TestDataFolder data;
+        QVERIFY(data.ok());
+        const qint64 id = ADOHelper::ExecInsert(
+            "insert into tb_DeliveryMain(DeliveryNO, DeliveryDate, CustomerName, TotalMoney) values(?, ?, ?, ?)",
+            {"0000002", "2024-01-01 08:00:00", "佳美", "10"});
+        QVERIFY(id > 0);
+        QVERIFY(NoteLog::RecordPrint("0000002", QString()));
+        auto printed = [&] {
+            QVector<bool> marks;
+            QVector<NoteList::Paid> paid;
+            return NoteList::ReadMarks({QVariant(id)}, &marks, &paid) && marks.value(0);
+        };
+        auto keptOnServer = [] {
+            return ADOHelper::GetList("select count(*) from pg_prepared_statements where statement like '%tb_NoteLog c%'")
+                .value(0);
+        };
+        QVERIFY(printed());
+        QVERIFY(printed());
+        QCOMPARE(keptOnServer(), QStringLiteral("1"));
+        QVERIFY(ServerSession::EndAll(data.database()));
+        QVERIFY(printed()); // read the ordinary way, on a new session
+        QVERIFY(printed()); // and kept there again
+        QCOMPARE(keptOnServer(), QStringLiteral("1"));
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
     }
 };
