@@ -172,17 +172,21 @@ bool checkKind(const QString& functionName, const QString& kind, bool writing = 
     return false;
 }
 
+// Binds the values to a prepared statement and runs it.
+bool runPrepared(QSqlQuery& query, const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        query.bindValue(i, ADOHelper::BindableValue(params.at(i)));
+    return query.exec();
+}
+
 bool prepareAndRun(QSqlQuery& query, const QString& sql, const QVariantList& params)
 {
     // A server prepares only queries and changes of rows; a statement without values
     // (schema, settings) runs as it stands.
     if (params.isEmpty())
         return query.exec(sql);
-    if (!query.prepare(sql))
-        return false;
-    for (int i = 0; i < params.size(); ++i)
-        query.bindValue(i, ADOHelper::BindableValue(params.at(i)));
-    return query.exec();
+    return query.prepare(sql) && runPrepared(query, params);
 }
 
 // Is the server session behind a failed statement gone? Its error usually says so; when
@@ -546,9 +550,7 @@ bool ReadKeptQuery(QSqlQuery& query, const QString& sql, const QVariantList& par
             return ReadQuery(query, sql, params);
         it = kept.queries.insert(sql, prepared);
     }
-    for (int i = 0; i < params.size(); ++i)
-        it->bindValue(i, BindableValue(params.at(i)));
-    if (it->exec()) {
+    if (runPrepared(*it, params)) {
         query = *it;
         return true;
     }

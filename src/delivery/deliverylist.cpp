@@ -256,32 +256,20 @@ void DeliveryList::startSearch()
     AsideReader* reader = &m_searchReader;
     reader->post([self, reader, window, filter, generation]() mutable {
         QString error;
+        // The first screen is shown as soon as it is known, while the whole of what
+        // the search finds is still being read.
+        auto show = [&](const NoteList::Window& first) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, first, filter, generation] {
+                    if (self)
+                        self->showFirstFound(filter, first, generation);
+                },
+                Qt::QueuedConnection);
+        };
         const bool ok = reader->read(
             [&](QSqlDatabase db, QString* why) {
-                // The first screen is shown as soon as it is known, while the whole of
-                // what the search finds is still being read: a common word fills it from
-                // the newest notes; otherwise it comes as the first notes of the whole
-                // are read.
-                bool shown = false;
-                auto show = [&](const NoteList::Window& first) {
-                    shown = true;
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(),
-                        [self, first, filter, generation] {
-                            if (self)
-                                self->showFirstFound(filter, first, generation);
-                        },
-                        Qt::QueuedConnection);
-                };
-                NoteList::Window first = window;
-                if (NoteList::ReadFirstFoundOn(db, &first, kFirstScan, NoteListModel::kPageRows, nullptr)
-                    && first.partial)
-                    show(first);
-                return NoteList::ReadFoundOn(db, &window, why, NoteListModel::kPageRows,
-                                             [&](const NoteList::Window& start) {
-                                                 if (!shown)
-                                                     show(start);
-                                             });
+                return NoteList::ReadFoundFirstScreenFirst(db, &window, NoteListModel::kPageRows, show, why);
             },
             &error);
         // self is only looked at on the window's thread.

@@ -157,9 +157,6 @@ private:
     bool m_searchPending = false; // typed on while a search ran
     int m_searchGeneration = 0;   // moves with every load: a search landing late is dropped
     int m_firstShown = 0;         // the search whose first notes are on screen
-    // The newest notes of the list a search first looks through for a screenful: a few
-    // milliseconds, found or not.
-    static constexpr int kFirstScan = 2000;
     AsideReader m_sumReader{"sum"};
     bool m_sumRunning = false;
 };

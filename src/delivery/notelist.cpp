@@ -311,6 +311,23 @@ bool ReadFirstFoundOn(QSqlDatabase db, Window* window, int scan, int wanted, QSt
     return true;
 }
 
+bool ReadFoundFirstScreenFirst(QSqlDatabase db, Window* window, int rows,
+                               const std::function<void(const Window& first)>& firstScreen, QString* error)
+{
+    // The newest notes looked through for a screenful: a few milliseconds, found or not.
+    constexpr int kFirstScan = 2000;
+    bool shown = false;
+    Window first = *window;
+    if (ReadFirstFoundOn(db, &first, kFirstScan, rows, nullptr) && first.partial) {
+        shown = true;
+        firstScreen(first);
+    }
+    return ReadFoundOn(db, window, error, rows, [&](const Window& start) {
+        if (!shown)
+            firstScreen(start);
+    });
+}
+
 QStringList FindNotes(const Filter& filter, bool* ok)
 {
     const Window window = MakeWindow(filter);

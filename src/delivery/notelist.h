@@ -92,6 +92,11 @@ bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error, int firstRows 
 // it holds is exactly the start of the whole result; otherwise the window is as before
 // and the whole read is the only one worth showing.
 bool ReadFirstFoundOn(QSqlDatabase db, Window* window, int scan, int wanted, QString* error);
+// A search as the list runs it: the first screen (`rows` notes) goes to `firstScreen`
+// as soon as it is known, from the newest notes when they hold it (ReadFirstFoundOn),
+// else as the whole is read (ReadFoundOn); then the whole is in *window.
+bool ReadFoundFirstScreenFirst(QSqlDatabase db, Window* window, int rows,
+                               const std::function<void(const Window& first)>& firstScreen, QString* error);
 // The inclusive bounds of the filter's dates; false when it has none.
 bool FilterBounds(const Filter& filter, QString* lower, QString* upper);
 // The note numbers the filter finds, newest first (the command line's --find-notes).

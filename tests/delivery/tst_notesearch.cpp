@@ -459,6 +459,18 @@ private Q_SLOTS:
             QVERIFY(handed.first().partial && handed.first().found);
             QCOMPARE(handed.first().ids, whole.ids.mid(0, wanted));
         }
+        // As the list runs a search: one first screen at most, whichever way it came,
+        // always when more than a screen is found.
+        handed.clear();
+        NoteList::Window listed = NoteList::MakeWindow(filter, sortColumn, descending);
+        QVERIFY(NoteList::ReadFoundFirstScreenFirst(ADOHelper::Database(), &listed, wanted,
+                                                    [&](const NoteList::Window& w) { handed << w; }, &error));
+        QCOMPARE(listed.ids, whole.ids);
+        QVERIFY(handed.size() <= 1);
+        if (whole.ids.size() > wanted)
+            QCOMPARE(handed.size(), 1);
+        if (!handed.isEmpty())
+            QCOMPARE(handed.first().ids, whole.ids.mid(0, wanted));
     }
 
     // In the window: the first screen shows while the rest is read; the count and sum
