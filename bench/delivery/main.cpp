@@ -8,6 +8,7 @@
 #include "core/listtablemodel.h"
 #include "core/myhelper.h"
 #include "core/schema.h"
+#include "core/storage.h"
 #include "benchcommon.h"
 #include "delivery/deliveryeditor.h"
 #include "delivery/deliverylist.h"
@@ -207,13 +208,23 @@ int main(int argc, char* argv[])
     }
     BenchCommon::PrintTimes("  scroll to a row anywhere, painted", jumps);
     BenchCommon::PrintTimes("  its page read (100 rows)", reads);
-    BenchCommon::PrintTimes("  SQLite C API, same page", floors);
-    std::printf("    page read = %.2f x the C API (median; target <= 2), shown in %.1f ms (target <= 16)\n",
-                BenchCommon::Median(reads) / std::max(BenchCommon::Median(floors), 0.001), BenchCommon::Median(jumps));
-    // Ordered by a title: a jump to the middle walks that column's index to the
-    // position; scrolling on from there reads from the page in view.
-    QVector<double> sortJumps, sortScrolls;
+    if (DbEngine::IsServer()) {
+        // The folder's own file holds no notes: no floor to compare with.
+        std::printf("    shown in %.1f ms (target <= 16)\n", BenchCommon::Median(jumps));
+    } else {
+        BenchCommon::PrintTimes("  SQLite C API, same page", floors);
+        std::printf("    page read = %.2f x the C API (median; target <= 2), shown in %.1f ms (target <= 16)\n",
+                    BenchCommon::Median(reads) / std::max(BenchCommon::Median(floors), 0.001),
+                    BenchCommon::Median(jumps));
+    }
+    // Ordered by a title. Right after the sort a jump to the middle walks that column's
+    // index from the nearer end; the list reads signposts off the window's thread
+    // meanwhile, and once they are in a jump anywhere walks at most a thousand entries.
+    // Scrolling on from there reads from the page in view.
+    QVector<double> walkJumps, signpostsIn, sortJumps, sortScrolls;
     for (int column : {2, 4, 3, 1}) {
+        QElapsedTimer sorted;
+        sorted.start();
         list->model()->sort(column, Qt::DescendingOrder);
         list->sgList->scrollToTop();
         list->sgList->viewport()->repaint();
@@ -221,16 +232,26 @@ int main(int argc, char* argv[])
         t.start();
         list->sgList->scrollTo(list->model()->index(total / 2, 1), QAbstractItemView::PositionAtTop);
         list->sgList->viewport()->repaint();
+        walkJumps << ms(t);
+        while (!list->model()->hasSignposts() && sorted.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        signpostsIn << ms(sorted);
+        const int row = int(qint64(total) * 3 / 10) + 1234;
+        t.restart();
+        list->sgList->scrollTo(list->model()->index(row, 1), QAbstractItemView::PositionAtTop);
+        list->sgList->viewport()->repaint();
         sortJumps << ms(t);
         for (int step = 1; step <= 5; ++step) {
             t.restart();
-            list->sgList->scrollTo(list->model()->index(total / 2 + step * NoteListModel::kPageRows, 1),
+            list->sgList->scrollTo(list->model()->index(row + step * NoteListModel::kPageRows, 1),
                                    QAbstractItemView::PositionAtTop);
             list->sgList->viewport()->repaint();
             sortScrolls << ms(t);
         }
     }
-    BenchCommon::PrintTimes("  sorted by a title, jump to middle", sortJumps);
+    BenchCommon::PrintTimes("  sorted by a title, jump at once", walkJumps);
+    BenchCommon::PrintTimes("  signposts in, from the sort", signpostsIn);
+    BenchCommon::PrintTimes("  sorted, jump once they are in", sortJumps);
     BenchCommon::PrintTimes("  sorted, scrolling on page by page", sortScrolls);
     list->model()->sort(0);
     sqlite3_close(native);

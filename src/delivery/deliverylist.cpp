@@ -64,6 +64,7 @@ DeliveryList::DeliveryList(QWidget* parent)
             sgList->setCurrentIndex(m_model->index(m_keptRow, 1));
         sgList->verticalScrollBar()->setValue(m_keptScroll);
     });
+    connect(m_model, &NoteListModel::signpostsWanted, this, &DeliveryList::startSignposts);
     connect(cbListFilter, &QComboBox::currentIndexChanged, this, &DeliveryList::cbListFilterChange);
     connect(deListFrom, &QDateEdit::dateChanged, this, &DeliveryList::deListDateChange);
     connect(deListTo, &QDateEdit::dateChanged, this, &DeliveryList::deListDateChange);
@@ -210,6 +211,39 @@ void DeliveryList::showSum(int loadSerial, qint64 fen, bool ok)
     const qint64 sum = m_model->sumOfTotals();
     lblListSum->setText(sum < 0 ? QString() : QStringLiteral("金额合计：") + Money::FormatFenGrouped(sum));
     Q_EMIT sumLanded();
+}
+
+void DeliveryList::startSignposts()
+{
+    if (m_signpostsRunning || !m_model->wantsSignposts() || m_model->hasSignposts())
+        return; // one read at a time; on landing it starts again for the list as it is then
+    m_signpostsRunning = true;
+    const int serial = m_model->shapeSerial();
+    const NoteList::Window window = m_model->window();
+    QPointer<DeliveryList> self(this);
+    AsideReader* reader = &m_sumReader;
+    reader->post([self, reader, window, serial]() {
+        QVector<NoteList::Anchor> signposts;
+        QString error;
+        // A failed read leaves jumps walking as before; the list's own reads report.
+        if (!reader->read(
+                [&](QSqlDatabase db, QString* why) {
+                    return NoteList::ReadSignpostsOn(db, window, NoteListModel::kSignpostEvery, &signposts, why);
+                },
+                &error))
+            signposts.clear();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, serial, signposts] {
+                if (!self)
+                    return;
+                self->m_signpostsRunning = false;
+                self->m_model->setSignposts(serial, signposts);
+                if (serial != self->m_model->shapeSerial())
+                    self->startSignposts(); // loaded again or put in another order meanwhile
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void DeliveryList::showCustomDates()

@@ -142,6 +142,8 @@ private:
     // of its own, so showing the page or changing the range never waits for it.
     void startSum();
     void showSum(int loadSerial, qint64 fen, bool ok);
+    // Signposts for jumps in a long list, read on the sum's reader after its sum.
+    void startSignposts();
     bool currentIsVoided() const;
     // After a void or restore: the list read again, on the same row.
     void reloadKeepingRow();
@@ -159,4 +161,5 @@ private:
     int m_firstShown = 0;         // the search whose first notes are on screen
     AsideReader m_sumReader{"sum"};
     bool m_sumRunning = false;
+    bool m_signpostsRunning = false;
 };

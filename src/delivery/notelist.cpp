@@ -6,6 +6,7 @@
 #include "core/notesearch.h"
 #include "core/money.h"
 #include "delivery/notelistmarks.h"
+#include "delivery/notelistsql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -103,10 +104,14 @@ const char* sortKey(int column)
     }
 }
 
-// `db`: the connection the statement runs on, when not the window's own (a reading on
-// another thread must not touch the window's connection). `perNote`: each note's text
-// is looked up by its key, for a statement that offers only a few notes anyway.
-QString whereRange(const Window& w, QVariantList* params, const QSqlDatabase* db = nullptr, bool perNote = false)
+const QString kListColumns = QStringLiteral(" select DeliveryNO, DeliveryDate, TotalMoney, CustomerName, CustomerRealName,"
+                                            " CustomerPhone, CustomerAddress, Remark, CreateRealName ");
+
+} // namespace
+
+namespace Sql {
+
+QString whereRange(const Window& w, QVariantList* params, const QSqlDatabase* db, bool perNote)
 {
     QStringList conditions;
     if (w.ranged) {
@@ -165,11 +170,6 @@ QString orderBy(const Window& w)
                : QStringLiteral(" order by ID%1 ").arg(direction);
 }
 
-const QString kListColumns = QStringLiteral(" select DeliveryNO, DeliveryDate, TotalMoney, CustomerName, CustomerRealName,"
-                                            " CustomerPhone, CustomerAddress, Remark, CreateRealName ");
-
-// Runs a read on a connection of its own, forward only; *error holds the database's
-// message when it fails.
 bool runOn(QSqlQuery& query, const QString& sql, const QVariantList& params, QString* error)
 {
     query.setForwardOnly(true);
@@ -183,7 +183,15 @@ bool runOn(QSqlQuery& query, const QString& sql, const QVariantList& params, QSt
     return false;
 }
 
-} // namespace
+QString keyColumnOf(const Window& w)
+{
+    const char* key = sortKey(w.sortColumn);
+    return key ? QLatin1String(key) : QStringLiteral("ID");
+}
+
+} // namespace Sql
+
+using namespace Sql;
 
 Window MakeWindow(int range, const QDateTime& now, int sortColumn, bool descending)
 {
@@ -365,12 +373,6 @@ bool Count(const Window& window, int* count)
 }
 
 namespace {
-
-QString keyColumnOf(const Window& w)
-{
-    const char* key = sortKey(w.sortColumn);
-    return key ? QLatin1String(key) : QStringLiteral("ID");
-}
 
 // Rows strictly beyond (key, id) in the window's order, or strictly before it when
 // `backwards` (then read in the opposite order and turned round); `inclusive` takes

@@ -135,6 +135,12 @@ struct Anchor {
 // between are walked, so a jump near a page read before, or near either end, costs
 // what a page read by key costs.
 bool PageNear(const Window& window, int offset, int limit, int total, const QVector<Anchor>& known, PageRows* page);
+// Rows whose place is known, read once for a long list so that a jump anywhere walks
+// at most half of `every` entries (PageNear): the rows at positions every - 1,
+// 2 * every - 1, … to the end, on a connection of its own (off the window's thread).
+// Nothing for a search, whose notes are at hand already. *error holds the database's
+// message when it fails.
+bool ReadSignpostsOn(QSqlDatabase db, const Window& window, int every, QVector<Anchor>* out, QString* error);
 // The notes right after, or right before, a row given by its key and ID.
 bool PageAfter(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page);
 bool PageBefore(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page);

@@ -31,7 +31,10 @@ void NoteListModel::load(const NoteList::Filter& filter)
     if (!NoteList::ReadFound(&m_window) || !NoteList::Count(m_window, &m_total))
         m_failed = true;
     readSum();
+    forgetSignposts();
     endResetModel();
+    if (wantsSignposts())
+        Q_EMIT signpostsWanted();
 }
 
 void NoteListModel::loadFound(const NoteList::Filter& filter, const NoteList::Window& found)
@@ -44,6 +47,7 @@ void NoteListModel::loadFound(const NoteList::Filter& filter, const NoteList::Wi
     m_failed = false;
     m_total = int(found.ids.size());
     readSum();
+    forgetSignposts();
     endResetModel();
 }
 
@@ -66,6 +70,7 @@ void NoteListModel::completeFound(const NoteList::Window& whole)
     m_pages.clear();
     m_recent.clear();
     m_total = after;
+    forgetSignposts();
     if (after > before)
         endInsertRows();
     readSum();
@@ -114,7 +119,7 @@ const NoteList::PageRows* NoteListModel::page(int index) const
         ok = NoteList::PageBefore(m_window, after->keys.first(), after->ids.first(), kPageRows, &rows);
     else {
         // A jump: walked from the nearest row whose place is known.
-        QVector<NoteList::Anchor> known;
+        QVector<NoteList::Anchor> known = m_signposts;
         for (auto it = m_pages.constBegin(); it != m_pages.constEnd(); ++it) {
             if (it->rows.isEmpty())
                 continue;
@@ -159,8 +164,28 @@ void NoteListModel::sort(int column, Qt::SortOrder order)
     m_recent.clear();
     // A search reads what it found again, in the new order.
     m_failed = !NoteList::ReadFound(&m_window);
+    forgetSignposts();
     endResetModel();
     Q_EMIT orderChanged();
+    if (wantsSignposts())
+        Q_EMIT signpostsWanted();
+}
+
+void NoteListModel::forgetSignposts()
+{
+    ++m_shapeSerial;
+    m_signposts.clear();
+}
+
+bool NoteListModel::wantsSignposts() const
+{
+    return !m_failed && !m_window.found && m_window.patterns.isEmpty() && m_total >= kSignpostsFrom;
+}
+
+void NoteListModel::setSignposts(int shapeSerial, const QVector<NoteList::Anchor>& signposts)
+{
+    if (shapeSerial == m_shapeSerial)
+        m_signposts = signposts;
 }
 
 bool NoteListModel::isVoided(int row) const

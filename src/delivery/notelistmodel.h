@@ -46,6 +46,18 @@ public:
     int loadSerial() const { return m_loadSerial; }
     void setSum(int loadSerial, qint64 fen);
 
+    // A jump far into a long list walks the index from the nearest row whose place is
+    // known. The list asks for signposts (NoteList::ReadSignpostsOn) off the window's
+    // thread after each load and each change of order, and hands them in here; until
+    // they land a jump walks from the nearest end or page read. `shapeSerial` moves with
+    // every load and order, so signposts read for an earlier one are recognised.
+    static constexpr int kSignpostEvery = 2000;
+    static constexpr int kSignpostsFrom = 20000; // rows; below, a walk costs a few ms
+    bool wantsSignposts() const;
+    int shapeSerial() const { return m_shapeSerial; }
+    void setSignposts(int shapeSerial, const QVector<NoteList::Anchor>& signposts);
+    bool hasSignposts() const { return !m_signposts.isEmpty(); }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QString cell(int row, int column) const override;
     // A voided note's row is struck through and greyed.
@@ -63,10 +75,13 @@ public:
 Q_SIGNALS:
     // The rows were put in another order (a title click); the view keeps its place.
     void orderChanged();
+    // Loaded or put in another order, long enough for signposts to pay.
+    void signpostsWanted();
 
 private:
     const NoteList::PageRows* page(int index) const;
     void readSum();
+    void forgetSignposts();
 
     NoteList::Filter m_filter;
     NoteList::Window m_window;
@@ -74,6 +89,8 @@ private:
     qint64 m_sumFen = 0;
     bool m_sumElsewhere = false;
     int m_loadSerial = 0;
+    int m_shapeSerial = 0;
+    QVector<NoteList::Anchor> m_signposts;
     mutable QHash<int, NoteList::PageRows> m_pages;
     mutable QList<int> m_recent; // most recently used last
     mutable bool m_failed = false;

@@ -175,7 +175,32 @@ private Q_SLOTS:
                 QVERIFY(NoteList::Page(window, 170, 60, &tail));
                 const QVector<NoteList::Anchor> known{{59, head.keys.last(), head.ids.last()},
                                                       {170, tail.keys.first(), tail.ids.first()}};
-                for (const QVector<NoteList::Anchor>& anchors : {known, QVector<NoteList::Anchor>{}}) {
+                // Signposts every 23 rows, the last one on the last row, are those rows;
+                // within days they are the rows those days list.
+                QVector<NoteList::Anchor> signposts;
+                QString error;
+                QVERIFY2(NoteList::ReadSignpostsOn(ADOHelper::Database(), window, 23, &signposts, &error),
+                         qPrintable(error));
+                QCOMPARE(signposts.size(), 10);
+                for (const NoteList::Anchor& a : signposts) {
+                    QCOMPARE(a.position % 23, 22);
+                    QCOMPARE(a.id.toLongLong(), sorted.at(a.position).id);
+                }
+                NoteList::Window days = window;
+                days.ranged = true;
+                days.lower = QStringLiteral("2016-05-05 00:00:00");
+                days.upper = QStringLiteral("2016-05-20 23:59:59");
+                int inDays = 0;
+                QVERIFY(NoteList::Count(days, &inDays));
+                QVERIFY2(NoteList::ReadSignpostsOn(ADOHelper::Database(), days, 7, &signposts, &error), qPrintable(error));
+                QCOMPARE(signposts.size(), inDays / 7);
+                for (const NoteList::Anchor& a : signposts) {
+                    NoteList::PageRows one;
+                    QVERIFY(NoteList::Page(days, a.position, 1, &one));
+                    QCOMPARE(one.ids.value(0), a.id);
+                }
+                QVERIFY(NoteList::ReadSignpostsOn(ADOHelper::Database(), window, 23, &signposts, &error));
+                for (const QVector<NoteList::Anchor>& anchors : {known, QVector<NoteList::Anchor>{}, signposts}) {
                     for (int offset : {0, 5, 58, 59, 60, 61, 100, 115, 168, 169, 170, 200, 225, 229}) {
                         NoteList::PageRows near;
                         QVERIFY(NoteList::PageNear(window, offset, 7, 230, anchors, &near));
@@ -238,7 +263,25 @@ private Q_SLOTS:
         QVERIFY(model.keptPages() <= NoteListModel::kKeptPages);
         QCOMPARE(model.allNumbers().size(), 2500);
 
+        // Signposts read for one order serve jumps in it; those read for the order before
+        // a title click are not taken, or rows would come from the wrong place.
+        QVector<NoteList::Anchor> signposts;
+        QString error;
+        QVERIFY(NoteList::ReadSignpostsOn(ADOHelper::Database(), model.window(), 300, &signposts, &error));
+        QCOMPARE(signposts.size(), 8);
+        const int readFor = model.shapeSerial();
+        model.load(NoteList::AllNotes, QDateTime::currentDateTime()); // loaded again meanwhile
+        model.setSignposts(readFor, signposts);
+        QVERIFY(!model.hasSignposts());
+        const int newestFirst = model.shapeSerial();
+        model.setSignposts(newestFirst, signposts);
+        QVERIFY(model.hasSignposts());
+        QCOMPARE(model.cell(1650, 1), QStringLiteral("L00850"));
         model.sort(1, Qt::AscendingOrder);
+        QVERIFY(!model.hasSignposts());
+        model.setSignposts(newestFirst, signposts);
+        QVERIFY(!model.hasSignposts());
+        QCOMPARE(model.cell(1650, 1), QStringLiteral("L01651"));
         QCOMPARE(model.cell(0, 1), QStringLiteral("L00001"));
         model.sort(5, Qt::AscendingOrder); // contact: not an indexed order, left as it is
         QCOMPARE(model.cell(0, 1), QStringLiteral("L00001"));
