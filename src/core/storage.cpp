@@ -501,10 +501,17 @@ QString NoteTotal()
 
 QString FenOf(const QString& column, bool textColumn)
 {
+    // Only a text column's cast differs by engine; the engine is asked only then, since
+    // sums read off the window's thread come here too.
+    return FenOf(textColumn ? DbEngine::Current() : DbEngine::Kind::SQLite, column, textColumn);
+}
+
+QString FenOf(DbEngine::Kind kind, const QString& column, bool textColumn)
+{
     if (!textColumn)
         return QStringLiteral("round(%1 * 100)").arg(column);
-    return OnServer() ? QStringLiteral("round(cast(%1 as numeric) * 100)").arg(column)
-                      : QStringLiteral("round(cast(%1 as real) * 100)").arg(column);
+    return kind == DbEngine::Kind::PostgreSQL ? QStringLiteral("round(cast(%1 as numeric) * 100)").arg(column)
+                                              : QStringLiteral("round(cast(%1 as real) * 100)").arg(column);
 }
 
 QString TwoDecimalText(const QSqlDatabase& db, const QString& column)

@@ -185,6 +185,9 @@ bool ChangeProbeCountsOwnInserts();
 // An amount column as whole fen, rounded half away from zero. `textColumn`: the column
 // may hold text (receipts keep what was typed).
 QString FenOf(const QString& column, bool textColumn);
+// The same for a statement run on a connection of the given engine (off the window's
+// thread, where the window's connection must not be asked).
+QString FenOf(DbEngine::Kind kind, const QString& column, bool textColumn);
 // A money column as two-decimal text ("12.30"), as the program writes amounts.
 QString TwoDecimalText(const QSqlDatabase& db, const QString& column);
 // A statement giving the number of stored notes in column 0, read in constant time

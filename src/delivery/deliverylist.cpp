@@ -64,7 +64,12 @@ DeliveryList::DeliveryList(QWidget* parent)
             sgList->setCurrentIndex(m_model->index(m_keptRow, 1));
         sgList->verticalScrollBar()->setValue(m_keptScroll);
     });
-    connect(m_model, &NoteListModel::signpostsWanted, this, &DeliveryList::startSignposts);
+    m_model->setMarksReader([this](int serial, int page, const QVector<QVariant>& ids) { readMarks(serial, page, ids); });
+    m_signpostsDue = new QTimer(this);
+    m_signpostsDue->setSingleShot(true);
+    m_signpostsDue->setInterval(300);
+    connect(m_signpostsDue, &QTimer::timeout, this, &DeliveryList::startSignposts);
+    connect(m_model, &NoteListModel::signpostsWanted, m_signpostsDue, qOverload<>(&QTimer::start));
     connect(cbListFilter, &QComboBox::currentIndexChanged, this, &DeliveryList::cbListFilterChange);
     connect(deListFrom, &QDateEdit::dateChanged, this, &DeliveryList::deListDateChange);
     connect(deListTo, &QDateEdit::dateChanged, this, &DeliveryList::deListDateChange);
@@ -173,77 +178,6 @@ void DeliveryList::setCountCaption(int count)
     }
     lblListSum->setText(sum < 0 ? QString() : QStringLiteral("金额合计：") + Money::FormatFenGrouped(sum));
     Q_EMIT sumLanded();
-}
-
-void DeliveryList::startSum()
-{
-    if (m_sumRunning)
-        return; // showSum starts again for the list as it is then
-    m_sumRunning = true;
-    const int serial = m_model->loadSerial();
-    const NoteList::Window window = m_model->window();
-    QPointer<DeliveryList> self(this);
-    AsideReader* reader = &m_sumReader;
-    reader->post([self, reader, window, serial]() {
-        QString error;
-        qint64 fen = 0;
-        const bool ok = reader->read(
-            [&](QSqlDatabase db, QString* why) { return NoteList::SumOfTotalsOn(db, window, &fen, why); }, &error);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, serial, fen, ok] {
-                if (self)
-                    self->showSum(serial, fen, ok);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void DeliveryList::showSum(int loadSerial, qint64 fen, bool ok)
-{
-    m_sumRunning = false;
-    // A failed read leaves the sum blank: the list's own reads say what is wrong.
-    m_model->setSum(loadSerial, ok ? fen : -1);
-    if (m_model->sumOfTotals() == NoteListModel::kSumPending) {
-        startSum(); // the list was loaded again meanwhile
-        return;
-    }
-    const qint64 sum = m_model->sumOfTotals();
-    lblListSum->setText(sum < 0 ? QString() : QStringLiteral("金额合计：") + Money::FormatFenGrouped(sum));
-    Q_EMIT sumLanded();
-}
-
-void DeliveryList::startSignposts()
-{
-    if (m_signpostsRunning || !m_model->wantsSignposts() || m_model->hasSignposts())
-        return; // one read at a time; on landing it starts again for the list as it is then
-    m_signpostsRunning = true;
-    const int serial = m_model->shapeSerial();
-    const NoteList::Window window = m_model->window();
-    QPointer<DeliveryList> self(this);
-    AsideReader* reader = &m_sumReader;
-    reader->post([self, reader, window, serial]() {
-        QVector<NoteList::Anchor> signposts;
-        QString error;
-        // A failed read leaves jumps walking as before; the list's own reads report.
-        if (!reader->read(
-                [&](QSqlDatabase db, QString* why) {
-                    return NoteList::ReadSignpostsOn(db, window, NoteListModel::kSignpostEvery, &signposts, why);
-                },
-                &error))
-            signposts.clear();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, serial, signposts] {
-                if (!self)
-                    return;
-                self->m_signpostsRunning = false;
-                self->m_model->setSignposts(serial, signposts);
-                if (serial != self->m_model->shapeSerial())
-                    self->startSignposts(); // loaded again or put in another order meanwhile
-            },
-            Qt::QueuedConnection);
-    });
 }
 
 void DeliveryList::showCustomDates()
@@ -423,7 +357,11 @@ void DeliveryList::deListDateChange()
         LoadDeliveryList();
 }
 
-void DeliveryList::edtSearchChange() { tmrSearch->start(); }
+void DeliveryList::edtSearchChange()
+{
+    tmrSearch->start();
+    m_signpostsDue->stop(); // the list the signposts were for is about to give way to a search
+}
 
 void DeliveryList::cbTemplateDropDown() { MyHelper::BindTemplateComboBox(cbTemplate); }
 

@@ -144,6 +144,8 @@ private:
     void showSum(int loadSerial, qint64 fen, bool ok);
     // Signposts for jumps in a long list, read on the sum's reader after its sum.
     void startSignposts();
+    // A page's 已打印 and 已收款, read on the marks' reader.
+    void readMarks(int shapeSerial, int pageIndex, const QVector<QVariant>& ids);
     bool currentIsVoided() const;
     // After a void or restore: the list read again, on the same row.
     void reloadKeepingRow();
@@ -162,4 +164,8 @@ private:
     AsideReader m_sumReader{"sum"};
     bool m_sumRunning = false;
     bool m_signpostsRunning = false;
+    // Signposts are read once the list has stood still a moment, not between the keys
+    // of a search or the clicks of a sort, where they would only compete with its reads.
+    QTimer* m_signpostsDue = nullptr;
+    AsideReader m_marksReader{"marks"};
 };

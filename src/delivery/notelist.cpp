@@ -378,8 +378,9 @@ namespace {
 // `backwards` (then read in the opposite order and turned round); `inclusive` takes
 // (key, id) itself too.
 bool readFrom(const Window& window, const QVariant& key, const QVariant& id, bool inclusive, bool backwards, int limit,
-              PageRows* out)
+              PageRows* out, bool withMarks)
 {
+    out->marksToCome = false;
     const bool hasKey = sortKey(window.sortColumn) != nullptr;
     const QString keyColumn = keyColumnOf(window);
     // Reading backwards is reading the opposite order forwards.
@@ -452,12 +453,18 @@ bool readFrom(const Window& window, const QVariant& key, const QVariant& id, boo
         out->ids.append(query.value(0));
         out->voided.append(query.value(voided).toInt() != 0);
     }
-    QVector<bool> printed;
-    QVector<Paid> paid;
-    if (!ReadMarks(out->ids, &printed, &paid))
-        return false;
-    for (int i = 0; i < out->rows.size(); ++i)
-        out->rows[i] << (printed.at(i) ? kPrintedMark : QString()) << PaidText(paid.at(i));
+    if (withMarks) {
+        QVector<bool> printed;
+        QVector<Paid> paid;
+        if (!ReadMarks(out->ids, &printed, &paid))
+            return false;
+        for (int i = 0; i < out->rows.size(); ++i)
+            out->rows[i] << (printed.at(i) ? kPrintedMark : QString()) << PaidText(paid.at(i));
+    } else {
+        for (QStringList& row : out->rows)
+            row << QString() << QString();
+        out->marksToCome = !out->rows.isEmpty();
+    }
     if (backwards) {
         std::reverse(out->rows.begin(), out->rows.end());
         std::reverse(out->keys.begin(), out->keys.end());
@@ -469,7 +476,7 @@ bool readFrom(const Window& window, const QVariant& key, const QVariant& id, boo
 
 } // namespace
 
-bool Page(const Window& window, int offset, int limit, PageRows* page)
+bool Page(const Window& window, int offset, int limit, PageRows* page, bool withMarks)
 {
     page->rows.clear();
     page->keys.clear();
@@ -478,7 +485,8 @@ bool Page(const Window& window, int offset, int limit, PageRows* page)
     if (limit <= 0 || offset < 0)
         return true;
     if (window.found)
-        return offset >= window.ids.size() || readFrom(window, QVariant(), window.ids.at(offset), true, false, limit, page);
+        return offset >= window.ids.size()
+               || readFrom(window, QVariant(), window.ids.at(offset), true, false, limit, page, withMarks);
     // Where the page starts: the key and ID at that position, from the index alone.
     QVariantList params;
     const QString range = whereRange(window, &params);
@@ -494,13 +502,14 @@ bool Page(const Window& window, int offset, int limit, PageRows* page)
     const QVariant key = start.value(0);
     const QVariant id = start.value(1);
     start.finish();
-    return readFrom(window, key, id, true, false, limit, page);
+    return readFrom(window, key, id, true, false, limit, page, withMarks);
 }
 
-bool PageNear(const Window& window, int offset, int limit, int total, const QVector<Anchor>& known, PageRows* page)
+bool PageNear(const Window& window, int offset, int limit, int total, const QVector<Anchor>& known, PageRows* page,
+              bool withMarks)
 {
     if (window.found || offset < 0 || offset >= total || limit <= 0)
-        return Page(window, offset, limit, page);
+        return Page(window, offset, limit, page, withMarks);
     // The fewest entries to skip: from the first row, from the last (the order turned
     // round), or from a known row in either direction.
     const Anchor* from = nullptr;
@@ -518,10 +527,10 @@ bool PageNear(const Window& window, int offset, int limit, int total, const QVec
             backwards = offset < a.position;
         }
         if (a.position == offset)
-            return readFrom(window, a.key, a.id, true, false, limit, page);
+            return readFrom(window, a.key, a.id, true, false, limit, page, withMarks);
     }
     if (!from && !backwards)
-        return Page(window, offset, limit, page);
+        return Page(window, offset, limit, page, withMarks);
     Window order = window;
     if (backwards)
         order.descending = !order.descending;
@@ -559,17 +568,17 @@ bool PageNear(const Window& window, int offset, int limit, int total, const QVec
     const QVariant key = start.value(0);
     const QVariant id = start.value(1);
     start.finish();
-    return readFrom(window, key, id, true, false, limit, page);
+    return readFrom(window, key, id, true, false, limit, page, withMarks);
 }
 
-bool PageAfter(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page)
+bool PageAfter(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page, bool withMarks)
 {
-    return readFrom(window, key, id, false, false, limit, page);
+    return readFrom(window, key, id, false, false, limit, page, withMarks);
 }
 
-bool PageBefore(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page)
+bool PageBefore(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page, bool withMarks)
 {
-    return readFrom(window, key, id, false, true, limit, page);
+    return readFrom(window, key, id, false, true, limit, page, withMarks);
 }
 
 bool Page(const Window& window, int offset, int limit, QVector<QStringList>* rows)

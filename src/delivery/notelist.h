@@ -121,10 +121,16 @@ struct PageRows {
     QVector<QVariant> keys; // the sort key of each row (its ID when newest first)
     QVector<QVariant> ids;
     QVector<bool> voided; // the note is voided (shown struck through)
+    // Read without its marks (`withMarks` false): columns 10 and 11 are blank until the
+    // caller reads them (ReadMarksOn) and fills them in.
+    bool marksToCome = false;
 };
 // List columns 10 and 11 (已打印, 已收款) come with every page (notelistmarks.h).
 constexpr int kListColumnCount = 11;
-bool Page(const Window& window, int offset, int limit, PageRows* page);
+// `withMarks` false leaves 已打印 and 已收款 to the caller (PageRows::marksToCome): on a
+// server they cost more than the rows, and a list on screen reads them off the
+// window's thread.
+bool Page(const Window& window, int offset, int limit, PageRows* page, bool withMarks = true);
 // A row whose place in the window's order is known (from a page read before).
 struct Anchor {
     int position = 0;
@@ -134,7 +140,8 @@ struct Anchor {
 // the last (`total` rows in the window), or one of `known`. Only the index entries
 // between are walked, so a jump near a page read before, or near either end, costs
 // what a page read by key costs.
-bool PageNear(const Window& window, int offset, int limit, int total, const QVector<Anchor>& known, PageRows* page);
+bool PageNear(const Window& window, int offset, int limit, int total, const QVector<Anchor>& known, PageRows* page,
+              bool withMarks = true);
 // Rows whose place is known, read once for a long list so that a jump anywhere walks
 // at most half of `every` entries (PageNear): the rows at positions every - 1,
 // 2 * every - 1, … to the end, on a connection of its own (off the window's thread).
@@ -142,8 +149,10 @@ bool PageNear(const Window& window, int offset, int limit, int total, const QVec
 // message when it fails.
 bool ReadSignpostsOn(QSqlDatabase db, const Window& window, int every, QVector<Anchor>* out, QString* error);
 // The notes right after, or right before, a row given by its key and ID.
-bool PageAfter(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page);
-bool PageBefore(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page);
+bool PageAfter(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page,
+               bool withMarks = true);
+bool PageBefore(const Window& window, const QVariant& key, const QVariant& id, int limit, PageRows* page,
+                bool withMarks = true);
 // Every note number of the window, in its order.
 QStringList Numbers(const Window& window);
 

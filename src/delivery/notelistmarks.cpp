@@ -6,8 +6,11 @@
 #include "delivery/notestore.h"
 
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <functional>
 
 namespace NoteList {
 
@@ -41,38 +44,44 @@ namespace {
 constexpr int kMarksBatch = 100;
 } // namespace
 
-bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Paid>* paid)
+namespace {
+// Per note, the customer's months before it come from the running totals and the notes
+// of its own month from the customer index (CustomerName, DeliveryDate, …): a few
+// hundred entries whatever the history, where summing every earlier note read a busy
+// customer's ten years for each listed note.
+QString marksStatement(DbEngine::Kind kind)
+{
+    const QStringList marks(kMarksBatch, QStringLiteral("?"));
+    return QStringLiteral(
+               "select m.ID, %2, %3, m.Voided,"
+               " (select coalesce(sum(%4), 0) from tb_Receipt r where r.CustomerName = m.CustomerName),"
+               " case when exists (select 1 from tb_NoteLog l where l.DeliveryNO = m.DeliveryNO and l.Action = ?"
+               "   and coalesce(l.Detail, '') <> ? and l.ID > (select coalesce(max(c.ID), 0) from tb_NoteLog c"
+               "   where c.DeliveryNO = m.DeliveryNO and (c.Action = ? or c.Action = ?))) then 1 else 0 end"
+               " from tb_DeliveryMain m where m.ID in (%1)")
+        .arg(marks.join(QLatin1Char(',')), CustomerTotals::RunningSum(kind, QStringLiteral("m")),
+             Storage::FenOf(kind, QStringLiteral("m.TotalMoney"), false),
+             Storage::FenOf(kind, QStringLiteral("r.Amount"), true));
+}
+
+// Runs the statement for each batch of IDs (`run` binds and executes it on a query of
+// `db`) and reads its rows into the marks.
+bool readMarks(const QSqlDatabase& db, const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Paid>* paid,
+               const std::function<bool(QSqlQuery& query, const QVariantList& params)>& run)
 {
     printed->fill(false, ids.size());
     paid->fill(Paid::None, ids.size());
-    if (ids.isEmpty())
-        return true;
     QHash<qint64, int> at;
     for (int i = 0; i < ids.size(); ++i)
         at.insert(ids.at(i).toLongLong(), i);
-    const QStringList marks(kMarksBatch, QStringLiteral("?"));
-    // Per note, the customer's months before it come from the running totals and the
-    // notes of its own month from the customer index (CustomerName, DeliveryDate, …):
-    // a few hundred entries whatever the history, where summing every earlier note
-    // read a busy customer's ten years for each listed note.
-    const QString sql =
-        QStringLiteral(
-            "select m.ID, %2, %3, m.Voided,"
-            " (select coalesce(sum(%4), 0) from tb_Receipt r where r.CustomerName = m.CustomerName),"
-            " case when exists (select 1 from tb_NoteLog l where l.DeliveryNO = m.DeliveryNO and l.Action = ?"
-            "   and coalesce(l.Detail, '') <> ? and l.ID > (select coalesce(max(c.ID), 0) from tb_NoteLog c"
-            "   where c.DeliveryNO = m.DeliveryNO and (c.Action = ? or c.Action = ?))) then 1 else 0 end"
-            " from tb_DeliveryMain m where m.ID in (%1)")
-            .arg(marks.join(QLatin1Char(',')), CustomerTotals::RunningSum(DbEngine::Current(), QStringLiteral("m")),
-                 Storage::FenOf(QStringLiteral("m.TotalMoney"), false), Storage::FenOf(QStringLiteral("r.Amount"), true));
     for (int from = 0; from < ids.size(); from += kMarksBatch) {
         // In the order of the marks in the statement: the log's, then the IDs; a short
         // batch is filled up with a key no note has.
         QVariantList params{NoteLog::kPrinted, NoteLog::kUnfinished, NoteLog::kCreated, NoteLog::kDeleted};
         for (int i = from; i < from + kMarksBatch; ++i)
             params << (i < ids.size() ? ids.at(i) : QVariant(qint64(-1)));
-        QSqlQuery query;
-        if (!ADOHelper::ReadKeptQuery(query, sql, params))
+        QSqlQuery query(db);
+        if (!run(query, params))
             return false;
         while (query.next()) {
             const int i = at.value(query.value(0).toLongLong(), -1);
@@ -84,6 +93,41 @@ bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Pai
         }
     }
     return true;
+}
+} // namespace
+
+bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Paid>* paid)
+{
+    if (ids.isEmpty()) {
+        printed->clear();
+        paid->clear();
+        return true;
+    }
+    const QString sql = marksStatement(DbEngine::Current());
+    return readMarks(ADOHelper::Database(), ids, printed, paid, [&](QSqlQuery& query, const QVariantList& params) {
+        return ADOHelper::ReadKeptQuery(query, sql, params);
+    });
+}
+
+bool ReadMarksOn(QSqlDatabase db, const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Paid>* paid,
+                 QString* error)
+{
+    if (ids.isEmpty()) {
+        printed->clear();
+        paid->clear();
+        return true;
+    }
+    const QString sql = marksStatement(DbEngine::KindOf(db));
+    return readMarks(db, ids, printed, paid, [&](QSqlQuery& query, const QVariantList& params) {
+        query.setForwardOnly(true);
+        bool ok = query.prepare(sql);
+        for (int i = 0; ok && i < params.size(); ++i)
+            query.bindValue(i, params.at(i));
+        ok = ok && query.exec();
+        if (!ok && error)
+            *error = query.lastError().text();
+        return ok;
+    });
 }
 
 } // namespace NoteList

@@ -32,6 +32,10 @@ qint64 FenOf(const QVariant& value);
 // The marks of the notes with these IDs, in their order. False when the read failed
 // (reported).
 bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Paid>* paid);
+// The same on a connection of its own (a list reading its marks off the window's
+// thread); *error holds the database's message when it fails.
+bool ReadMarksOn(QSqlDatabase db, const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Paid>* paid,
+                 QString* error);
 
 // The totals of every note of the window (all pages), voided notes left out, in fen; with
 // a search, those read with the found notes (Window::foundSumFen), not a second pass.

@@ -31,7 +31,7 @@ void NoteListModel::load(const NoteList::Filter& filter)
     if (!NoteList::ReadFound(&m_window) || !NoteList::Count(m_window, &m_total))
         m_failed = true;
     readSum();
-    forgetSignposts();
+    newShape();
     endResetModel();
     if (wantsSignposts())
         Q_EMIT signpostsWanted();
@@ -47,7 +47,7 @@ void NoteListModel::loadFound(const NoteList::Filter& filter, const NoteList::Wi
     m_failed = false;
     m_total = int(found.ids.size());
     readSum();
-    forgetSignposts();
+    newShape();
     endResetModel();
 }
 
@@ -65,12 +65,17 @@ void NoteListModel::completeFound(const NoteList::Window& whole)
     if (after > before)
         beginInsertRows(QModelIndex(), before, after - 1);
     m_window = whole;
-    // The last page read may stop short of a page; every page is a slice of the found
-    // notes by key, so reading them again is cheap.
-    m_pages.clear();
-    m_recent.clear();
+    // The rows shown are the start of the whole: full pages stay as read (their marks
+    // may still be on their way); the last one may stop short, and is read again.
+    for (auto it = m_pages.begin(); it != m_pages.end();) {
+        if (it->rows.size() < kPageRows) {
+            m_recent.removeOne(it.key());
+            it = m_pages.erase(it);
+        } else {
+            ++it;
+        }
+    }
     m_total = after;
-    forgetSignposts();
     if (after > before)
         endInsertRows();
     readSum();
@@ -111,12 +116,13 @@ const NoteList::PageRows* NoteListModel::page(int index) const
     // a jump walks the index to the position.
     NoteList::PageRows rows;
     bool ok = false;
+    const bool withMarks = !m_marksReader;
     const auto before = m_pages.constFind(index - 1);
     const auto after = m_pages.constFind(index + 1);
     if (before != m_pages.constEnd() && before->rows.size() == kPageRows)
-        ok = NoteList::PageAfter(m_window, before->keys.last(), before->ids.last(), kPageRows, &rows);
+        ok = NoteList::PageAfter(m_window, before->keys.last(), before->ids.last(), kPageRows, &rows, withMarks);
     else if (after != m_pages.constEnd() && !after->rows.isEmpty())
-        ok = NoteList::PageBefore(m_window, after->keys.first(), after->ids.first(), kPageRows, &rows);
+        ok = NoteList::PageBefore(m_window, after->keys.first(), after->ids.first(), kPageRows, &rows, withMarks);
     else {
         // A jump: walked from the nearest row whose place is known.
         QVector<NoteList::Anchor> known = m_signposts;
@@ -126,7 +132,7 @@ const NoteList::PageRows* NoteListModel::page(int index) const
             known.append({it.key() * kPageRows, it->keys.first(), it->ids.first()});
             known.append({it.key() * kPageRows + int(it->rows.size()) - 1, it->keys.last(), it->ids.last()});
         }
-        ok = NoteList::PageNear(m_window, index * kPageRows, kPageRows, m_total, known, &rows);
+        ok = NoteList::PageNear(m_window, index * kPageRows, kPageRows, m_total, known, &rows, withMarks);
     }
     if (!ok) {
         // Reported once by the data layer; no further reads until the list is loaded again.
@@ -136,7 +142,33 @@ const NoteList::PageRows* NoteListModel::page(int index) const
     while (m_recent.size() >= kKeptPages)
         m_pages.remove(m_recent.takeFirst());
     m_recent.append(index);
-    return &m_pages.insert(index, rows).value();
+    const NoteList::PageRows* kept = &m_pages.insert(index, rows).value();
+    if (kept->marksToCome)
+        m_marksReader(m_shapeSerial, index, kept->ids);
+    return kept;
+}
+
+void NoteListModel::setMarks(int shapeSerial, int pageIndex, const QVector<QVariant>& ids, const QVector<bool>& printed,
+                             const QVector<NoteList::Paid>& paid)
+{
+    auto it = m_pages.find(pageIndex);
+    if (shapeSerial != m_shapeSerial || it == m_pages.end() || !it->marksToCome || it->ids != ids
+        || printed.size() != ids.size() || paid.size() != ids.size())
+        return; // read for a list or a page no longer shown; the page as now asks anew
+    for (int i = 0; i < it->rows.size(); ++i) {
+        QStringList& row = it->rows[i];
+        row[NoteList::kListColumnCount - 2] = printed.at(i) ? NoteList::kPrintedMark : QString();
+        row[NoteList::kListColumnCount - 1] = NoteList::PaidText(paid.at(i));
+    }
+    it->marksToCome = false;
+    const int first = pageIndex * kPageRows;
+    Q_EMIT dataChanged(index(first, NoteList::kListColumnCount - 1),
+                       index(first + int(it->rows.size()) - 1, NoteList::kListColumnCount));
+}
+
+int NoteListModel::pagesAwaitingMarks() const
+{
+    return int(std::count_if(m_pages.cbegin(), m_pages.cend(), [](const NoteList::PageRows& p) { return p.marksToCome; }));
 }
 
 QString NoteListModel::cell(int row, int column) const
@@ -164,14 +196,14 @@ void NoteListModel::sort(int column, Qt::SortOrder order)
     m_recent.clear();
     // A search reads what it found again, in the new order.
     m_failed = !NoteList::ReadFound(&m_window);
-    forgetSignposts();
+    newShape();
     endResetModel();
     Q_EMIT orderChanged();
     if (wantsSignposts())
         Q_EMIT signpostsWanted();
 }
 
-void NoteListModel::forgetSignposts()
+void NoteListModel::newShape()
 {
     ++m_shapeSerial;
     m_signposts.clear();

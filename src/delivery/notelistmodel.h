@@ -1,9 +1,12 @@
 #pragma once
 #include "core/listtablemodel.h"
 #include "delivery/notelist.h"
+#include "delivery/notelistmarks.h"
 
 #include <QHash>
 #include <QList>
+
+#include <functional>
 
 // The note list as the grid sees it: every note of the range counts as a row from the
 // start (the scrollbar spans them all, the caption is exact), but only the pages in
@@ -58,6 +61,18 @@ public:
     void setSignposts(int shapeSerial, const QVector<NoteList::Anchor>& signposts);
     bool hasSignposts() const { return !m_signposts.isEmpty(); }
 
+    // A list on screen reads each page's 已打印 and 已收款 off the window's thread: with a
+    // reader set, a page is read without them (blank at first) and the reader is asked
+    // for them; they are handed in with setMarks. On a server they cost more than the
+    // rows themselves. Without a reader (the command line, exports) they come with the page.
+    using MarksReader = std::function<void(int shapeSerial, int pageIndex, const QVector<QVariant>& ids)>;
+    void setMarksReader(MarksReader reader) { m_marksReader = std::move(reader); }
+    // Taken only for the load and order they were read for, into the page as it is now.
+    void setMarks(int shapeSerial, int pageIndex, const QVector<QVariant>& ids, const QVector<bool>& printed,
+                  const QVector<NoteList::Paid>& paid);
+    // Pages kept whose marks were asked for and have not come.
+    int pagesAwaitingMarks() const;
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QString cell(int row, int column) const override;
     // A voided note's row is struck through and greyed.
@@ -81,7 +96,7 @@ Q_SIGNALS:
 private:
     const NoteList::PageRows* page(int index) const;
     void readSum();
-    void forgetSignposts();
+    void newShape();
 
     NoteList::Filter m_filter;
     NoteList::Window m_window;
@@ -90,6 +105,7 @@ private:
     bool m_sumElsewhere = false;
     int m_loadSerial = 0;
     int m_shapeSerial = 0;
+    MarksReader m_marksReader;
     QVector<NoteList::Anchor> m_signposts;
     mutable QHash<int, NoteList::PageRows> m_pages;
     mutable QList<int> m_recent; // most recently used last

@@ -3,6 +3,7 @@
 #include "common/testdatafolder.h"
 #include "core/adohelper.h"
 #include "core/notesearch.h"
+#include "delivery/deliverylist.h"
 #include "delivery/notelist.h"
 #include "delivery/notelistmarks.h"
 #include "delivery/notelistmodel.h"
@@ -97,6 +98,38 @@ private Q_SLOTS:
         QCOMPARE(printed.value("P1"), NoteList::kPrintedMark);
         QCOMPARE(printed.value("P2"), QString());
         QCOMPARE(printed.value("P3"), QString());
+
+        // A list on screen shows its rows first and the marks when its reader brings
+        // them; marks read for the list as it was before a load are not taken.
+        struct Asked {
+            int serial, page;
+            QVector<QVariant> ids;
+        };
+        QVector<Asked> asked;
+        NoteListModel later;
+        later.setMarksReader([&](int serial, int page, const QVector<QVariant>& ids) { asked.append({serial, page, ids}); });
+        later.load(NoteList::Filter{});
+        QCOMPARE(column(later, 10).value("P1"), QString());
+        QCOMPARE(asked.size(), 1);
+        QVector<bool> printedMarks;
+        QVector<NoteList::Paid> paidMarks;
+        QString error;
+        QVERIFY2(NoteList::ReadMarksOn(ADOHelper::Database(), asked.first().ids, &printedMarks, &paidMarks, &error),
+                 qPrintable(error));
+        later.load(NoteList::Filter{});
+        QCOMPARE(column(later, 10).value("P1"), QString());
+        QCOMPARE(asked.size(), 2);
+        later.setMarks(asked.first().serial, asked.first().page, asked.first().ids, printedMarks, paidMarks);
+        QCOMPARE(later.pagesAwaitingMarks(), 1);
+        QCOMPARE(column(later, 10).value("P1"), QString());
+        later.setMarks(asked.last().serial, asked.last().page, asked.last().ids, printedMarks, paidMarks);
+        QCOMPARE(later.pagesAwaitingMarks(), 0);
+        QCOMPARE(column(later, 10), printed);
+
+        // The list itself reads them on a thread of its own.
+        DeliveryList list;
+        list.LoadDeliveryList();
+        QTRY_COMPARE(column(*list.model(), 10), printed);
     }
 
     // The sum of every listed note, past the first page, within the filter's dates and
