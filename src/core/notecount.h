@@ -14,6 +14,11 @@ namespace NoteCount {
 // where it is missing (a file made by an older build).
 QStringList SqliteStatements();
 bool FillSqliteOnce(QSqlDatabase db, QString* error);
+// The sum of the notes' totals is kept beside the count the same way (pb_note_sum, in
+// fen, each total rounded to the fen and voided notes left out, as the list's 金额合计
+// sums them), moved also by a change of a total or of a note's void; summing a million
+// notes took 0.3-0.45 s on a server at every load of the list.
+bool FillSqliteSumOnce(QSqlDatabase db, QString* error);
 
 // The server's table, triggers and the first count (run by the set-up as owner, which
 // counts once more each time it runs); `readers`: the roles that may read it.

@@ -297,7 +297,7 @@ bool CreateTablesOn(QSqlDatabase db, QString* error, bool seedRows, QStringList*
     for (const QString& statement : statements)
         if (!makesTable(statement) && !run(db, statement, {}, error))
             return false;
-    if (kind == DbEngine::Kind::SQLite && !NoteCount::FillSqliteOnce(db, error))
+    if (kind == DbEngine::Kind::SQLite && (!NoteCount::FillSqliteOnce(db, error) || !NoteCount::FillSqliteSumOnce(db, error)))
         return false;
     if (!seedRows)
         return true;

@@ -18,7 +18,7 @@
 namespace ServerSetup {
 
 // Raised whenever what Run makes changes; a workstation refuses an older database.
-inline constexpr int kVersion = 4;
+inline constexpr int kVersion = 5;
 
 struct Roles {
     QString owner;

@@ -499,6 +499,8 @@ QString NoteTotal()
     return QStringLiteral("select n from pb_note_count");
 }
 
+QString NoteSumFen() { return QStringLiteral("select fen from pb_note_sum"); }
+
 QString FenOf(const QString& column, bool textColumn)
 {
     // Only a text column's cast differs by engine; the engine is asked only then, since

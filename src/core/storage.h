@@ -193,6 +193,8 @@ QString TwoDecimalText(const QSqlDatabase& db, const QString& column);
 // A statement giving the number of stored notes in column 0, read in constant time
 // on a server (NoteCount).
 QString NoteTotal();
+// The sum of every note's total in fen, voided notes left out, kept the same way.
+QString NoteSumFen();
 // Savepoint statements can be prepared once and run many times.
 bool PreparesSavepoints(const QSqlDatabase& db);
 // Every writer shares one lock on the whole database (the file): a long writer must

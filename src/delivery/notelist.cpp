@@ -593,6 +593,8 @@ namespace {
 QString sumStatement(const Window& window, QVariantList* params, const QSqlDatabase* db = nullptr)
 {
     const QString range = whereRange(window, params, db);
+    if (range.isEmpty())
+        return Storage::NoteSumFen(); // kept by the database with every change of a note
     return QStringLiteral("select coalesce(sum(%1), 0) from tb_DeliveryMain where Voided = 0%2")
         .arg(Storage::FenOf(QStringLiteral("TotalMoney"), false),
              range.isEmpty() ? QString() : QStringLiteral(" and ") + range);

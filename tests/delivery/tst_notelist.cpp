@@ -1,6 +1,7 @@
 #include "common/testdatafolder.h"
 #include "core/schema.h"
 #include "delivery/notelist.h"
+#include "delivery/notelistmarks.h"
 #include "delivery/notelistmodel.h"
 
 #include <QTest>
@@ -304,6 +305,8 @@ private Q_SLOTS:
     // Every note is counted once whoever writes it (a statement deleting several, all of
     // them, one outside the program) without counting them at each load; a file made
     // before the count was kept gets it at its next open.
+    // The same for the sum of their totals (金额合计 of all notes), which a change of a
+    // total or of a note's void moves as well: always what summing the notes gives.
     void countKeptByTheDatabase()
     {
         TestDataFolder data;
@@ -313,27 +316,50 @@ private Q_SLOTS:
             model.load(NoteList::AllNotes, QDateTime::currentDateTime());
             return model.rowCount();
         };
+        auto keptSumIsTheNotes = [] {
+            qint64 kept = -1;
+            NoteList::SumOfTotals(NoteList::MakeWindow(NoteList::AllNotes, QDateTime()), &kept);
+            const QStringList summed = ADOHelper::GetList(QStringLiteral(
+                "select coalesce(sum(round(TotalMoney * 100)), 0) from tb_DeliveryMain where Voided = 0"));
+            return kept == NoteList::FenOf(summed.value(0)) ? QString()
+                                                            : QStringLiteral("kept %1, summed %2").arg(kept).arg(summed.value(0));
+        };
         for (int i = 1; i <= 5; ++i)
             storeNote(QStringLiteral("C%1").arg(i), "2016-05-20 10:00:00");
         QCOMPARE(counted(), 5);
-        QVERIFY(ADOHelper::ExecStatement(QStringLiteral("delete from tb_DeliveryMain where DeliveryNO in ('C1', 'C2')")));
+        QCOMPARE(keptSumIsTheNotes(), QString());
+        for (const char* sql : {"update tb_DeliveryMain set TotalMoney = 0.125 where DeliveryNO = 'C3'",
+                                "update tb_DeliveryMain set Voided = 1 where DeliveryNO in ('C4', 'C5')",
+                                "update tb_DeliveryMain set TotalMoney = 99.99 where DeliveryNO = 'C4'",
+                                "update tb_DeliveryMain set Voided = 0 where DeliveryNO = 'C5'",
+                                "update tb_DeliveryMain set CustomerName = 'x'",
+                                "delete from tb_DeliveryMain where DeliveryNO in ('C1', 'C4')"}) {
+            QVERIFY(ADOHelper::ExecStatement(QLatin1String(sql)));
+            QCOMPARE(keptSumIsTheNotes(), QString());
+        }
         QCOMPARE(counted(), 3);
         QVERIFY(ADOHelper::ExecStatement(QStringLiteral("delete from tb_DeliveryMain")));
         QCOMPARE(counted(), 0);
+        QCOMPARE(keptSumIsTheNotes(), QString());
         storeNote(QStringLiteral("C6"), "2016-05-21 10:00:00");
         storeNote(QStringLiteral("C7"), "2016-05-21 10:00:00");
         QCOMPARE(counted(), 2);
+        QCOMPARE(keptSumIsTheNotes(), QString());
         if (TestEngine::IsServer())
             return; // a server's count is made by its set-up
-        for (const char* sql : {"drop trigger tr_NoteCount_added", "drop trigger tr_NoteCount_removed", "drop table pb_note_count"})
+        for (const char* sql : {"drop trigger tr_NoteCount_added", "drop trigger tr_NoteCount_removed", "drop table pb_note_count",
+                                "drop trigger tr_NoteSum_added", "drop trigger tr_NoteSum_removed",
+                                "drop trigger tr_NoteSum_changed", "drop table pb_note_sum"})
             QVERIFY(ADOHelper::ExecStatement(QLatin1String(sql)));
         storeNote(QStringLiteral("C8"), "2016-05-22 10:00:00");
         ADOHelper::Close();
         QString error;
         QVERIFY2(Schema::PrepareDataFolder(data.path(), &error), qPrintable(error));
         QCOMPARE(counted(), 3);
+        QCOMPARE(keptSumIsTheNotes(), QString());
         storeNote(QStringLiteral("C9"), "2016-05-22 10:00:00");
         QCOMPARE(counted(), 4);
+        QCOMPARE(keptSumIsTheNotes(), QString());
     }
 
     void readInPieces()

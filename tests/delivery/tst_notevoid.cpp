@@ -409,6 +409,9 @@ private Q_SLOTS:
                 QVERIFY(older(QStringLiteral("drop trigger tr_SaleTotal_%1").arg(QLatin1String(trigger))));
             for (const char* trigger : {"note_added", "note_removed", "note_changed"})
                 QVERIFY(older(QStringLiteral("drop trigger tr_CustomerTotal_%1").arg(QLatin1String(trigger))));
+            for (const char* trigger : {"added", "removed", "changed"})
+                QVERIFY(older(QStringLiteral("drop trigger tr_NoteSum_%1").arg(QLatin1String(trigger))));
+            QVERIFY(older(QStringLiteral("drop table pb_note_sum")));
         }
         QVERIFY(older(QStringLiteral("alter table tb_DeliveryMain drop column Voided")));
         ADOHelper::Close();
