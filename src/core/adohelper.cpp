@@ -16,6 +16,10 @@
 
 #include <atomic>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -389,6 +393,15 @@ bool ReadAside(const char* purpose, const std::function<bool(QSqlDatabase db, QS
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+void HandBackFreedMemory()
+{
+#ifdef __GLIBC__
+    // glibc gives each thread a heap of its own and keeps in it what the thread freed:
+    // the list's four readers held 5-10 MB of it for nothing.
+    malloc_trim(0);
+#endif
 }
 
 bool DatabaseFileIsOurs()

@@ -49,6 +49,9 @@ bool OpenClone(const QString& name, QString* error);
 // another thread ("purpose" names the connection). False when the clone could not be
 // opened (*error says why) or when work gave false.
 bool ReadAside(const char* purpose, const std::function<bool(QSqlDatabase db, QString* error)>& work, QString* error);
+// Returns to the system the memory threads freed (glibc keeps it in each thread's own
+// heap otherwise); nothing elsewhere. AsideReader calls it when its queue is empty.
+void HandBackFreedMemory();
 // The embedded database file is the one this process opened: another copy's restore,
 // or anyone else, may have replaced it. Writing on would go into a file nobody reads
 // any more, so every write refuses then. Always true on a server.

@@ -39,6 +39,13 @@ void AsideReader::run()
             m_jobs.pop_front();
         }
         job();
+        bool idle = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            idle = m_jobs.empty();
+        }
+        if (idle)
+            ADOHelper::HandBackFreedMemory();
     }
     drop();
 }
