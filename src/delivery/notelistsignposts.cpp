@@ -50,43 +50,40 @@ bool ReadSignpostsOn(QSqlDatabase db, const Window& window, int every, QVector<A
     // condition is written as readFrom's is, so the planner sees a range on the key.
     const QString hopFrom = byId ? QStringLiteral("ID %1 ?").arg(beyond)
                                  : QStringLiteral("%1 %2= ? and (%1 %2 ? or ID %2 ?)").arg(keyColumn, beyond);
+    QSqlQuery first(db);
+    if (!runOn(first, statement(QString()), rangeParams + QVariantList{every - 1}, error))
+        return false;
+    if (!first.next())
+        return true; // fewer notes than that
+    out->append({every - 1, first.value(0), first.value(1)});
+    first.finish();
     QSqlQuery hop(db);
     hop.setForwardOnly(true);
-    bool prepared = false;
-    QVariant key, id;
-    for (int position = every - 1;; position += every) {
-        QSqlQuery first(db);
-        QSqlQuery& query = out->isEmpty() ? first : hop;
-        bool ok = false;
-        if (out->isEmpty()) {
-            ok = runOn(first, statement(QString()), rangeParams + QVariantList{position}, error);
-        } else {
-            if (!prepared && !hop.prepare(statement(hopFrom))) {
-                if (error)
-                    *error = hop.lastError().text();
-                return false;
-            }
-            prepared = true;
-            QVariantList params = rangeParams;
-            if (byId)
-                params << id;
-            else
-                params << key << key << id;
-            params << every - 1;
-            for (int i = 0; i < params.size(); ++i)
-                hop.bindValue(i, params.at(i));
-            ok = hop.exec();
-            if (!ok && error)
+    if (!hop.prepare(statement(hopFrom))) {
+        if (error)
+            *error = hop.lastError().text();
+        return false;
+    }
+    for (int position = 2 * every - 1;; position += every) {
+        const Anchor& last = out->constLast();
+        QVariantList params = rangeParams;
+        if (byId)
+            params << last.id;
+        else
+            params << last.key << last.key << last.id;
+        params << every - 1;
+        for (int i = 0; i < params.size(); ++i)
+            hop.bindValue(i, params.at(i));
+        if (!hop.exec()) {
+            if (error)
                 *error = hop.lastError().text();
-        }
-        if (!ok)
             return false;
-        if (!query.next())
+        }
+        if (!hop.next())
             return true; // past the last note
-        key = query.value(0);
-        id = query.value(1);
-        query.finish();
-        out->append({position, key, id});
+        const Anchor next{position, hop.value(0), hop.value(1)};
+        hop.finish();
+        out->append(next);
     }
 }
 
