@@ -3,10 +3,10 @@
 #include "core/adohelper.h"
 #include "core/saletotals.h"
 #include "core/storage.h"
+#include "delivery/notelistsql.h"
 #include "delivery/notestore.h"
 
 #include <QHash>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -98,11 +98,6 @@ bool readMarks(const QSqlDatabase& db, const QVector<QVariant>& ids, QVector<boo
 
 bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Paid>* paid)
 {
-    if (ids.isEmpty()) {
-        printed->clear();
-        paid->clear();
-        return true;
-    }
     const QString sql = marksStatement(DbEngine::Current());
     return readMarks(ADOHelper::Database(), ids, printed, paid, [&](QSqlQuery& query, const QVariantList& params) {
         return ADOHelper::ReadKeptQuery(query, sql, params);
@@ -112,21 +107,9 @@ bool ReadMarks(const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Pai
 bool ReadMarksOn(QSqlDatabase db, const QVector<QVariant>& ids, QVector<bool>* printed, QVector<Paid>* paid,
                  QString* error)
 {
-    if (ids.isEmpty()) {
-        printed->clear();
-        paid->clear();
-        return true;
-    }
     const QString sql = marksStatement(DbEngine::KindOf(db));
     return readMarks(db, ids, printed, paid, [&](QSqlQuery& query, const QVariantList& params) {
-        query.setForwardOnly(true);
-        bool ok = query.prepare(sql);
-        for (int i = 0; ok && i < params.size(); ++i)
-            query.bindValue(i, params.at(i));
-        ok = ok && query.exec();
-        if (!ok && error)
-            *error = query.lastError().text();
-        return ok;
+        return Sql::runOn(query, sql, params, error);
     });
 }
 
