@@ -46,7 +46,7 @@ int child(int argc, char* argv[], const QString& folder)
     QApplication::setApplicationName(QStringLiteral("piaobao"));
     AppSetup::InstallLanguageAndFonts(app);
     QString error;
-    if (!AppSetup::PrepareDataFolder(folder, &error)) {
+    if (!AppSetup::PrepareDataFolder(folder, &error, nullptr, nullptr, true)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

@@ -104,9 +104,9 @@ void InstallLanguageAndFonts(QApplication& app)
     InstallWindowLook();
 }
 
-bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem, bool* damaged)
+bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem, bool* damaged, bool largeFileAside)
 {
-    if (!Schema::PrepareDataFolder(folder, error, serverProblem, damaged))
+    if (!Schema::PrepareDataFolder(folder, error, serverProblem, damaged, largeFileAside))
         return false;
     WriteStartFiles();
     return true;

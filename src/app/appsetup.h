@@ -19,8 +19,10 @@ void InstallLanguageAndFonts(QApplication& app);
 // Makes the Data folder complete (database, configuration, templates, import workbooks)
 // and opens the database. On failure *error holds a Chinese message.
 // *serverProblem is set when the configured database server could not be used,
-// *damaged when the database file is damaged.
-bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem = nullptr, bool* damaged = nullptr);
+// *damaged when the database file is damaged. With `largeFileAside` a large file's page
+// check runs beside the sign-in window (Schema::TakeAsideCheckDamage).
+bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem = nullptr, bool* damaged = nullptr,
+                       bool largeFileAside = false);
 // Opens the database of the Data folder (made when missing) without writing the
 // templates and workbooks, unless the folder is new: for commands that neither print
 // nor hand out a workbook.

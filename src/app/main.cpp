@@ -4,6 +4,7 @@
 #include "app/damagedstart.h"
 #include "app/tfrmmain.h"
 #include "app/winconsole.h"
+#include "core/adohelper.h"
 #include "core/datafolder.h"
 #include "core/globalhelper.h"
 #include "core/schema.h"
@@ -64,28 +65,40 @@ int main(int argc, char* argv[])
     QString error;
     bool serverProblem = false;
     bool damaged = false;
-    while (!AppSetup::PrepareDataFolder(folder, &error, &serverProblem, &damaged)) {
-        if (damaged) {
-            if (!DamagedStart::Offer(error, QFileInfo(DataPaths::DatabaseFile()).size() == 0))
+    bool signedIn = false;
+    for (;;) {
+        while (!AppSetup::PrepareDataFolder(folder, &error, &serverProblem, &damaged, true)) {
+            if (damaged) {
+                if (!DamagedStart::Offer(error, QFileInfo(DataPaths::DatabaseFile()).size() == 0))
+                    return 1;
+                continue;
+            }
+            // A server that cannot be reached is named, then its settings are offered.
+            QMessageBox::critical(nullptr, QStringLiteral("沃岚票宝自由版"),
+                                  QStringLiteral("程序无法启动：\n%1").arg(QString(error).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
+            if (!serverProblem)
                 return 1;
-            continue;
+            TfrmDatabaseConnection connection;
+            connection.setAtStart(true);
+            if (connection.exec() != QDialog::Accepted)
+                return 1;
         }
-        // A server that cannot be reached is named, then its settings are offered.
-        QMessageBox::critical(nullptr, QStringLiteral("沃岚票宝自由版"),
-                              QStringLiteral("程序无法启动：\n%1").arg(QString(error).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
-        if (!serverProblem)
-            return 1;
-        TfrmDatabaseConnection connection;
-        connection.setAtStart(true);
-        if (connection.exec() != QDialog::Accepted)
+        // A large file's pages are checked while the sign-in window stands; damage found
+        // by then leads to the restore as at the start.
+        QString damageFound;
+        signedIn = ShowLoginForm(
+            [] {
+                TfrmDatabaseConnection connection;
+                connection.setAtStart(true);
+                connection.exec();
+            },
+            &damageFound);
+        if (damageFound.isEmpty())
+            break;
+        ADOHelper::Close();
+        if (!DamagedStart::Offer(damageFound, false))
             return 1;
     }
-
-    const bool signedIn = ShowLoginForm([] {
-        TfrmDatabaseConnection connection;
-        connection.setAtStart(true);
-        connection.exec();
-    });
     if (!signedIn)
         return 0;
 

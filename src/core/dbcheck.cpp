@@ -1,5 +1,7 @@
 #include "core/dbcheck.h"
 
+#include "core/adohelper.h"
+
 #include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QStringList>
@@ -23,6 +25,8 @@ struct Deadline {
 int stopWhenLate(void* context)
 {
     auto* deadline = static_cast<Deadline*>(context);
+    if (deadline->expired)
+        return 1;
     if (deadline->budgetMs > 0 && deadline->timer.elapsed() > deadline->budgetMs) {
         deadline->expired = true;
         return 1;
@@ -72,25 +76,14 @@ private:
 
 } // namespace
 
-namespace DbCheck {
+namespace {
 
-Result QuickCheck(QSqlDatabase db, int budgetMs, QString* problem)
+// The check itself on an open connection, for at most the deadline's budget (0: none) or
+// until `stop` is set from another thread.
+DbCheck::Result checkOn(sqlite3* connection, Deadline& deadline, QString* problem)
 {
-    if (db.driverName() != QLatin1String("QSQLITE"))
-        return Result::Sound;
-    const QVariant handle = db.driver()->handle();
-    sqlite3* connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                              ? *static_cast<sqlite3* const*>(handle.data())
-                              : nullptr;
-    if (!connection) {
-        if (problem)
-            *problem = QStringLiteral("数据库未打开");
-        return Result::Damaged;
-    }
     // Run on SQLite itself: a progress handler and a watcher bound the time, which Qt's
     // query cannot.
-    Deadline deadline;
-    deadline.budgetMs = budgetMs;
     deadline.timer.start();
     sqlite3_progress_handler(connection, 10000, &stopWhenLate, &deadline);
     sqlite3_stmt* statement = nullptr;
@@ -112,20 +105,123 @@ Result QuickCheck(QSqlDatabase db, int budgetMs, QString* problem)
     }
     sqlite3_progress_handler(connection, 0, nullptr, nullptr);
     if (deadline.expired)
-        return Result::Unfinished;
+        return DbCheck::Result::Unfinished;
     // SQLite's own words are kept after ours: they tell a technician which page.
     if (rc != SQLITE_DONE) {
         if (problem)
             *problem = QStringLiteral("页面无法读取；SQLite：%1").arg(failure);
-        return Result::Damaged;
+        return DbCheck::Result::Damaged;
     }
     if (found == QStringList{QStringLiteral("ok")})
-        return Result::Sound;
+        return DbCheck::Result::Sound;
     if (problem)
         *problem = QStringLiteral("检查发现 %1 处问题；SQLite：%2")
                        .arg(found.size() >= 20 ? QStringLiteral("20 多") : QString::number(found.size()),
                             found.mid(0, 3).join(QStringLiteral("；")));
-    return Result::Damaged;
+    return DbCheck::Result::Damaged;
+}
+
+} // namespace
+
+namespace DbCheck {
+
+Result QuickCheck(QSqlDatabase db, int budgetMs, QString* problem)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return Result::Sound;
+    const QVariant handle = db.driver()->handle();
+    sqlite3* connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                              ? *static_cast<sqlite3* const*>(handle.data())
+                              : nullptr;
+    if (!connection) {
+        if (problem)
+            *problem = QStringLiteral("数据库未打开");
+        return Result::Damaged;
+    }
+    Deadline deadline;
+    deadline.budgetMs = budgetMs;
+    return checkOn(connection, deadline, problem);
+}
+
+struct AsideCheck::State {
+    Deadline deadline;
+    std::mutex mutex;
+    sqlite3* connection = nullptr;
+    std::atomic<bool> done{false};
+    Result result = Result::Unfinished;
+    QString problem;
+};
+
+namespace {
+Result verdict(Result result, const QString& found, QString* problem)
+{
+    if (problem)
+        *problem = found;
+    return result;
+}
+} // namespace
+
+AsideCheck::AsideCheck() = default;
+
+AsideCheck::~AsideCheck() { stop(nullptr); }
+
+void AsideCheck::start(const QString& file, int budgetMs)
+{
+    clear();
+    m_state = std::make_unique<State>();
+    m_state->deadline.budgetMs = budgetMs;
+    m_thread = std::thread([state = m_state.get(), path = file.toUtf8()] {
+        sqlite3* connection = nullptr;
+        // Read-only, on a connection of its own: the window's connection goes on meanwhile.
+        if (sqlite3_open_v2(path.constData(), &connection, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(connection, 2000);
+            // The check reads each page once; a small cache keeps what it leaves behind small.
+            sqlite3_exec(connection, "PRAGMA cache_size=-512", nullptr, nullptr, nullptr);
+            {
+                const std::lock_guard<std::mutex> lock(state->mutex);
+                state->connection = connection;
+            }
+            if (!state->deadline.expired)
+                state->result = checkOn(connection, state->deadline, &state->problem);
+            const std::lock_guard<std::mutex> lock(state->mutex);
+            state->connection = nullptr;
+        }
+        // A file this connection cannot open is the window's connection's to report: it
+        // opened the same file already.
+        sqlite3_close_v2(connection);
+        ADOHelper::HandBackFreedMemory();
+        state->done = true;
+    });
+}
+
+Result AsideCheck::stop(QString* problem, int graceMs)
+{
+    if (!m_state)
+        return Result::Unfinished;
+    if (!m_thread.joinable())
+        return verdict(m_state->result, m_state->problem, problem);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
+    while (!m_state->done && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_state->deadline.expired = true;
+    // An interrupt reaches only a statement that runs: repeated until the thread is done,
+    // so one that falls between two statements does not make sign-in wait the budget out.
+    while (!m_state->done) {
+        {
+            const std::lock_guard<std::mutex> lock(m_state->mutex);
+            if (m_state->connection)
+                sqlite3_interrupt(m_state->connection);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    m_thread.join();
+    return verdict(m_state->result, m_state->problem, problem);
+}
+
+void AsideCheck::clear()
+{
+    stop(nullptr);
+    m_state.reset();
 }
 
 } // namespace DbCheck

@@ -443,8 +443,32 @@ QString DamagedMessage(const QString& dbFile, const QString& problem)
         .arg(QDir::toNativeSeparators(dbFile), problem);
 }
 
-bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem, bool* damaged)
+namespace {
+DbCheck::AsideCheck& asideCheck()
 {
+    static DbCheck::AsideCheck check;
+    return check;
+}
+QString& asideCheckFile()
+{
+    static QString file;
+    return file;
+}
+} // namespace
+
+QString TakeAsideCheckDamage(int graceMs)
+{
+    QString problem;
+    if (asideCheck().stop(&problem, graceMs) != DbCheck::Result::Damaged)
+        return QString();
+    return DamagedMessage(asideCheckFile(), problem);
+}
+
+bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem, bool* damaged, bool largeFileAside)
+{
+    // A check still running on the file of an earlier start ends before anything of it
+    // is replaced or opened again, and what it found belongs to that start.
+    asideCheck().clear();
     if (damaged)
         *damaged = false;
     auto fail = [&](const QString& message) {
@@ -551,8 +575,10 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
     }
     // Pages zeroed by a disk or a power cut: found now, before sums and lists come out
     // short and every backup fails unseen. A very large file is checked as far as the
-    // start may wait; the backups check it whole.
-    {
+    // start may wait, or aside from the window's start until sign-in; the backups check
+    // it whole.
+    const bool checkAside = largeFileAside && info.size() >= DbCheck::kAsideFromBytes;
+    if (!checkAside) {
         QString problem;
         if (DbCheck::QuickCheck(ADOHelper::Database(), DbCheck::kStartBudgetMs, &problem) == DbCheck::Result::Damaged) {
             if (damaged)
@@ -573,6 +599,12 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
         startupNotice() = (startupNotice().isEmpty() ? QString() : startupNotice() + QStringLiteral("\r\r"))
                           + folded.join(QLatin1Char('\r'));
     ADOHelper::ChooseJournalMode();
+    // Started once the start's own writes are done, so that in a rollback journal
+    // neither waits for the other's lock.
+    if (checkAside) {
+        asideCheckFile() = dbFile;
+        asideCheck().start(dbFile, DbCheck::kAsideBudgetMs);
+    }
     return true;
 }
 

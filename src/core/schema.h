@@ -39,7 +39,14 @@ QStringList CreateStatements(DbEngine::Kind kind);
 // (ConnectServer). On failure *error holds a Chinese message; *serverProblem is set when
 // the configured database kind cannot be used; *damaged when the embedded database's
 // pages fail SQLite's check (then a backup should be restored).
-bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem = nullptr, bool* damaged = nullptr);
+// With `largeFileAside` (the window's start), a large file's page check runs beside the
+// sign-in window instead of delaying it, and its verdict is taken at sign-in
+// (TakeAsideCheckDamage).
+bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem = nullptr, bool* damaged = nullptr,
+                       bool largeFileAside = false);
+// Stops the aside check of the start, if one runs (after at most `graceMs` more), and
+// gives the message for a damaged file it found (DamagedMessage), or an empty string.
+QString TakeAsideCheckDamage(int graceMs = 0);
 // What the user is told of a damaged database file: which file, what SQLite found, and
 // that a backup restores it.
 QString DamagedMessage(const QString& dbFile, const QString& problem);

@@ -1,5 +1,7 @@
 #include "users/tfrmlogin.h"
 
+#include "core/schema.h"
+
 #include "core/storage.h"
 #include "core/combohelper.h"
 #include "core/globalhelper.h"
@@ -246,6 +248,12 @@ bool TfrmLogin::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmLogin::actLoginExecute()
 {
+    // Nobody signs in on pages found damaged: the start leads to a restore instead.
+    m_damageFound = Schema::TakeAsideCheckDamage();
+    if (!m_damageFound.isEmpty()) {
+        reject();
+        return;
+    }
     QString problem;
     const auto account = AccountStore::SignIn(cbUserName->currentText(), edtPWD->text(), &problem);
     if (!account) {
@@ -268,9 +276,12 @@ void TfrmLogin::actLoginExecute()
 
 void TfrmLogin::imgExitClick() { reject(); }
 
-bool ShowLoginForm(std::function<void()> openConnectionSettings)
+bool ShowLoginForm(std::function<void()> openConnectionSettings, QString* damageFound)
 {
     TfrmLogin login;
     login.setConnectionSettingsAction(std::move(openConnectionSettings));
-    return login.exec() == QDialog::Accepted;
+    const bool signedIn = login.exec() == QDialog::Accepted;
+    if (damageFound)
+        *damageFound = login.damageFound();
+    return signedIn;
 }

@@ -28,6 +28,8 @@ public:
     QLabel* lblConnection = nullptr;
     // What the link 数据库连接… opens (on a server only; the window lives elsewhere).
     void setConnectionSettingsAction(std::function<void()> open);
+    // Set when signing in stopped on a damaged database file: what the user is told.
+    QString damageFound() const { return m_damageFound; }
 
 public Q_SLOTS:
     void actLoginExecute();
@@ -44,7 +46,10 @@ private:
     void FormShow();
     bool handleKey(int key);
     std::function<void()> m_openConnectionSettings;
+    QString m_damageFound;
 };
 
-// Shows the sign-in window modally; true only after a successful sign-in.
-bool ShowLoginForm(std::function<void()> openConnectionSettings = {});
+// Shows the sign-in window modally; true only after a successful sign-in. When the start's
+// check of a large database file found damage by the time of signing in, false with
+// *damageFound set to what the user is told.
+bool ShowLoginForm(std::function<void()> openConnectionSettings = {}, QString* damageFound = nullptr);

@@ -5,11 +5,14 @@
 #include "common/fakeshell.h"
 #include "core/adohelper.h"
 #include "core/datafolder.h"
+#include "core/myhelper.h"
 #include "core/schema.h"
+#include "users/tfrmlogin.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -174,6 +177,39 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(Schema::PrepareDataFolder(m_folder, &error), qPrintable(error));
         QCOMPARE(customers(), QStringList());
+        ADOHelper::Close();
+    }
+
+    // A large file is checked beside the sign-in window: damage it found by then stops
+    // the sign-in, with the message the start's restore offer shows.
+    void signInStopsOnDamageFoundAside()
+    {
+        m_folder = m_dir.filePath(QStringLiteral("Large"));
+        QString error;
+        QVERIFY2(Schema::PrepareDataFolder(m_folder, &error), qPrintable(error));
+        QSqlQuery grow(ADOHelper::Database());
+        QVERIFY(grow.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 4500) "
+                                         "insert into tb_Customer(CustomerName, CustomerAddress) "
+                                         "select '客户' || i, hex(randomblob(2000)) from n")));
+        grow.finish();
+        ADOHelper::Close();
+        {
+            QFile f(db());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(4096 * 40));
+            QCOMPARE(f.write(QByteArray(4096, '\0')), 4096);
+        }
+        QVERIFY2(Schema::PrepareDataFolder(m_folder, &error, nullptr, nullptr, true), qPrintable(error));
+        // Waits for the check to end; its verdict stays for the sign-in.
+        const QString message = Schema::TakeAsideCheckDamage(60000);
+        QVERIFY2(message.contains(QStringLiteral("数据库文件已损坏")), qPrintable(message));
+        MyHelper::CurrentUserName.clear();
+        TfrmLogin login;
+        login.edtPWD->setText(QString());
+        login.actLoginExecute();
+        QCOMPARE(login.result(), int(QDialog::Rejected));
+        QCOMPARE(login.damageFound(), message);
+        QVERIFY(MyHelper::CurrentUserName.isEmpty());
         ADOHelper::Close();
     }
 };

@@ -1,6 +1,7 @@
 #include "common/testdatafolder.h"
 #include "core/adohelper.h"
 #include "core/datafolder.h"
+#include "core/dbcheck.h"
 #include "core/passwordhash.h"
 #include "core/schema.h"
 #include "core/namefold.h"
@@ -9,6 +10,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -190,11 +193,19 @@ private Q_SLOTS:
     }
 
     // A page of notes zeroed by the disk: said at start, before lists and sums come out
-    // short, and the file is left as it is for a restore.
+    // short, and the file is left as it is for a restore. A large file is checked beside
+    // the sign-in window instead; its damage is said when someone signs in.
+    void damagedPagesAreFoundAtStart_data()
+    {
+        QTest::addColumn<bool>("large");
+        QTest::newRow("small file, checked at open") << false;
+        QTest::newRow("large file, checked aside") << true;
+    }
     void damagedPagesAreFoundAtStart()
     {
         if (TestEngine::IsServer())
             QSKIP("about the embedded file");
+        QFETCH(bool, large);
         QTemporaryDir dir;
         const QString folder = dir.filePath("Data");
         QString error;
@@ -204,25 +215,48 @@ private Q_SLOTS:
                                                          "values(?, ?, ?)"),
                                           {QStringLiteral("N%1").arg(i), QStringLiteral("客户%1").arg(i),
                                            QString(200, QChar(0x4E00 + i))}));
+        const qint64 page = 4096;
+        const qint64 damagedPage = QFileInfo(folder + "/Data.db").size() / page / 2;
+        QVERIFY(damagedPage > 10);
+        if (large) {
+            QSqlQuery grow(ADOHelper::Database());
+            QVERIFY2(grow.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 4500) "
+                                              "insert into tb_DeliveryMain(DeliveryNO, CustomerName, Remark) "
+                                              "select 'B' || i, 'x', hex(randomblob(2000)) from n")),
+                     qPrintable(grow.lastError().text()));
+        }
         ADOHelper::Close();
         const QString db = folder + "/Data.db";
+        QCOMPARE(QFileInfo(db).size() >= DbCheck::kAsideFromBytes, large);
         {
             QFile f(db);
             QVERIFY(f.open(QIODevice::ReadWrite));
-            const qint64 page = 4096;
-            const qint64 pages = f.size() / page;
-            QVERIFY(pages > 20);
-            QVERIFY(f.seek(page * (pages / 2)));
+            QVERIFY(f.seek(page * damagedPage));
             QCOMPARE(f.write(QByteArray(int(page), '\0')), page);
         }
         const QByteArray before = digest(db);
         bool damaged = false;
-        QVERIFY(!Schema::PrepareDataFolder(folder, &error, nullptr, &damaged));
-        QVERIFY(damaged);
+        const bool aside = true;
+        if (large) {
+            QVERIFY2(Schema::PrepareDataFolder(folder, &error, nullptr, &damaged, aside), qPrintable(error));
+            QVERIFY(!damaged);
+            error = Schema::TakeAsideCheckDamage(60000);
+            // Asked again (the sign-in window asks at each attempt), the verdict stands.
+            QCOMPARE(Schema::TakeAsideCheckDamage(), error);
+            ADOHelper::Close();
+        } else {
+            QVERIFY(!Schema::PrepareDataFolder(folder, &error, nullptr, &damaged, aside));
+            QVERIFY(damaged);
+            QVERIFY(!ADOHelper::IsOpen());
+        }
         QVERIFY2(error.contains(QStringLiteral("数据库文件已损坏")) && error.contains(QStringLiteral("还原数据")),
                  qPrintable(error));
         QCOMPARE(digest(db), before);
-        QVERIFY(!ADOHelper::IsOpen());
+        // The next start forgets what the last one found.
+        QVERIFY(Schema::TakeAsideCheckDamage().isEmpty() == !large);
+        QTemporaryDir other;
+        QVERIFY(Schema::PrepareDataFolder(other.filePath("Data"), &error, nullptr, nullptr, aside));
+        QVERIFY(Schema::TakeAsideCheckDamage().isEmpty());
     }
 
     void unreadableFileIsNamedAsSuchUntouched()
