@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <algorithm>
@@ -15,44 +16,58 @@
 
 namespace {
 // SQLite's like folds ASCII letters only; the picker matches the same way.
+inline char16_t foldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
 QString fold(const QString& text)
 {
-    // Most names have no capital letter: the text itself is shared, not copied (tens of
-    // thousands of products are kept in memory).
-    if (std::none_of(text.cbegin(), text.cend(),
-                     [](QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }))
-        return text;
     QString folded = text;
     for (QChar& c : folded)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
+        c = QChar(foldAscii(c.unicode()));
     return folded;
+}
+
+// Whether `text`, its ASCII letters folded, holds `needle` (already folded). Folded as it
+// is compared: tens of thousands of products are kept without a folded copy of each.
+bool containsFolded(const QString& text, const QString& needle)
+{
+    const qsizetype n = needle.size();
+    const qsizetype last = text.size() - n;
+    const char16_t* h = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* w = reinterpret_cast<const char16_t*>(needle.constData());
+    for (qsizetype i = 0; i <= last; ++i) {
+        if (foldAscii(h[i]) != w[0])
+            continue;
+        qsizetype k = 1;
+        while (k < n && foldAscii(h[i + k]) == w[k])
+            ++k;
+        if (k == n)
+            return true;
+    }
+    return false;
 }
 
 const QString kProducts = QStringLiteral(" select ID, Code, Name, Unit, Price, Remark from tb_Product ");
 } // namespace
 
 struct ProductCatalog::Snapshot {
-    struct Entry {
-        QString code, name; // folded for matching
-    };
     QVector<QStringList> rows; // newest first
-    QVector<Entry> keys;
     qint64 signature[3] = {-1, -1, -1};
     qint64 maxId = 0;
 
-    // Rows of a query in the order read (ID, Code, Name, Unit, Price, Remark).
-    void append(QSqlQuery& query)
+    // Rows of a query in the order read (ID, Code, Name, Unit, Price, Remark). Units and
+    // prices repeat across products: each distinct text is kept once.
+    void append(QSqlQuery& query, qint64 expected = 0)
     {
+        rows.reserve(rows.size() + std::max<qint64>(expected, 0));
+        QSet<QString> shared;
+        const auto once = [&shared](const QString& text) { return *shared.insert(text); };
         query.seek(QSql::BeforeFirstRow);
         while (query.next()) {
             maxId = std::max(maxId, query.value(0).toLongLong());
-            const QString code = query.value(1).toString();
-            const QString name = query.value(2).toString();
-            rows.append({code, name, query.value(3).toString(), Money::TwoDecimals(query.value(4)),
-                         query.value(5).toString()});
-            keys.append({fold(code), fold(name)});
+            rows.append({query.value(1).toString(), query.value(2).toString(), once(query.value(3).toString()),
+                         Money::TwoDecimals(query.value(4)), once(query.value(5).toString())});
         }
+        rows.squeeze();
     }
 };
 
@@ -116,7 +131,7 @@ void ProductCatalog::startLoad(const qint64 (&signature)[3])
                 query.setForwardOnly(true);
                 if (!query.exec(kProducts + QStringLiteral(" order by ID desc ")))
                     return false;
-                snapshot->append(query);
+                snapshot->append(query, taken[1]);
                 return true;
             },
             &error);
@@ -176,7 +191,6 @@ bool ProductCatalog::readNewer(qint64 afterId, const qint64 (&signature)[3])
     next->append(query);
     next->maxId = std::max(next->maxId, m_snapshot->maxId);
     next->rows += m_snapshot->rows;
-    next->keys += m_snapshot->keys;
     std::copy(signature, signature + 3, next->signature);
     m_snapshot = next;
     return true;
@@ -222,12 +236,9 @@ QVector<QStringList> ProductCatalog::search(const QString& text)
     if (needle.isEmpty())
         return m_snapshot->rows;
     QVector<QStringList> found;
-    const auto& keys = m_snapshot->keys;
-    for (int i = 0; i < keys.size(); ++i) {
-        const Snapshot::Entry& e = keys.at(i);
-        if (e.code.contains(needle) || e.name.contains(needle))
-            found.append(m_snapshot->rows.at(i));
-    }
+    for (const QStringList& row : m_snapshot->rows)
+        if (containsFolded(row.at(0), needle) || containsFolded(row.at(1), needle))
+            found.append(row);
     return found;
 }
 

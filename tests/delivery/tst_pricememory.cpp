@@ -335,6 +335,38 @@ private Q_SLOTS:
         QCOMPARE(catalog.search(QStringLiteral("LS01")).value(0).value(3), QStringLiteral("1.75"));
     }
 
+    // The picker matches a plain substring of code or name, ASCII letters without regard
+    // to case and nothing else folded, as the database's like does.
+    void catalogMatchesCodeOrName_data()
+    {
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("every product") << "" << QStringList{"É1", "ab-2", "LS01"};
+        QTest::newRow("code, either case") << "ls0" << QStringList{"LS01"};
+        QTest::newRow("code, upper needle") << "AB" << QStringList{"ab-2"};
+        QTest::newRow("name, Latin in it") << "m8×" << QStringList{"LS01"};
+        QTest::newRow("name, Chinese") << "垫" << QStringList{"ab-2"};
+        QTest::newRow("in both") << "1" << QStringList{"É1", "LS01"};
+        QTest::newRow("non-ASCII not folded") << "é" << QStringList{};
+        QTest::newRow("longer than any") << "LS01 M8×20 螺栓 extra" << QStringList{};
+        QTest::newRow("blanks around") << "  垫片 " << QStringList{"ab-2"};
+    }
+    void catalogMatchesCodeOrName()
+    {
+        QFETCH(QString, needle);
+        QFETCH(QStringList, codes);
+        for (const auto& [code, name] : {std::pair<const char*, const char*>{"LS01", "M8×20 螺栓"},
+                                         {"ab-2", "垫片"}, {"É1", "Éclair"}})
+            QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Product(Code, Name, Unit, Price, Remark) "
+                                                         "values(?, ?, '个', 1, '')"),
+                                          {QString::fromUtf8(code), QString::fromUtf8(name)}));
+        ProductCatalog catalog;
+        QStringList found;
+        for (const QStringList& row : catalog.search(needle))
+            found << row.at(0);
+        QCOMPARE(found, codes);
+    }
+
     void customerBoxPicksUpNewCustomers()
     {
         addCustomer(QStringLiteral("华兴五金"));
