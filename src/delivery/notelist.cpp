@@ -281,9 +281,11 @@ bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error, int firstRows,
     return true;
 }
 
-bool ReadFirstFoundOn(QSqlDatabase db, Window* window, int scan, int wanted, QString* error)
+bool ReadFirstFoundOn(QSqlDatabase db, Window* window, int scan, int wanted, QString* error, int* matched)
 {
     window->partial = false;
+    if (matched)
+        *matched = 0;
     if (window->patterns.isEmpty() || scan <= 0 || wanted <= 0)
         return true;
     QVariantList params;
@@ -310,6 +312,8 @@ bool ReadFirstFoundOn(QSqlDatabase db, Window* window, int scan, int wanted, QSt
     QVector<qint64> ids;
     while (query.next())
         ids.append(query.value(0).toLongLong());
+    if (matched)
+        *matched = int(ids.size());
     if (ids.size() < wanted)
         return true;
     window->ids = ids;
@@ -324,11 +328,25 @@ bool ReadFoundFirstScreenFirst(QSqlDatabase db, Window* window, int rows,
 {
     // The newest notes looked through for a screenful: a few milliseconds, found or not.
     constexpr int kFirstScan = 2000;
+    // A word in one note of fifty to a few hundred fills no screen from those, and the
+    // whole of it is thousands of notes, which a server gathers from its index before the
+    // first one: the screenful lies a few thousand notes deep, and a second look as far
+    // as the first one's share promises (with room to spare) finds it. Rarer words are
+    // few enough for the whole read to come at once.
+    constexpr int kLongestScan = 20000;
     bool shown = false;
     Window first = *window;
-    if (ReadFirstFoundOn(db, &first, kFirstScan, rows, nullptr) && first.partial) {
+    int matched = 0;
+    if (ReadFirstFoundOn(db, &first, kFirstScan, rows, nullptr, &matched) && first.partial) {
         shown = true;
         firstScreen(first);
+    } else if (matched > 0 && rows > 0) {
+        const qint64 deeper = (qint64(kFirstScan) * rows * 3 + 2 * matched - 1) / (2 * matched);
+        first = *window;
+        if (deeper <= kLongestScan && ReadFirstFoundOn(db, &first, int(deeper), rows, nullptr) && first.partial) {
+            shown = true;
+            firstScreen(first);
+        }
     }
     return ReadFoundOn(db, window, error, rows, [&](const Window& start) {
         if (!shown)

@@ -90,8 +90,9 @@ bool ReadFoundOn(QSqlDatabase db, Window* window, QString* error, int firstRows 
 // hundred notes, so the list shows it at once while the whole set (its count and sum)
 // is still being read. window->partial is set only when `wanted` were found, so what
 // it holds is exactly the start of the whole result; otherwise the window is as before
-// and the whole read is the only one worth showing.
-bool ReadFirstFoundOn(QSqlDatabase db, Window* window, int scan, int wanted, QString* error);
+// and the whole read is the only one worth showing. *matched, when given, is how many
+// of the scanned notes matched (at most `wanted`).
+bool ReadFirstFoundOn(QSqlDatabase db, Window* window, int scan, int wanted, QString* error, int* matched = nullptr);
 // A search as the list runs it: the first screen (`rows` notes) goes to `firstScreen`
 // as soon as it is known, from the newest notes when they hold it (ReadFirstFoundOn),
 // else as the whole is read (ReadFoundOn); then the whole is in *window.

@@ -440,8 +440,17 @@ private Q_SLOTS:
         NoteList::Window first = whole;
         QString error;
         QVERIFY2(NoteList::ReadFoundOn(ADOHelper::Database(), &whole, &error), qPrintable(error));
-        QVERIFY2(NoteList::ReadFirstFoundOn(ADOHelper::Database(), &first, scan, wanted, &error), qPrintable(error));
+        int matched = -1;
+        QVERIFY2(NoteList::ReadFirstFoundOn(ADOHelper::Database(), &first, scan, wanted, &error, &matched),
+                 qPrintable(error));
         QCOMPARE(first.partial, partial);
+        // How many matched among those looked through: what a deeper second look is sized by.
+        if (partial)
+            QCOMPARE(matched, wanted);
+        else if (whole.ids.isEmpty())
+            QCOMPARE(matched, 0);
+        else
+            QVERIFY2(matched > 0 && matched < wanted, qPrintable(QString::number(matched)));
         QCOMPARE(first.found, partial);
         if (partial)
             QCOMPARE(first.ids, whole.ids.mid(0, wanted));
