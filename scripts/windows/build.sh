@@ -73,7 +73,7 @@ unpack() {
         if ! (cd "$d" && apt-get source -qq "$pkg" >>"$LOG" 2>&1); then
             (cd "$d" && apt-get source -qq --download-only "$pkg" >>"$LOG" 2>&1) || true
             local t found=
-            for t in "$d"/*.orig.tar.*; do
+            for t in "$d"/*.orig.tar.{gz,xz,bz2}; do
                 [ -f "$t" ] || continue
                 tar -xf "$t" -C "$d" && found=1
             done
@@ -184,15 +184,37 @@ Cflags: -I\${prefix}/include
 EOF
 }
 
-# libpq only, as a DLL beside the program (no OpenSSL yet: connections are not encrypted).
+# OpenSSL's two libraries, static, for libpq's TLS: a workstation verifies the server's
+# certificate as on Debian. No command-line tool, engines or loadable modules.
+build_openssl() {
+    local s b
+    s=$(unpack openssl)
+    b=$WORK/build/openssl
+    rm -rf "$b" && mkdir -p "$b"
+    cd "$b"
+    CC=gcc-posix AR=ar RANLIB=ranlib RC=windres "$s/Configure" mingw64 --cross-compile-prefix=$HOST- \
+        --prefix="$PREFIX" --libdir=lib --openssldir="$PREFIX/ssl" \
+        no-shared no-module no-engine no-tests no-legacy no-dso >/dev/null
+    $NICE make -j"$JOBS" build_libs >/dev/null
+    make install_dev >/dev/null
+    # What a static libcrypto needs from Windows itself.
+    local pc
+    for pc in "$PREFIX"/lib/pkgconfig/{libcrypto,libssl,openssl}.pc; do
+        [ -f "$pc" ] && flatten_pc "$pc"
+    done
+}
+
+# libpq only, as a DLL beside the program, with OpenSSL inside it for encrypted
+# connections.
 build_libpq() {
     local s b
     s=$(unpack postgresql-15/bookworm)
     b=$WORK/build/libpq
     rm -rf "$b" && mkdir -p "$b"
     cd "$b"
-    env "${CROSS_ENV[@]}" "$s/configure" --host=$HOST --prefix="$PREFIX" \
-        --without-readline --without-zlib --without-icu --without-openssl --without-ldap \
+    env "${CROSS_ENV[@]}" CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib" LIBS="-lws2_32 -lgdi32 -lcrypt32" \
+        "$s/configure" --host=$HOST --prefix="$PREFIX" \
+        --without-readline --without-zlib --without-icu --with-ssl=openssl --without-ldap \
         --without-gssapi --without-lz4 --without-zstd --disable-nls >/dev/null
     $NICE make -C src/include -j"$JOBS"
     $NICE make -C src/common -j"$JOBS"
@@ -350,6 +372,7 @@ build_qtcharts() { qt_module qt6-charts; }
 libs() {
     stage zlib || return 1
     stage sqlite3 || return 1
+    stage openssl || return 1
     stage libpq || return 1
     stage libsodium || return 1
     stage qrencode || return 1
@@ -465,7 +488,7 @@ installer_check() {
 # so the off-screen platform the tests name is set in that prefix's user environment,
 # with the folder it reads fonts from: the prefix's Fonts, where the print faces (and
 # DejaVu, which Linux falls back on) are copied.
-# The server tests are not registered in this build (its libpq has no TLS).
+# The server tests are not registered in this build (their cluster is started by a Linux script).
 test_suite() {
     local t0 t1 rc=0
     t0=$(date +%s)
