@@ -79,7 +79,7 @@ private:
 namespace {
 
 // The check itself on an open connection, for at most the deadline's budget (0: none) or
-// until `stop` is set from another thread.
+// until another thread marks the deadline expired (and interrupts the connection).
 DbCheck::Result checkOn(sqlite3* connection, Deadline& deadline, QString* problem)
 {
     // Run on SQLite itself: a progress handler and a watcher bound the time, which Qt's
