@@ -67,9 +67,11 @@ DeliveryList::DeliveryList(QWidget* parent)
     m_model->setMarksReader([this](int serial, int page, const QVector<QVariant>& ids) { readMarks(serial, page, ids); });
     m_signpostsDue = new QTimer(this);
     m_signpostsDue->setSingleShot(true);
-    m_signpostsDue->setInterval(300);
     connect(m_signpostsDue, &QTimer::timeout, this, &DeliveryList::startSignposts);
-    connect(m_model, &NoteListModel::signpostsWanted, m_signpostsDue, qOverload<>(&QTimer::start));
+    // After a load the list must stand still a moment (keys may follow). After a title
+    // click nobody is typing, and a jump walks until the signposts are in: at once then.
+    connect(m_model, &NoteListModel::signpostsWanted, this,
+            [this](bool reordered) { m_signpostsDue->start(reordered ? 0 : kSignpostsStillMs); });
     connect(cbListFilter, &QComboBox::currentIndexChanged, this, &DeliveryList::cbListFilterChange);
     connect(deListFrom, &QDateEdit::dateChanged, this, &DeliveryList::deListDateChange);
     connect(deListTo, &QDateEdit::dateChanged, this, &DeliveryList::deListDateChange);

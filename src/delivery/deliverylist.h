@@ -164,8 +164,10 @@ private:
     AsideReader m_sumReader{"sum"};
     bool m_sumRunning = false;
     bool m_signpostsRunning = false;
-    // Signposts are read once the list has stood still a moment, not between the keys
-    // of a search or the clicks of a sort, where they would only compete with its reads.
+    // After a load, signposts are read once the list has stood still a moment, not
+    // between the keys of a search, where they would only compete with its reads; after
+    // a title click at once (a second click soon after costs one read of them wasted).
     QTimer* m_signpostsDue = nullptr;
+    static constexpr int kSignpostsStillMs = 300;
     AsideReader m_marksReader{"marks"};
 };

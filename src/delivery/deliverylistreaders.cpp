@@ -77,7 +77,7 @@ void DeliveryList::startSignposts()
                 self->m_signpostsRunning = false;
                 self->m_model->setSignposts(serial, signposts);
                 if (serial != self->m_model->shapeSerial() && self->m_model->wantsSignposts())
-                    self->m_signpostsDue->start(); // loaded again or put in another order meanwhile
+                    self->m_signpostsDue->start(kSignpostsStillMs); // loaded again or put in another order meanwhile
             },
             Qt::QueuedConnection);
     });

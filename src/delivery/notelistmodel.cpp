@@ -34,7 +34,7 @@ void NoteListModel::load(const NoteList::Filter& filter)
     newShape();
     endResetModel();
     if (wantsSignposts())
-        Q_EMIT signpostsWanted();
+        Q_EMIT signpostsWanted(false);
 }
 
 void NoteListModel::loadFound(const NoteList::Filter& filter, const NoteList::Window& found)
@@ -200,7 +200,7 @@ void NoteListModel::sort(int column, Qt::SortOrder order)
     endResetModel();
     Q_EMIT orderChanged();
     if (wantsSignposts())
-        Q_EMIT signpostsWanted();
+        Q_EMIT signpostsWanted(true);
 }
 
 void NoteListModel::newShape()

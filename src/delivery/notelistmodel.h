@@ -90,8 +90,9 @@ public:
 Q_SIGNALS:
     // The rows were put in another order (a title click); the view keeps its place.
     void orderChanged();
-    // Loaded or put in another order, long enough for signposts to pay.
-    void signpostsWanted();
+    // Loaded or put in another order (`reordered`: a title click, not a new load), long
+    // enough for signposts to pay.
+    void signpostsWanted(bool reordered);
 
 private:
     const NoteList::PageRows* page(int index) const;
