@@ -21,6 +21,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace {
 
 using Column = Schema::Column;
@@ -454,10 +456,30 @@ QString& asideCheckFile()
     static QString file;
     return file;
 }
+// The file of this start whose check has not begun yet.
+bool& asideCheckPending()
+{
+    static bool pending = false;
+    return pending;
+}
 } // namespace
+
+void StartAsideCheck()
+{
+    if (!asideCheckPending())
+        return;
+    asideCheckPending() = false;
+    asideCheck().start(asideCheckFile(), DbCheck::kAsideBudgetMs);
+}
 
 QString TakeAsideCheckDamage(int graceMs)
 {
+    // Signed in before the check began (the window never painted): it gets what a start
+    // used to give it, at least.
+    if (asideCheckPending()) {
+        StartAsideCheck();
+        graceMs = std::max(graceMs, DbCheck::kStartBudgetMs);
+    }
     QString problem;
     if (asideCheck().stop(&problem, graceMs) != DbCheck::Result::Damaged)
         return QString();
@@ -469,6 +491,7 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
     // A check still running on the file of an earlier start ends before anything of it
     // is replaced or opened again, and what it found belongs to that start.
     asideCheck().clear();
+    asideCheckPending() = false;
     if (damaged)
         *damaged = false;
     auto fail = [&](const QString& message) {
@@ -599,11 +622,12 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
         startupNotice() = (startupNotice().isEmpty() ? QString() : startupNotice() + QStringLiteral("\r\r"))
                           + folded.join(QLatin1Char('\r'));
     ADOHelper::ChooseJournalMode();
-    // Started once the start's own writes are done, so that in a rollback journal
-    // neither waits for the other's lock.
+    // Begun by the sign-in window once it is on the screen (StartAsideCheck): beside the
+    // window's making it took a core the start needed. After the start's own writes in
+    // any case, so that in a rollback journal neither waits for the other's lock.
     if (checkAside) {
         asideCheckFile() = dbFile;
-        asideCheck().start(dbFile, DbCheck::kAsideBudgetMs);
+        asideCheckPending() = true;
     }
     return true;
 }

@@ -40,12 +40,15 @@ QStringList CreateStatements(DbEngine::Kind kind);
 // the configured database kind cannot be used; *damaged when the embedded database's
 // pages fail SQLite's check (then a backup should be restored).
 // With `largeFileAside` (the window's start), a large file's page check runs beside the
-// sign-in window instead of delaying it, and its verdict is taken at sign-in
-// (TakeAsideCheckDamage).
+// sign-in window instead of delaying it: begun once the window is on the screen
+// (StartAsideCheck), its verdict taken at sign-in (TakeAsideCheckDamage).
 bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProblem = nullptr, bool* damaged = nullptr,
                        bool largeFileAside = false);
-// Stops the aside check of the start, if one runs (after at most `graceMs` more), and
-// gives the message for a damaged file it found (DamagedMessage), or an empty string.
+// Begins the aside check the start left for later, if any.
+void StartAsideCheck();
+// Stops the aside check of the start, if one runs (after at most `graceMs` more; one not
+// begun yet runs for the start's budget at least), and gives the message for a damaged
+// file it found (DamagedMessage), or an empty string.
 QString TakeAsideCheckDamage(int graceMs = 0);
 // What the user is told of a damaged database file: which file, what SQLite found, and
 // that a backup restores it.

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTimer>
 #include <QAbstractItemView>
 #include <QKeyEvent>
 
@@ -172,6 +173,17 @@ void TfrmLogin::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FormShow();
+}
+
+void TfrmLogin::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // The page check of a large database file begins once the window is drawn: beside
+    // the window's making it took a core the start needed.
+    if (!m_drawn) {
+        m_drawn = true;
+        QTimer::singleShot(0, this, [] { Schema::StartAsideCheck(); });
+    }
 }
 
 void TfrmLogin::FormShow()

@@ -37,6 +37,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -47,6 +48,7 @@ private:
     bool handleKey(int key);
     std::function<void()> m_openConnectionSettings;
     QString m_damageFound;
+    bool m_drawn = false;
 };
 
 // Shows the sign-in window modally; true only after a successful sign-in. When the start's
