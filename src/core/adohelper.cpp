@@ -425,19 +425,30 @@ QString ReplacedFileMessage()
 
 bool DataOnNetworkShare() { return IsOpen() && !DbEngine::IsServer() && openedFile().onNetwork; }
 
+namespace {
+bool markedForRollbackJournal(QSqlDatabase db)
+{
+    QSqlQuery setting(db);
+    setting.prepare(QStringLiteral("select Value from tb_Setting where Name = ?"));
+    setting.addBindValue(kRollbackJournalSetting);
+    return setting.exec() && setting.next() && setting.value(0).toString() == QLatin1String("1");
+}
+} // namespace
+
+bool RollbackJournalWanted()
+{
+    QSqlDatabase db = Database();
+    return db.isOpen() && DbEngine::KindOf(db) == DbEngine::Kind::SQLite
+           && (openedFile().onNetwork || markedForRollbackJournal(db));
+}
+
 JournalMode ChooseJournalMode()
 {
     QSqlDatabase db = Database();
     if (!db.isOpen() || DbEngine::KindOf(db) != DbEngine::Kind::SQLite)
         return JournalMode::None;
     const bool network = openedFile().onNetwork;
-    bool marked = false;
-    {
-        QSqlQuery setting(db);
-        setting.prepare(QStringLiteral("select Value from tb_Setting where Name = ?"));
-        setting.addBindValue(kRollbackJournalSetting);
-        marked = setting.exec() && setting.next() && setting.value(0).toString() == QLatin1String("1");
-    }
+    const bool marked = markedForRollbackJournal(db);
     if (network && !marked) {
         QSqlQuery mark(db);
         if (mark.prepare(QStringLiteral("insert into tb_Setting(Name, Value) values(?, '1')"

@@ -67,6 +67,9 @@ QString ReplacedFileMessage();
 // header, so it is never done to a file not yet known to be ours.
 enum class JournalMode { None, WriteAheadLog, RollbackJournal, WriteAheadLogKept };
 JournalMode ChooseJournalMode();
+// Whether ChooseJournalMode keeps (or goes to) the rollback journal for the open embedded
+// file: it lies on a network share, or was once used from one. Changes nothing.
+bool RollbackJournalWanted();
 // The open database file lies on a network file system (see NetworkFileSystem).
 bool DataOnNetworkShare();
 bool IsOpen();

@@ -600,7 +600,11 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
     // short and every backup fails unseen. A very large file is checked as far as the
     // start may wait, or aside from the window's start until sign-in; the backups check
     // it whole.
-    const bool checkAside = largeFileAside && info.size() >= DbCheck::kAsideFromBytes;
+    // Aside only beside a write-ahead log, where a reader blocks no writer: in a rollback
+    // journal (a network share, or a file once used from one) a long check would hold up
+    // every other copy's saves.
+    const bool checkAside =
+        largeFileAside && info.size() >= DbCheck::kAsideFromBytes && !ADOHelper::RollbackJournalWanted();
     if (!checkAside) {
         QString problem;
         if (DbCheck::QuickCheck(ADOHelper::Database(), DbCheck::kStartBudgetMs, &problem) == DbCheck::Result::Damaged) {
@@ -623,8 +627,7 @@ bool PrepareDataFolder(const QString& folder, QString* error, bool* serverProble
                           + folded.join(QLatin1Char('\r'));
     ADOHelper::ChooseJournalMode();
     // Begun by the sign-in window once it is on the screen (StartAsideCheck): beside the
-    // window's making it took a core the start needed. After the start's own writes in
-    // any case, so that in a rollback journal neither waits for the other's lock.
+    // window's making it took a core the start needed.
     if (checkAside) {
         asideCheckFile() = dbFile;
         asideCheckPending() = true;

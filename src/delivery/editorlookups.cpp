@@ -55,7 +55,8 @@ struct ProductCatalog::Snapshot {
     qint64 maxId = 0;
 
     // Rows of a query in the order read (ID, Code, Name, Unit, Price, Remark). Units and
-    // prices repeat across products: each distinct text is kept once.
+    // remarks repeat across products: each distinct text is kept once. (Prices repeat
+    // less; sharing them made reading the catalog 60% slower for 1.5 MB.)
     void append(QSqlQuery& query, qint64 expected = 0)
     {
         rows.reserve(rows.size() + std::max<qint64>(expected, 0));

@@ -198,14 +198,19 @@ private Q_SLOTS:
     void damagedPagesAreFoundAtStart_data()
     {
         QTest::addColumn<bool>("large");
-        QTest::newRow("small file, checked at open") << false;
-        QTest::newRow("large file, checked aside") << true;
+        QTest::addColumn<bool>("rollbackJournal");
+        QTest::newRow("small file, checked at open") << false << false;
+        QTest::newRow("large file, checked aside") << true << false;
+        // Once used from a network share, the file keeps the rollback journal, where a
+        // long read would hold up other copies' saves: checked at open, however large.
+        QTest::newRow("large file once on a share, checked at open") << true << true;
     }
     void damagedPagesAreFoundAtStart()
     {
         if (TestEngine::IsServer())
             QSKIP("about the embedded file");
         QFETCH(bool, large);
+        QFETCH(bool, rollbackJournal);
         QTemporaryDir dir;
         const QString folder = dir.filePath("Data");
         QString error;
@@ -225,6 +230,8 @@ private Q_SLOTS:
                                               "select 'B' || i, 'x', hex(randomblob(2000)) from n")),
                      qPrintable(grow.lastError().text()));
         }
+        if (rollbackJournal)
+            QVERIFY(ADOHelper::ExecInsert(QStringLiteral("insert into tb_Setting(Name, Value) values('RollbackJournal', '1')")));
         ADOHelper::Close();
         const QString db = folder + "/Data.db";
         QCOMPARE(QFileInfo(db).size() >= DbCheck::kAsideFromBytes, large);
@@ -237,7 +244,7 @@ private Q_SLOTS:
         const QByteArray before = digest(db);
         bool damaged = false;
         const bool aside = true;
-        if (large) {
+        if (large && !rollbackJournal) {
             QVERIFY2(Schema::PrepareDataFolder(folder, &error, nullptr, &damaged, aside), qPrintable(error));
             QVERIFY(!damaged);
             error = Schema::TakeAsideCheckDamage(60000);
@@ -253,7 +260,7 @@ private Q_SLOTS:
                  qPrintable(error));
         QCOMPARE(digest(db), before);
         // The next start forgets what the last one found.
-        QVERIFY(Schema::TakeAsideCheckDamage().isEmpty() == !large);
+        QVERIFY(Schema::TakeAsideCheckDamage().isEmpty() == (!large || rollbackJournal));
         QTemporaryDir other;
         QVERIFY(Schema::PrepareDataFolder(other.filePath("Data"), &error, nullptr, nullptr, aside));
         QVERIFY(Schema::TakeAsideCheckDamage().isEmpty());
