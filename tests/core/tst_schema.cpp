@@ -244,7 +244,19 @@ private Q_SLOTS:
         const QByteArray before = digest(db);
         bool damaged = false;
         const bool aside = true;
-        if (large && !rollbackJournal) {
+        if (rollbackJournal) {
+            // Checked at open for the start's 50 ms: whether that reaches the damaged page
+            // depends on the machine's speed (under Wine it does not). What must hold is
+            // that no check is left to read beside the sign-in window.
+            const bool opened = Schema::PrepareDataFolder(folder, &error, nullptr, &damaged, aside);
+            QCOMPARE(opened, !damaged);
+            QVERIFY2(Schema::TakeAsideCheckDamage(60000).isEmpty(), "checked aside");
+            ADOHelper::Close();
+            if (!opened)
+                QCOMPARE(digest(db), before);
+            return;
+        }
+        if (large) {
             QVERIFY2(Schema::PrepareDataFolder(folder, &error, nullptr, &damaged, aside), qPrintable(error));
             QVERIFY(!damaged);
             error = Schema::TakeAsideCheckDamage(60000);
@@ -260,7 +272,7 @@ private Q_SLOTS:
                  qPrintable(error));
         QCOMPARE(digest(db), before);
         // The next start forgets what the last one found.
-        QVERIFY(Schema::TakeAsideCheckDamage().isEmpty() == (!large || rollbackJournal));
+        QVERIFY(Schema::TakeAsideCheckDamage().isEmpty() == !large);
         QTemporaryDir other;
         QVERIFY(Schema::PrepareDataFolder(other.filePath("Data"), &error, nullptr, nullptr, aside));
         QVERIFY(Schema::TakeAsideCheckDamage().isEmpty());
